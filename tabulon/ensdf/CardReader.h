@@ -1,0 +1,28 @@
+#pragma once
+// Reading ENSDF card images into one data set.
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ensdf/EnsdfTypes.h"
+
+namespace ensdf {
+
+// The lines of a file read as bytes; trailing CR/LF removed, empty lines kept.
+// Throws std::runtime_error("cannot open " + path).
+std::vector<std::string> readCards(const std::string& path);
+
+// The first data set of the lines. Never fails: problems become warnings.
+EnsdfDataset parseEnsdf(const std::vector<std::string>& lines);
+
+// The fixed fields of a record type, in extraction order; empty when it has none.
+std::span<const FieldColumns> recordLayout(std::string_view type);
+
+// Columns first..last (1-based, inclusive, clipped to the card), trimmed.
+std::string cols(std::string_view card, int first, int last);
+// Removes trailing blanks only.
+std::string rtrim(std::string_view text);
+
+}  // namespace ensdf

@@ -1,0 +1,94 @@
+#pragma once
+// A JSON value that keeps member order, repeated keys and the text of every
+// number it was read with, and that remembers which values were read, so a
+// document can be written back unchanged and its unread members can be listed.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace ensdf {
+
+class Json {
+public:
+    enum class Kind : std::uint8_t { Null = 0, Bool = 1, Number = 2, String = 3, Array = 4, Object = 5 };
+    using Member = std::pair<std::string, Json>;
+    using Members = std::vector<Member>;
+    using Items = std::vector<Json>;
+
+    Json() = default;  // null, not used
+
+    // Factories for building: every value made this way is marked used.
+    static Json object();
+    static Json array();
+    static Json string(std::string text);
+    static Json number(double x);
+    static Json boolean(bool flag);
+
+    Kind kind() const { return kind_; }
+    bool isNull() const { return kind_ == Kind::Null; }
+    bool isBool() const { return kind_ == Kind::Bool; }
+    bool isNumber() const { return kind_ == Kind::Number; }
+    bool isString() const { return kind_ == Kind::String; }
+    bool isArray() const { return kind_ == Kind::Array; }
+    bool isObject() const { return kind_ == Kind::Object; }
+    bool used() const { return used_; }
+
+    // Reading: all but get() and size() set the used mark of this value.
+    bool asBool(bool def = false) const;
+    double asNumber(double def = 0.0) const;
+    int asInt(int def = 0) const;
+    const std::string& asString() const;
+    std::string str(std::string_view def = {}) const;
+    const Json* find(std::string_view key) const;  // marks this value and the member found
+    Json* get(std::string_view key);               // no mark
+    const Json* get(std::string_view key) const;   // no mark
+    const Members& members() const;                // marks each member value (not their contents)
+    Members& members();                            // writable access, same marks
+    const Items& items() const;                    // marks each element (not their contents)
+    Items& items();                                // writable access (append elements here), same marks
+    const Json& operator[](std::size_t index) const;  // std::out_of_range past the end
+    Json& operator[](std::size_t index);
+    std::size_t size() const;
+
+    // Marking.
+    void markUsed() const { used_ = true; }
+    void markSubtreeUsed() const;
+    void collectUnused(const std::string& path, std::vector<std::string>& out) const;
+    std::vector<std::string> unusedPaths() const;
+
+    // Building and changing.
+    Json& makeObject();
+    Json& makeArray();
+    Json& makeString(std::string text);
+    Json& makeBool(bool flag);
+    Json& makeNumber(double x);
+    Json& set(std::string_view key, Json value);  // replaces the first member with key in place, else appends
+    bool erase(std::string_view key);
+
+    // Text form.
+    static Json parse(std::string_view text);
+    static Json parseFile(const std::string& path);
+    static std::string formatNumber(double x);
+    std::string dump(int indent = 4) const;
+    void dumpTo(std::string& out, int indent, int depth) const;
+
+private:
+    friend class JsonParser;
+
+    Kind kind_ = Kind::Null;
+    bool boolean_ = false;
+    mutable bool used_ = false;
+    double number_ = 0.0;
+    std::string text_;
+    Items items_;
+    Members members_;
+};
+
+// Appends text as a quoted JSON string with the escapes of the writer.
+void dumpString(std::string& out, std::string_view text);
+
+}  // namespace ensdf
