@@ -14,3 +14,17 @@ echo "== JSON round trip through update mode with an unchanged data set"
 if [ -f "$here/tabulon/example.json" ]; then
   "$tabulon" "$here/tabulon/unchanged.ens" --base "$here/tabulon/example.json" -o "$out/roundtrip.json" || true
 fi
+
+echo "== ecsum on three nuclei (analytic spectra: each total integrates to its summed intensities / 100)"
+ecsum="$(cd "$build" && pwd)/ecsum/ecsum"
+work="$out/ecsum"
+mkdir -p "$work"
+cp -r "$here/ecsum/input.txt" "$here/ecsum/i125_35.ov" "$here/ecsum/results" "$work/"
+# The version file of the examples stands in for an installation directory.
+(cd "$work" && OVINSTALL="$here/ecsum" "$ecsum" inpf=input.txt myEstep=50 -check) || echo "ecsum ended with exit code $?"
+echo "== ecsum total files written under $work"
+(cd "$work" && find . -name 'capt_*.ov' | sort)
+if [ -f "$work/mult.log" ]; then
+  echo "== $work/mult.log (transitions left out)"
+  cat "$work/mult.log"
+fi

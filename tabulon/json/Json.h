@@ -20,6 +20,11 @@ public:
     using Items = std::vector<Json>;
 
     Json() = default;  // null, not used
+    Json(const Json& other);
+    Json(Json&& other) noexcept;
+    Json& operator=(const Json& other);
+    Json& operator=(Json&& other) noexcept;
+    ~Json();
 
     // Factories for building: every value made this way is marked used.
     static Json object();
@@ -79,13 +84,30 @@ public:
 private:
     friend class JsonParser;
 
+    // The sequence storage: the items of an array or the members of an object, made on first
+    // use. A writable sequence asked of a value of another kind is an empty spare that is not
+    // part of the value; Both holds such a spare beside the real sequence.
+    enum class Seq : std::uint8_t { None, Items, Members, Both };
+    struct BothSeqs;
+
+    Items* itemsPtr() const noexcept;
+    Members* membersPtr() const noexcept;
+    const Items* content() const noexcept;          // the elements of an array, else null
+    const Members* memberContent() const noexcept;  // the members of an object, else null
+    Items& itemStore();      // the writable sequences, made when missing, marking nothing
+    Members& memberStore();
+    void releaseSeq() noexcept;
+    void collectUnusedInto(std::string& path, std::vector<std::string>& out) const;
+    void copySeqFrom(const Json& other);
+    void reset(Kind kind);  // drops every content and becomes an empty value of that kind
+
+    std::string text_;           // the bytes of a string, the text of a number
+    double number_ = 0.0;
+    void* seq_ = nullptr;        // Items* or Members*, owned, as seqKind_ says
     Kind kind_ = Kind::Null;
     bool boolean_ = false;
     mutable bool used_ = false;
-    double number_ = 0.0;
-    std::string text_;
-    Items items_;
-    Members members_;
+    Seq seqKind_ = Seq::None;
 };
 
 // Appends text as a quoted JSON string with the escapes of the writer.

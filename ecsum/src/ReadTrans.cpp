@@ -1,0 +1,343 @@
+#include "ReadTrans.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Value of a token already accepted by IsNumber.
+double ToDouble(const std::string& s) { return std::strtod(s.c_str(), nullptr); }
+
+// Length of the longest prefix of s (after leading white space, counted from
+// the start of s) that is a decimal number; 0 when there is none.
+std::size_t NumberPrefix(std::string_view s) {
+    std::size_t i = 0;
+    while (i < s.size() && IsSpace(s[i])) ++i;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+    std::size_t digits = 0;
+    while (i < s.size() && IsDigit(s[i])) { ++i; ++digits; }
+    if (i < s.size() && s[i] == '.') {
+        ++i;
+        while (i < s.size() && IsDigit(s[i])) { ++i; ++digits; }
+    }
+    if (digits == 0) return 0;
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        std::size_t j = i + 1;
+        if (j < s.size() && (s[j] == '+' || s[j] == '-')) ++j;
+        std::size_t edigits = 0;
+        while (j < s.size() && IsDigit(s[j])) { ++j; ++edigits; }
+        if (edigits > 0) i = j;  // "2e" is the number 2 followed by text
+    }
+    return i;
+}
+
+// Leading number of a text (0 when it does not begin with a finite one).
+double LeadingNumber(std::string_view text) {
+    std::size_t len = NumberPrefix(text);
+    if (len == 0) return 0;
+    double v = ToDouble(std::string(text.substr(0, len)));
+    return std::isfinite(v) ? v : 0;
+}
+
+// "Energy step:" of a section: the number after the first ":" of its line.
+double ReadStep(const std::vector<std::string>& L, int from, int to) {
+    int i = FindLine(L, from, to, "Energy step:");
+    if (i < 0) return 0;
+    const std::string& line = L[static_cast<std::size_t>(i)];
+    std::size_t c = line.find(':');
+    return LeadingNumber(std::string_view(line).substr(c + 1));
+}
+
+// Parses the three mandatory values of a spectrum section in order; on the
+// first one missing, sets the reason and returns false.
+bool ReadAnchors(const Tools* tools, const std::vector<std::string>& L, int from, int to,
+                 const char* const (&labels)[3], ValUnc* const (&targets)[3], ECTrans& T) {
+    for (int j = 0; j < 3; ++j) {
+        if (!ParseIn(tools, L, from, to, labels[j], *targets[j])) {
+            T.reason = std::string("anchor '") + labels[j] + "' not found";
+            return false;
+        }
+    }
+    return true;
+}
+
+constexpr std::string_view kPerCapture = "(per electron capture)";
+constexpr std::string_view kPerCaptureReason =
+    "spectra normalized per electron capture, absolute intensity unknown";
+
+}  // namespace
+
+bool ReadLines(const std::string& path, std::vector<std::string>& lines) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) return false;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+    }
+    return true;
+}
+
+std::string Trim(std::string_view s) {
+    std::size_t b = 0, e = s.size();
+    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (b < e && blank(s[b])) ++b;
+    while (e > b && blank(s[e - 1])) --e;
+    return std::string(s.substr(b, e - b));
+}
+
+std::vector<std::string> Split(std::string_view s) {
+    std::vector<std::string> out;
+    std::size_t i = 0;
+    while (i < s.size()) {
+        while (i < s.size() && IsSpace(s[i])) ++i;
+        std::size_t b = i;
+        while (i < s.size() && !IsSpace(s[i])) ++i;
+        if (i > b) out.emplace_back(s.substr(b, i - b));
+    }
+    return out;
+}
+
+bool IsNumber(std::string_view s) {
+    std::size_t len = NumberPrefix(s);
+    if (len == 0 || len != s.size()) return false;
+    // 1e999 is well formed but not a usable value.
+    return std::isfinite(ToDouble(std::string(s)));
+}
+
+int FindLine(const std::vector<std::string>& L, int from, int to, std::string_view key) {
+    int b = from < 0 ? 0 : from;
+    int e = to < static_cast<int>(L.size()) ? to : static_cast<int>(L.size());
+    for (int i = b; i < e; ++i)
+        if (L[static_cast<std::size_t>(i)].find(key) != std::string::npos) return i;
+    return -1;
+}
+
+int FindTrim(const std::vector<std::string>& L, int from, int to, std::string_view key) {
+    int b = from < 0 ? 0 : from;
+    int e = to < static_cast<int>(L.size()) ? to : static_cast<int>(L.size());
+    for (int i = b; i < e; ++i)
+        if (Trim(L[static_cast<std::size_t>(i)]) == key) return i;
+    return -1;
+}
+
+bool TakeValUnc(const Tools* tools, const std::vector<std::string>& V, std::size_t& k,
+                ValUnc& x) {
+    if (k >= V.size() || !IsNumber(V[k])) return false;
+    std::size_t j = k;
+    std::string s = V[j++];
+    if (j < V.size() && !V[j].empty() && V[j][0] == '(') {
+        std::string unc = V[j++];
+        while (unc.find(')') == std::string::npos && j < V.size()) unc += " " + V[j++];
+        s += " " + unc;
+    }
+    std::vector<double> r = tools->InvResRondTxt(s);
+    // An uncertainty text such as "(inf)" must not poison the totals.
+    if (r.size() < 2 || !std::isfinite(r[0]) || !std::isfinite(r[1])) return false;
+    k = j;
+    x.v = r[0];
+    x.u = r[1];
+    x.ok = true;
+    x.s = s;
+    return true;
+}
+
+bool ParseAfter(const Tools* tools, std::string_view line, std::string_view label, ValUnc& x) {
+    std::size_t p = line.find(label);
+    if (p == std::string_view::npos) return false;
+    std::vector<std::string> tok = Split(line.substr(p + label.size()));
+    std::size_t k = 0;
+    return TakeValUnc(tools, tok, k, x);
+}
+
+bool ParseIn(const Tools* tools, const std::vector<std::string>& L, int from, int to,
+             std::string_view label, ValUnc& x) {
+    int i = FindLine(L, from, to, label);
+    if (i < 0) return false;
+    return ParseAfter(tools, L[static_cast<std::size_t>(i)], label, x);
+}
+
+std::string ParseLevel(std::string_view line) {
+    constexpr std::string_view key = "Daughter nucleus:";
+    std::size_t p = line.find(key);
+    if (p == std::string_view::npos) return {};
+    std::string rest = Trim(line.substr(p + key.size()));
+    std::size_t br = rest.rfind(']');
+    if (br != std::string::npos) {
+        rest = rest.substr(br + 1);
+    } else {
+        std::size_t b = rest.find(' ');
+        rest = b == std::string::npos ? std::string() : rest.substr(b + 1);
+    }
+    rest = Trim(rest);
+    if (rest.size() > 2 && rest.size() >= 3 && rest.compare(rest.size() - 3, 3, "keV") == 0) {
+        rest.resize(rest.size() - 3);
+        rest = Trim(rest);
+    }
+    return rest;
+}
+
+void ReadTable(const std::vector<std::string>& L, int ihead, std::vector<double>& VE,
+               std::vector<double>& VS, std::vector<double>& VU, int& ndup) {
+    for (std::size_t i = static_cast<std::size_t>(ihead) + 1; i < L.size(); ++i) {
+        std::vector<std::string> tok = Split(L[i]);
+        if (tok.size() < 3 || !IsNumber(tok[0]) || !IsNumber(tok[1]) || !IsNumber(tok[2])) break;
+        double E = ToDouble(tok[0]);
+        if (!VE.empty() && !(E > VE.back())) {
+            ++ndup;
+            continue;
+        }
+        VE.push_back(E);
+        VS.push_back(ToDouble(tok[1]));
+        VU.push_back(ToDouble(tok[2]));
+    }
+}
+
+void ReadTrans(const Tools* tools, ECTrans& T) {
+    T.valid = false;
+    std::vector<std::string> L;
+    if (!ReadLines(T.path, L)) {
+        T.reason = "file not found";
+        return;
+    }
+    const int n = static_cast<int>(L.size());
+
+    int id = FindLine(L, 0, n, "Daughter nucleus:");
+    T.level = id >= 0 ? ParseLevel(L[static_cast<std::size_t>(id)]) : std::string();
+
+    ValUnc q;
+    if (ParseIn(tools, L, 0, n, "Transition energy:", q)) T.Qtrans = q.s;
+
+    for (const std::string& line : L) {
+        std::vector<std::string> tok = Split(line);
+        if (tok.size() >= 3 && tok[0] == "Iec" && tok[1] == "=") {
+            std::size_t k = 2;
+            TakeValUnc(tools, tok, k, T.Iec);
+            break;
+        }
+    }
+
+    const int iEB = FindTrim(L, 0, n, "Energy balance");
+    const int iDB = FindTrim(L, 0, n, "Detailed balance");
+    const int iNU = FindTrim(L, 0, n, "Neutrino spectrum");
+    const int iIB = FindTrim(L, 0, n, "Internal bremsstrahlung photon spectrum");
+
+    if (iEB >= 0) {
+        int iend = n;
+        if (iDB > iEB) iend = iDB;
+        else if (iNU > iEB) iend = iNU;
+        else if (iIB > iEB) iend = iIB;
+        ParseIn(tools, L, iEB, iend, "Available energy:", T.Eavail);
+        ParseIn(tools, L, iEB, iend, "Average neutrino energy:", T.Enu);
+        ParseIn(tools, L, iEB, iend, "Average IB photon energy:", T.Eg);
+        ParseIn(tools, L, iEB, iend, "Average recoil energy:", T.Erec);
+        ParseIn(tools, L, iEB, iend, "Average atomic energy:", T.Eat);
+        ParseIn(tools, L, iEB, iend, "including shaking:", T.Esh);
+        ParseIn(tools, L, iEB, iend, "--> Sum:", T.Esum);
+        T.has_bal = T.Eavail.ok && T.Enu.ok && T.Erec.ok && T.Eat.ok && T.Esum.ok;
+    }
+
+    if (iNU >= 0) {
+        T.has_nu = true;
+        const int iend = iIB > iNU ? iIB : n;
+        if (!ReadAnchors(tools, L, iNU, iend,
+                         {"Maximum neutrino kinetic energy:", "Mean neutrino kinetic energy:",
+                          "Neutrino intensity:"},
+                         {&T.Tmax, &T.Tmean, &T.Inu}, T))
+            return;
+        const std::string& iline =
+            L[static_cast<std::size_t>(FindLine(L, iNU, iend, "Neutrino intensity:"))];
+        if (iline.find(kPerCapture) != std::string::npos) {
+            T.reason = kPerCaptureReason;
+            return;
+        }
+        if (!ParseAfter(tools, iline, "lines:", T.Ilines)) {
+            T.reason = "anchor 'lines:' not found";
+            return;
+        }
+        T.has_cont = ParseAfter(tools, iline, "continuum:", T.Icont);
+        T.stepnu = ReadStep(L, iNU, iend);
+        T.shake = FindLine(L, iNU, iend, "Shaking not included") >= 0;
+
+        const int il = FindLine(L, iNU, iend, "Neutrino lines (non-radiative capture)");
+        if (il < 0 || il + 1 >= iend ||
+            L[static_cast<std::size_t>(il + 1)].find("Subshell") == std::string::npos) {
+            T.reason = "anchor 'Neutrino lines (non-radiative capture)' not found";
+            return;
+        }
+        T.has_sterile = L[static_cast<std::size_t>(il + 1)].find("Channel") != std::string::npos;
+        for (int i = il + 2; i < iend; ++i) {
+            const std::string& row = L[static_cast<std::size_t>(i)];
+            std::vector<std::string> tok = Split(row);
+            if (tok.empty()) break;
+            NuLine nl;
+            nl.shell = tok[0];
+            std::size_t k = 1;
+            if (T.has_sterile && tok.size() >= 2) {
+                nl.channel = tok[1];
+                k = 2;
+            }
+            ValUnc e, in;
+            if (!TakeValUnc(tools, tok, k, e) || !TakeValUnc(tools, tok, k, in)) {
+                T.reason = "unreadable neutrino line '" + Trim(row) + "'";
+                return;
+            }
+            nl.E = e.v;
+            nl.sE = e.s;
+            nl.I = in.v;
+            nl.sI = in.s;
+            nl.level = T.level;
+            nl.file = T.file;
+            T.Vlines.push_back(std::move(nl));
+        }
+
+        if (T.has_cont) {
+            const int ic = FindLine(L, iNU, iend, "Continuum (radiative capture)");
+            const int ih = ic >= 0 ? FindLine(L, ic + 1, iend, "E(keV)") : -1;
+            if (ih >= 0) ReadTable(L, ih, T.VEc, T.VSc, T.VUc, T.ndup_c);
+            if (T.VEc.size() < 3) {
+                T.reason = "neutrino continuum table not found or too short";
+                return;
+            }
+        }
+    }
+
+    if (iIB >= 0) {
+        T.has_ib = true;
+        if (!ReadAnchors(tools, L, iIB, n,
+                         {"Maximum photon energy:", "Mean photon energy:", "Photon intensity:"},
+                         {&T.kmax, &T.kmean, &T.Iph}, T))
+            return;
+        const std::string& pline =
+            L[static_cast<std::size_t>(FindLine(L, iIB, n, "Photon intensity:"))];
+        if (pline.find(kPerCapture) != std::string::npos) {
+            T.reason = kPerCaptureReason;
+            return;
+        }
+        T.stepib = ReadStep(L, iIB, n);
+        const int ih = FindLine(L, iIB, n, "E(keV)");
+        if (ih >= 0) ReadTable(L, ih, T.VEk, T.VSk, T.VUk, T.ndup_k);
+        if (T.VEk.size() < 3) {
+            T.reason = "IB photon spectrum table not found or too short";
+            return;
+        }
+    }
+
+    if (T.has_nu) T.Iec = T.Inu;
+    if (!T.Iec.ok || !(T.Iec.v > 0)) {
+        T.reason = "absolute electron capture intensity not found";
+        return;
+    }
+    T.reason.clear();
+    T.valid = true;
+}

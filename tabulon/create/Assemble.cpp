@@ -1,0 +1,125 @@
+// The document in its fixed member order: header with history, parent, decay mode, comments and tables.
+
+#include <ctime>
+
+#include "create/Builder.h"
+
+namespace ensdf {
+
+namespace {
+
+std::string today() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char buffer[32];
+    std::strftime(buffer, sizeof buffer, "%Y-%m-%d", &local);
+    return buffer;
+}
+
+void reorderGamma(Json& gamma) {
+    if (Json* conversion = gamma.get("internalConversion"); conversion != nullptr && conversion->isObject()) {
+        reorder(*conversion, {"coefficients", "measurements"});
+        if (Json* coefficients = conversion->get("coefficients"); coefficients != nullptr && coefficients->isObject()) {
+            reorder(*coefficients, {"total", "pairCreation", "shells", "subshells"});
+            if (Json* shells = coefficients->get("shells")) canonicalShells(*shells);
+            if (Json* subshells = coefficients->get("subshells")) canonicalShells(*subshells);
+        }
+        if (Json* measurements = conversion->get("measurements"); measurements != nullptr && measurements->isObject())
+            if (Json* shells = measurements->get("shells")) canonicalShells(*shells);
+    }
+    reorder(gamma, {"energy", "intensity", "multipolarity", "internalConversion", "transitionIntensity",
+                    "reducedTransitionStrengths", "existence", "initialLevel", "finalLevel", "comments"});
+}
+
+void reorderBeta(Json& beta) {
+    if (Json* capture = beta.get("electronCaptureIntensity")) canonicalShells(*capture);
+    reorder(beta, {"energy", "intensity", "betaIntensity", "electronCaptureIntensity", "logft", "averageEnergy",
+                   "forbidden", "spectralShape", "existence", "finalLevel", "comments"});
+}
+
+}  // namespace
+
+void Builder::buildTable(Json& document, const std::string& tableName, const std::string& rowsName,
+                         std::vector<Json>& rows, const std::vector<std::pair<std::string, Json*>>& extras) {
+    Json table = Json::object();
+    if (!rows.empty()) {
+        Json list = Json::array();
+        for (Json& row : rows) list.items().push_back(std::move(row));
+        table.set(rowsName, std::move(list));
+    }
+    if (auto it = tableComments_.find(tableName); it != tableComments_.end() && !it->second.empty()) {
+        Json list = Json::array();
+        for (Json& comment : it->second) list.items().push_back(std::move(comment));
+        table.set("comments", std::move(list));
+    }
+    for (const auto& [name, value] : extras)
+        if (value != nullptr && value->isObject()) table.set(name, *value);
+
+    if (!rows.empty()) document.set(tableName, std::move(table));
+    else if (table.size() > 0)
+        warn(tableName + ": no " + rowsName + " (normalisation or comments without records, not written)");
+}
+
+Json Builder::assemble() {
+    for (Json& level : levels_)
+        reorder(level, {"energy", "spinParity", "halfLife", "isStable", "decayWidths", "decayBranchingRatios",
+                        "existence", "beta", "alpha", "emittedGammas", "feedingGammas", "comments"});
+    for (Json& gamma : gammas_) reorderGamma(gamma);
+    for (Json& beta : betas_) reorderBeta(beta);
+    for (Json& alpha : alphas_)
+        reorder(alpha, {"energy", "intensity", "hindranceFactor", "existence", "finalLevel", "comments"});
+
+    if (branchingRatio_.isObject()) parent_.set("branchingRatio", branchingRatio_);
+    reorder(parent_, {"z", "a", "symbol", "element", "energy", "spinParity", "halfLife", "qValue", "branchingRatio",
+                      "comments"});
+
+    Json history = Json::object();
+    if (fullEvaluation_.isObject()) history.set("fullEvaluation", fullEvaluation_);
+    else warn("no history record TYP=FUL: header.history.fullEvaluation is required by the schema");
+    const std::string date = options_.historyDate.empty() ? today() : options_.historyDate;
+    {
+        Json entry = Json::object();
+        entry.set("date", Json::string(date));
+        entry.set("authors", authors("tabulon"));
+        entry.set("comment", Json::string("Automatically parsed w/ tabulon on " + date));
+        updates_.items().push_back(std::move(entry));
+    }
+    if (!options_.historyAuthor.empty() || !options_.historyComment.empty()) {
+        Json entry = Json::object();
+        entry.set("date", Json::string(date));
+        entry.set("authors", authors(options_.historyAuthor.empty() ? "unknown" : options_.historyAuthor));
+        if (!options_.historyComment.empty()) entry.set("comment", Json::string(options_.historyComment));
+        updates_.items().push_back(std::move(entry));
+    }
+    history.set("updates", std::move(updates_));
+    if (!header_.isObject()) header_ = Json::object();
+    header_.set("history", std::move(history));
+    if (drawingOptions_.isObject()) header_.set("drawingOptions", drawingOptions_);
+
+    Json document = Json::object();
+    document.set("header", std::move(header_));
+    if (hasParent_) document.set("parent", std::move(parent_));
+    else warn("no parent record (P): 'parent' is required by the schema");
+    document.set("decayMode", Json::string(decayMode_));
+    if (comments_.size() > 0) document.set("comments", std::move(comments_));
+    if (tables_.size() > 0) document.set("tables", std::move(tables_));
+    if (references_.isObject()) document.set("references", std::move(references_));
+
+    report_.levelCount = levels_.size();
+    report_.gammaCount = gammas_.size();
+    report_.betaCount = betas_.size();
+    report_.alphaCount = alphas_.size();
+
+    const bool alphaMode = decayMode_ == "a";
+    buildTable(document, "levelsTable", "levels", levels_, {});
+    buildTable(document, "gammasTable", "gammas", gammas_,
+               {{"normalization", &gammaNormalization_}, {"transitionNormalization", &transitionNormalization_}});
+    buildTable(document, "betasTable", "betas", betas_,
+               {{"normalization", alphaMode ? nullptr : &betaNormalization_}});
+    buildTable(document, "alphasTable", "alphas", alphas_,
+               {{"normalization", alphaMode ? &betaNormalization_ : nullptr}});
+    return document;
+}
+
+}  // namespace ensdf

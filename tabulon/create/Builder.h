@@ -1,0 +1,114 @@
+#pragma once
+// The working state of one creation and the steps that fill it, record by record.
+
+#include <cstddef>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "create/Create.h"
+#include "ensdf/EnsdfTypes.h"
+#include "json/Json.h"
+#include "schema/Quantity.h"
+
+namespace ensdf {
+
+// Tree helpers of the builder.
+void reorder(Json& object, const std::vector<std::string_view>& names);
+// Walks the path creating objects on the way and sets the last member.
+void putPath(Json& object, const std::vector<std::string>& path, Json value);
+// The array member of that name, replacing any other value by an empty array.
+Json& arrayMember(Json& object, std::string_view name);
+// Stable sort of the rows by energy value; the flags follow. Returns old index -> new index.
+std::vector<std::size_t> sortBy(std::vector<Json>& rows, std::vector<std::string>& flags);
+// "$." + table path + "[" + row + "]".
+std::string where(std::string_view tablePath, std::size_t row);
+// Top-level comma-separated names as [{"name": ...}, ...].
+Json authors(std::string_view text);
+// Day-month-year with a three-letter month, or year-month-day; false for anything else.
+bool isoDate(std::string_view text, std::string& out);
+// Orders the members of a shell map as total, K, L, M, ... then the others.
+void canonicalShells(Json& object);
+
+struct PendingFinalLevel {
+    std::size_t gamma = 0;
+    std::size_t initial = 0;
+    std::string fl;
+};
+
+class Builder {
+public:
+    Builder(const CreateOptions& options, CreateReport& report);
+
+    // Header, parent and normalisation records.
+    void identification(const EnsdfRecord& record);
+    void history(const EnsdfRecord& record);
+    void parentRecord(const EnsdfRecord& record);
+    void normalization(const EnsdfRecord& record);
+    void pnRecord(const EnsdfRecord& record);
+
+    // Level scheme records.
+    void level(const EnsdfRecord& record);
+    void gamma(const EnsdfRecord& record);
+    void beta(const EnsdfRecord& record);
+    void alpha(const EnsdfRecord& record);
+
+    // Links and order of the rows once every record is read.
+    void resolveFinalLevels();
+    void sortTables();
+
+    // Comments.
+    void attachComments(const EnsdfRecord& record, Json& target, std::string_view recordType,
+                        const std::string& label);
+    void normalizationComment(const EnsdfComment& comment);
+    void generalComment(const EnsdfComment& comment);
+
+    Json assemble();
+
+    void warn(std::string text) { report_.warnings.push_back(std::move(text)); }
+
+    // The quantity object of one item.
+    Json quantity(const EnsdfItem& item, Unit unit, const std::string& unitText, const std::string& context);
+
+    const std::vector<EnsdfComment>& pendingNormalizationComments() const { return pendingNormalizationComments_; }
+
+private:
+    void nuclide(std::string_view nucid, Json& target);
+    Json spinParity(const EnsdfItem& item, const std::string& label);
+    void existence(const EnsdfRecord& record, Json& row);
+    // The field rule shared by all row records; false when the field has no place.
+    bool commonField(std::string_view recordType, const std::string& name, const EnsdfItem& item, Json& row,
+                     const std::string& fieldLabel);
+    void notRepresented(const std::string& fieldLabel, const EnsdfItem& item, bool withUncertainty);
+    void calculateEndpoint(Json& row, const std::string& rowLabel);
+    void appendText(Json& target, const EnsdfComment& comment, const std::string& label);
+    // A comment addressed to the parent object.
+    void parentComment(const EnsdfComment& comment, const std::string& label);
+    std::string commentText(const EnsdfComment& comment, const std::string& label);
+    void buildTable(Json& document, const std::string& tableName, const std::string& rowsName,
+                    std::vector<Json>& rows, const std::vector<std::pair<std::string, Json*>>& extras);
+
+    CreateOptions options_;
+    CreateReport& report_;
+
+    std::string decayMode_;
+    std::string betaLetter_ = "B";
+    Json header_, parent_, references_, fullEvaluation_, drawingOptions_;
+    Json updates_ = Json::array();
+    Json comments_ = Json::array();
+    Json tables_ = Json::array();
+    Json gammaNormalization_, transitionNormalization_, betaNormalization_, branchingRatio_;
+    bool hasParent_ = false;
+    bool hasNormalization_ = false;
+    char parentColumn9_ = ' ';
+    std::vector<EnsdfComment> pendingNormalizationComments_;
+    std::vector<Json> levels_, gammas_, betas_, alphas_;
+    std::vector<std::string> levelFlags_, gammaFlags_, betaFlags_, alphaFlags_;
+    std::map<std::string, std::vector<Json>> tableComments_;
+    std::vector<PendingFinalLevel> pendingFinalLevels_;
+    std::map<std::size_t, std::vector<std::size_t>> feeding_;
+    long currentLevel_ = -1;
+};
+
+}  // namespace ensdf

@@ -1,0 +1,201 @@
+// Where each ENSDF comment goes: a quantity, a record, a normalisation, a table or the document.
+
+#include <algorithm>
+
+#include "create/Builder.h"
+#include "ensdf/Continuation.h"
+#include "schema/CommentText.h"
+#include "schema/Dialect.h"
+
+namespace ensdf {
+
+namespace {
+
+Json* member(Json* object, std::string_view name) {
+    return object != nullptr && object->isObject() ? object->get(name) : nullptr;
+}
+
+Json* firstMemberValue(Json* object) {
+    if (object == nullptr || !object->isObject() || object->size() == 0) return nullptr;
+    return &object->members().front().second;
+}
+
+}  // namespace
+
+std::string Builder::commentText(const EnsdfComment& comment, const std::string& label) {
+    return commentToJsonText(comment, label, report_.warnings);
+}
+
+void Builder::appendText(Json& target, const EnsdfComment& comment, const std::string& label) {
+    std::string text = commentText(comment, label);
+    arrayMember(target, "comments").items().push_back(Json::string(std::move(text)));
+}
+
+void Builder::attachComments(const EnsdfRecord& record, Json& target, std::string_view recordType,
+                             const std::string& label) {
+    const bool betaLike = recordType == "B" || recordType == "E";
+    for (const EnsdfComment& comment : record.comments) {
+        const std::string fields = stripFlags(comment.fields);
+        const std::vector<std::string> pieces = splitTop(fields, ',');
+        if (!fields.empty() && pieces.size() == 1) {
+            const std::string& f = pieces.front();
+            Json* found = nullptr;
+            if (f == "Exp.shape" && betaLike) {
+                found = member(&target, "spectralShape");
+                if (found == nullptr) found = &target.set("spectralShape", Json::object());
+            } else if (f == "J") {
+                found = member(&target, "spinParity");
+            } else if (recordType == "G" && f == "M") {
+                found = firstMemberValue(member(&target, "multipolarity"));
+            } else if (recordType == "G" && f == "MR") {
+                if (Json* multipolarity = member(&target, "multipolarity"); multipolarity && multipolarity->isObject()) {
+                    for (auto& entry : multipolarity->members()) {
+                        Json* ratios = member(&entry.second, "mixingRatios");
+                        if (ratios != nullptr && ratios->isObject() && ratios->size() > 0) {
+                            found = firstMemberValue(ratios);
+                            break;
+                        }
+                    }
+                }
+            } else if (recordType == "L" && f == "T" && member(&target, "halfLife") == nullptr &&
+                       member(&target, "decayWidths") != nullptr) {
+                found = member(member(&target, "decayWidths"), "totalWidth");
+            } else if (betaLike && isShapeCoefficient(f) && member(&target, "spectralShape") != nullptr) {
+                found = member(member(member(&target, "spectralShape"), "coefficients"), f);
+            } else {
+                FieldLoc loc;
+                if (quantityLocation(Dialect::V1, recordType, f, decayMode_, loc) &&
+                    loc.anchor == FieldLoc::Anchor::Record && !loc.path.empty()) {
+                    found = &target;
+                    for (const std::string& name : loc.path) {
+                        found = member(found, name);
+                        if (found == nullptr) break;
+                    }
+                }
+            }
+            if (found != nullptr && found->isObject()) {
+                appendText(*found, comment, "");
+                continue;
+            }
+            warn(label + ": comment on field " + fields + " without value: kept in the record comments with a label");
+        }
+        appendText(target, comment, fields.empty() ? std::string() : fieldsLabel(fields));
+    }
+}
+
+void Builder::normalizationComment(const EnsdfComment& comment) {
+    const std::string fields = stripFlags(comment.fields);
+    const std::vector<std::string> pieces = splitTop(fields, ',');
+    if (!fields.empty() && !pieces.empty()) {
+        const std::string& first = pieces.front();
+        Json* selected = nullptr;
+        if (first == "NR") selected = &gammaNormalization_;
+        else if (first == "NT") selected = &transitionNormalization_;
+        else if (first == "NB") selected = &betaNormalization_;
+        else if (first == "BR") selected = &branchingRatio_;
+        if (selected != nullptr && selected->isObject()) {
+            appendText(*selected, comment, pieces.size() == 1 ? std::string() : fieldsLabel(fields));
+            return;
+        }
+    }
+    if (!comment.fields.empty())
+        warn("normalisation comment on '" + comment.fields + "' kept in the parent comments");
+    parentComment(comment, comment.fields.empty() ? std::string() : fieldsLabel(fields));
+}
+
+void Builder::parentComment(const EnsdfComment& comment, const std::string& label) {
+    if (!hasParent_) {
+        // The parent object is only written for a P record: keep the text where it is seen.
+        warn("comment on the parent without parent record (P): kept in the general comments");
+        comments_.items().push_back(Json::string(commentText(comment, label)));
+        return;
+    }
+    appendText(parent_, comment, label);
+}
+
+void Builder::generalComment(const EnsdfComment& comment) {
+    const char letter = comment.recordType;
+    if (letter == ' ') {
+        if (comment.kind == 'T' || comment.kind == 't') {
+            Json table = Json::array();
+            for (const std::string& line : comment.lines)
+                table.items().push_back(Json::string(line.empty() ? std::string(" ") : line));
+            tables_.items().push_back(std::move(table));
+            return;
+        }
+        const std::string fields = stripFlags(comment.fields);
+        if (!fields.empty())
+            warn("general comment with field list '" + comment.fields + "': field list kept as a label");
+        comments_.items().push_back(Json::string(commentText(comment, fields)));
+        return;
+    }
+    if (letter == 'P') {
+        if (!hasParent_) {
+            const std::string fields = stripFlags(comment.fields);
+            parentComment(comment, fields.empty() ? std::string() : fieldsLabel(fields));
+            return;
+        }
+        EnsdfRecord record;
+        record.type = "P";
+        record.comments.push_back(comment);
+        attachComments(record, parent_, "P", "$.parent");
+        return;
+    }
+    if (letter == 'N') {
+        normalizationComment(comment);
+        return;
+    }
+
+    std::string tableName;
+    const std::vector<std::string>* flags = nullptr;
+    char columnLetter = letter;
+    switch (letter) {
+        case 'L': tableName = "levelsTable"; flags = &levelFlags_; break;
+        case 'G': tableName = "gammasTable"; flags = &gammaFlags_; break;
+        case 'B':
+        case 'E':
+            tableName = "betasTable";
+            flags = &betaFlags_;
+            columnLetter = betaLetter_[0];
+            break;
+        case 'A': tableName = "alphasTable"; flags = &alphaFlags_; break;
+        default:
+            warn(std::string("comment on record type '") + letter + "' kept in the general comments");
+            comments_.items().push_back(Json::string(commentText(comment, "")));
+            return;
+    }
+
+    Json entry = Json::object();
+    entry.set("text", Json::string(commentText(comment, "")));
+    Json columns = Json::object();
+    for (const std::string& piece : splitTop(comment.fields, ',')) {
+        if (piece.empty()) continue;
+        std::string field = piece;
+        std::string flagChars;
+        if (const std::size_t open = piece.find('('); open != std::string::npos) {
+            field = piece.substr(0, open);
+            for (char c : piece.substr(open + 1))
+                if (c != ')') flagChars += c;
+        }
+        std::string column = columnForField(Dialect::V1, columnLetter, field);
+        if (column.empty()) {
+            warn(tableName + " comment: field '" + field + "' has no column in the schema, kept as column name");
+            column = field;
+        }
+        Json rows = Json::array();
+        if (!flagChars.empty()) {
+            for (std::size_t r = 0; r < flags->size(); ++r) {
+                const std::string& rowFlags = (*flags)[r];
+                const bool hit = std::any_of(flagChars.begin(), flagChars.end(), [&rowFlags](char c) {
+                    return rowFlags.find(c) != std::string::npos;
+                });
+                if (hit) rows.items().push_back(Json::number(static_cast<double>(r)));
+            }
+        }
+        columns.set(column, std::move(rows));
+    }
+    if (columns.size() > 0) entry.set("columns", std::move(columns));
+    tableComments_[tableName].push_back(std::move(entry));
+}
+
+}  // namespace ensdf

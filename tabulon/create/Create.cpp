@@ -1,0 +1,260 @@
+// The creation driver and the header records: identification, history, parent and normalisations.
+
+#include "create/Create.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <stdexcept>
+
+#include "create/Builder.h"
+#include "ensdf/CardReader.h"
+#include "ensdf/CardWriter.h"
+#include "ensdf/Continuation.h"
+#include "markup/Elements.h"
+#include "schema/CommentText.h"
+#include "schema/Dialect.h"
+#include "schema/Spin.h"
+
+namespace ensdf {
+
+Json createJsonFromEnsdf(const std::vector<std::string>& cards, const CreateOptions& options,
+                         CreateReport& report) {
+    Builder builder(options, report);
+    const EnsdfDataset dataset = parseEnsdf(cards);
+    for (const std::string& warning : dataset.warnings) report.warnings.push_back("ENSDF: " + warning);
+    if (dataset.records.empty() || dataset.records.front().type != "ID")
+        throw std::runtime_error("no identification record");
+    builder.identification(dataset.records.front());
+
+    for (std::size_t i = 1; i < dataset.records.size(); ++i) {
+        const EnsdfRecord& record = dataset.records[i];
+        const std::string& type = record.type;
+        if (type == "H") builder.history(record);
+        else if (type == "P") builder.parentRecord(record);
+        else if (type == "N") builder.normalization(record);
+        else if (type == "PN") builder.pnRecord(record);
+        else if (type == "L") builder.level(record);
+        else if (type == "B" || type == "E") builder.beta(record);
+        else if (type == "A") builder.alpha(record);
+        else if (type == "G") builder.gamma(record);
+        else builder.warn("record type '" + type + "' not converted: " + record.card);
+    }
+
+    builder.resolveFinalLevels();
+    builder.sortTables();
+
+    // Copied because each call may not add to the list it walks.
+    const std::vector<EnsdfComment> normalizationComments = builder.pendingNormalizationComments();
+    for (const EnsdfComment& comment : normalizationComments) builder.normalizationComment(comment);
+    for (const EnsdfComment& comment : dataset.comments) builder.generalComment(comment);
+    return builder.assemble();
+}
+
+Builder::Builder(const CreateOptions& options, CreateReport& report) : options_(options), report_(report) {}
+
+Json Builder::quantity(const EnsdfItem& item, Unit unit, const std::string& unitText, const std::string& context) {
+    const Built built = buildQuantity(item, unit, unitText, Dialect::V1, report_.warnings, context);
+    return quantityObject(built, item.nsrKeys);
+}
+
+void Builder::nuclide(std::string_view nucid, Json& target) {
+    const std::string text = trim(nucid);
+    std::size_t digits = 0;
+    while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9') ++digits;
+    const Element* element = digits > 0 ? elementBySymbol(std::string_view(text).substr(digits)) : nullptr;
+    if (element == nullptr) {
+        warn("nuclide '" + text + "' not recognised");
+        return;
+    }
+    target.set("z", Json::number(element->z));
+    target.set("a", Json::number(std::strtod(text.substr(0, digits).c_str(), nullptr)));
+    target.set("symbol", Json::string(std::string(element->symbol)));
+    target.set("element", Json::string(std::string(element->name)));
+}
+
+void Builder::identification(const EnsdfRecord& record) {
+    const EnsdfItem* dsid = record.item("DSID");
+    const std::string name = dsid != nullptr ? dsid->value : std::string();
+    const std::size_t at = toUpper(name).find(" DECAY");
+    if (at == std::string::npos) throw std::runtime_error("'" + name + "' is not a decay data set");
+
+    const std::string head = trim(std::string_view(name).substr(0, at));
+    const std::size_t blank = head.rfind(' ');
+    const std::string mode = toUpper(blank == std::string::npos ? head : head.substr(blank + 1));
+    if (mode == "B-" || mode == "B+" || mode == "EC" || mode == "EC+B+") decayMode_ = mode;
+    else if (mode == "A") decayMode_ = "a";
+    else if (mode == "IT") decayMode_ = "IT";
+    else if (mode == "SF") decayMode_ = "f";
+    else decayMode_ = decayModeKey("%" + mode);
+
+    std::string documentType;
+    if (decayMode_ == "B-" || decayMode_ == "B+" || decayMode_ == "EC" || decayMode_ == "EC+B+") {
+        documentType = "betaDecay";
+    } else if (decayMode_ == "a") {
+        documentType = "alphaDecay";
+    } else {
+        documentType = "generalDecay";
+        warn("decay mode '" + decayMode_ + "': general decay data set (levels and gammas only)");
+    }
+    betaLetter_ = decayMode_ == "B-" ? "B" : "E";
+
+    header_ = Json::object();
+    header_.set("documentType", Json::string(documentType));
+    header_.set("schemaVersion", Json::string("1.0.0"));
+    header_.set("datasetName", Json::string(name));
+    header_.set("database", Json::string("ENSDF"));
+    nuclide(record.nucid, header_);
+
+    if (const EnsdfItem* dsref = record.item("DSREF")) {
+        Json cited = Json::array();
+        for (const std::string& piece : splitTop(dsref->value, ',')) {
+            const std::string part = trim(piece);
+            if (part.empty()) continue;
+            if (!isNsrKeyList(part)) {
+                warn("DSREF: '" + part + "' is not an NSR key (not written)");
+                continue;
+            }
+            Json keys = Json::array();
+            keys.items().push_back(Json::string(part));
+            Json entry = Json::object();
+            entry.set("nsrKeys", std::move(keys));
+            cited.items().push_back(std::move(entry));
+        }
+        if (cited.size() > 0) {
+            references_ = Json::object();
+            references_.set("cited", std::move(cited));
+        }
+    }
+}
+
+void Builder::history(const EnsdfRecord& record) {
+    const EnsdfItem* textItem = record.item("TEXT");
+    const std::string text = textItem != nullptr ? textItem->value : std::string();
+    std::string typ, aut, cit, cut, dat, com;
+    for (const std::string& part : splitTop(text, '$')) {
+        const std::size_t eq = part.find('=');
+        if (eq == std::string::npos) continue;
+        const std::string key = trim(std::string_view(part).substr(0, eq));
+        const std::string value = trim(std::string_view(part).substr(eq + 1));
+        if (key == "TYP") typ = value;
+        else if (key == "AUT") aut = value;
+        else if (key == "CIT") cit = value;
+        else if (key == "CUT") cut = value;
+        else if (key == "DAT") dat = value;
+        else if (key == "COM") com = value;
+        else warn("history field '" + key + "' not converted");
+    }
+
+    if (typ == "FUL") {
+        fullEvaluation_ = Json::object();
+        fullEvaluation_.set("authors", authors(aut));
+        fullEvaluation_.set("publication", Json::string(cit));
+        std::string iso;
+        if (isoDate(cut, iso)) fullEvaluation_.set("cutoffDate", Json::string(iso));
+        else warn("history: cut-off date '" + cut + "' not understood");
+        return;
+    }
+
+    Json entry = Json::object();
+    std::string iso;
+    if (isoDate(dat, iso)) entry.set("date", Json::string(iso));
+    else warn("history: date '" + dat + "' not understood");
+    entry.set("authors", authors(aut));
+    if (typ == "UPD") {
+        if (!com.empty()) entry.set("comment", Json::string(com));
+    } else {
+        entry.set("comment", Json::string("TYP=" + typ + (com.empty() ? std::string() : ": " + com)));
+    }
+    if (!cit.empty()) entry.set("publication", Json::string(cit));
+    updates_.items().push_back(std::move(entry));
+}
+
+void Builder::parentRecord(const EnsdfRecord& record) {
+    if (hasParent_) {
+        warn("several parents: only the first one is written (the 1.0.0 schema has one parent)");
+        return;
+    }
+    hasParent_ = true;
+    parentColumn9_ = record.column9;
+    parent_ = Json::object();
+    nuclide(record.nucid, parent_);
+
+    for (const auto& [name, item] : record.items) {
+        const std::string label = "$.parent [P " + name + "]";
+        if (name == "J") {
+            parent_.set("spinParity", spinParity(item, label));
+            continue;
+        }
+        FieldLoc loc;
+        if ((name == "E" || name == "T" || name == "QP") &&
+            quantityLocation(Dialect::V1, "P", name, decayMode_, loc)) {
+            Json q = quantity(item, loc.unit, loc.unitText, label);
+            if (name == "T") {
+                const Json* unit = q.get("unit");
+                const std::string u = unit != nullptr ? unit->str() : std::string();
+                if (u == "eV" || u == "keV" || u == "MeV")
+                    warn(label + ": width of the parent level not representable (written as half-life)");
+            }
+            putPath(parent_, loc.path, std::move(q));
+            continue;
+        }
+        warn(label + ": field not represented in the 1.0.0 schema: '" + item.value + "'");
+    }
+    if (parent_.get("energy") == nullptr) warn("$.parent: energy missing (required)");
+    attachComments(record, parent_, "P", "$.parent");
+}
+
+void Builder::normalization(const EnsdfRecord& record) {
+    if (hasNormalization_) {
+        warn("several N records: only the first one is written");
+        return;
+    }
+    hasNormalization_ = true;
+    if (hasParent_ && record.column9 != parentColumn9_) warn("N record for another parent: written anyway");
+    for (const auto& [name, item] : record.items) {
+        const std::string label = "[N " + name + "]";
+        if (name == "BR") branchingRatio_ = quantity(item, Unit::None, "", "$.parent.branchingRatio");
+        else if (name == "NR") gammaNormalization_ = quantity(item, Unit::None, "", label);
+        else if (name == "NT") transitionNormalization_ = quantity(item, Unit::None, "", label);
+        else if (name == "NB") betaNormalization_ = quantity(item, Unit::None, "", label);
+        else warn(label + ": normalisation not converted: '" + item.value + "'");
+    }
+    pendingNormalizationComments_.insert(pendingNormalizationComments_.end(), record.comments.begin(),
+                                         record.comments.end());
+}
+
+void Builder::pnRecord(const EnsdfRecord& record) {
+    for (const auto& [name, item] : record.items) {
+        if (name == "OPT") {
+            drawingOptions_ = Json::object();
+            char* end = nullptr;
+            double x = std::strtod(item.value.c_str(), &end);
+            if (end == item.value.c_str() || !std::isfinite(x)) x = 0;
+            drawingOptions_.set("intensityDisplay", Json::number(x));
+            continue;
+        }
+        const std::string key = name.substr(0, 2);
+        Json* target = nullptr;
+        if (key == "NR") target = &gammaNormalization_;
+        else if (key == "NT") target = &transitionNormalization_;
+        else if (key == "NB") target = &betaNormalization_;
+        if (target == nullptr) {
+            warn("[PN " + name + "]: not converted");
+            continue;
+        }
+        if (!target->isNull()) {
+            warn("[PN " + name + "]: the N value of this normalisation is kept, the PN value '" + item.value +
+                 "' is not written (one value per normalisation in the JSON)");
+            continue;
+        }
+        Json value = Json::object();
+        value.set("includesBranchingRatio", Json::boolean(true));
+        Json q = quantity(item, Unit::None, "", "[PN " + name + "]");
+        for (auto& member : q.members()) value.set(member.first, std::move(member.second));
+        *target = std::move(value);
+    }
+    pendingNormalizationComments_.insert(pendingNormalizationComments_.end(), record.comments.begin(),
+                                         record.comments.end());
+}
+
+}  // namespace ensdf

@@ -1,0 +1,109 @@
+// Gamma records: multipolarities, mixing ratios, conversion coefficients and placement.
+
+#include "create/Builder.h"
+#include "schema/Dialect.h"
+#include "schema/Spin.h"
+
+namespace ensdf {
+
+namespace {
+
+// A measured conversion coefficient such as EKC or EL1C: the shell path of the name without its E.
+bool measuredShell(std::string_view name, std::string_view mode, FieldLoc& loc) {
+    if (name.size() <= 2 || name[0] != 'E') return false;
+    if (!quantityLocation(Dialect::V1, "G", name.substr(1), mode, loc)) return false;
+    return loc.anchor == FieldLoc::Anchor::Record && loc.path.size() == 4 &&
+           (loc.path[2] == "shells" || loc.path[2] == "subshells");
+}
+
+Json& objectMember(Json& object, const std::string& name) {
+    Json* member = object.get(name);
+    if (member != nullptr && member->isObject()) return *member;
+    return object.set(name, Json::object());
+}
+
+}  // namespace
+
+void Builder::gamma(const EnsdfRecord& record) {
+    const std::size_t g = gammas_.size();
+    const std::string rowLabel = where("gammasTable.gammas", g);
+    Json row = Json::object();
+    const EnsdfItem* mixing = nullptr;
+    std::string fl;
+
+    for (const auto& [name, item] : record.items) {
+        if (name == "Q") continue;
+        const std::string label = rowLabel + " [G " + name + "]";
+        if (name == "M") {
+            Json multipolarity = Json::object();
+            for (const std::string& key : multipolarityKeys(item.value)) multipolarity.set(key, Json::object());
+            if (multipolarity.size() > 0) row.set("multipolarity", std::move(multipolarity));
+        } else if (name == "MR") {
+            mixing = &item;
+        } else if (name == "FL") {
+            fl = item.value;
+        } else if (name == "COIN") {
+            warn(label + ": coincidence flag not represented in the 1.0.0 schema");
+        } else if (!commonField("G", name, item, row, label)) {
+            FieldLoc loc;
+            if (measuredShell(name, decayMode_, loc)) {
+                Json& measurements = objectMember(objectMember(row, "internalConversion"), "measurements");
+                Json& shell = objectMember(objectMember(measurements, loc.path[2]), loc.path[3]);
+                Json& values = arrayMember(objectMember(shell, "coefficients"), "values");
+                values.items().push_back(quantity(item, Unit::None, "", label));
+            } else {
+                notRepresented(label, item, false);
+            }
+        }
+    }
+
+    if (mixing != nullptr) {
+        Json* multipolarity = row.get("multipolarity");
+        if (multipolarity == nullptr || multipolarity->size() == 0) {
+            warn(rowLabel + ": mixing ratio without multipolarity, not written");
+        } else {
+            Json::Members& keys = multipolarity->members();
+            std::size_t target = 0;
+            for (std::size_t k = 0; k < keys.size(); ++k) {
+                if (keys[k].first.find('+') != std::string::npos) {
+                    target = k;
+                    break;
+                }
+            }
+            const std::string& key = keys[target].first;
+            std::string mixName = mixingName(key);
+            if (mixName.empty()) {
+                mixName = "E2/M1";
+                warn(rowLabel + ": mixing ratio for the pure multipolarity '" + key + "': stored as \"E2/M1\"");
+            }
+            Json q = quantity(*mixing, Unit::None, "", rowLabel + " [G MR]");
+            if (!mixing->value.empty() && mixing->value[0] != '+' && mixing->value[0] != '-') {
+                // ENSDF gave no sign: only the magnitude is known.
+                Json::Members& members = q.members();
+                std::size_t at = 0;
+                while (at < members.size() && members[at].first != "value") ++at;
+                at = at < members.size() ? at + 1 : members.size();
+                members.insert(members.begin() + static_cast<std::ptrdiff_t>(at),
+                               Json::Member("isAbsoluteValue", Json::boolean(true)));
+            }
+            Json ratios = Json::object();
+            ratios.set(mixName, std::move(q));
+            keys[target].second.set("mixingRatios", std::move(ratios));
+        }
+    }
+
+    existence(record, row);
+    if (currentLevel_ >= 0) {
+        const auto i = static_cast<std::size_t>(currentLevel_);
+        row.set("initialLevel", Json::number(static_cast<double>(i)));
+        arrayMember(levels_[i], "emittedGammas").items().push_back(Json::number(static_cast<double>(g)));
+        pendingFinalLevels_.push_back({g, i, fl});
+    }
+    attachComments(record, row, "G", rowLabel);
+    reorder(row, {"energy", "intensity", "multipolarity", "internalConversion", "transitionIntensity",
+                  "reducedTransitionStrengths", "existence", "initialLevel", "finalLevel"});
+    gammas_.push_back(std::move(row));
+    gammaFlags_.push_back(record.flags);
+}
+
+}  // namespace ensdf

@@ -1,0 +1,124 @@
+// Level records, and the field rules shared by every row record.
+
+#include "create/Builder.h"
+#include "ensdf/CardWriter.h"
+#include "schema/Dialect.h"
+#include "schema/Spin.h"
+
+namespace ensdf {
+
+Json Builder::spinParity(const EnsdfItem& item, const std::string& label) {
+    Json object = Json::object();
+    object.set("stringRepresentation", Json::string(item.value));
+    Json values = Json::array();
+    if (parseSpinParity(item.value, values, Dialect::V1)) object.set("values", std::move(values));
+    else warn(label + ": J '" + item.value + "' not decoded ('values' is required by the schema)");
+    return object;
+}
+
+void Builder::existence(const EnsdfRecord& record, Json& row) {
+    const EnsdfItem* flag = record.item("Q");
+    if (flag == nullptr) return;
+    if (flag->value == "?") row.set("existence", Json::string("uncertain"));
+    else if (flag->value == "S") row.set("existence", Json::string("inferred"));
+    else warn(record.card + ": unknown column-80 flag '" + flag->value + "'");
+}
+
+void Builder::notRepresented(const std::string& fieldLabel, const EnsdfItem& item, bool withUncertainty) {
+    std::string value = item.value;
+    if (withUncertainty && !item.uncertainty.empty()) value += " " + item.uncertainty;
+    warn(fieldLabel + ": field not represented in the 1.0.0 schema: '" + value + "'");
+}
+
+bool Builder::commonField(std::string_view recordType, const std::string& name, const EnsdfItem& item, Json& row,
+                          const std::string& fieldLabel) {
+    FieldLoc loc;
+    if (!quantityLocation(Dialect::V1, recordType, name, decayMode_, loc) || loc.anchor != FieldLoc::Anchor::Record ||
+        loc.path.empty())
+        return false;
+    putPath(row, loc.path, quantity(item, loc.unit, loc.unitText, fieldLabel));
+    return true;
+}
+
+void Builder::level(const EnsdfRecord& record) {
+    const std::size_t r = levels_.size();
+    const std::string rowLabel = where("levelsTable.levels", r);
+    Json row = Json::object();
+
+    for (const auto& [name, item] : record.items) {
+        if (name == "Q") continue;  // column 80 feeds the existence flag
+        const std::string label = rowLabel + " [L " + name + "]";
+        if (name == "J") {
+            row.set("spinParity", spinParity(item, label));
+        } else if (name == "T") {
+            if (toUpper(item.value) == "STABLE") {
+                row.set("isStable", Json::boolean(true));
+                continue;
+            }
+            Json q = quantity(item, Unit::Time, "", label);
+            const Json* unit = q.get("unit");
+            const std::string u = unit != nullptr ? unit->str() : std::string();
+            if (u == "eV" || u == "keV" || u == "MeV") {
+                Json widths = Json::object();
+                widths.set("totalWidth", std::move(q));
+                row.set("decayWidths", std::move(widths));
+            } else {
+                row.set("halfLife", std::move(q));
+            }
+        } else if (!name.empty() && name[0] == '%') {
+            Json* ratios = row.get("decayBranchingRatios");
+            if (ratios == nullptr || !ratios->isObject()) ratios = &row.set("decayBranchingRatios", Json::object());
+            if (item.value == "?") {
+                // The branch exists but was not observed.
+                Json entry = Json::object();
+                entry.set("isUnobserved", Json::boolean(true));
+                entry.set("value", Json::number(0));
+                Json limit = Json::object();
+                limit.set("type", Json::string("limit"));
+                limit.set("isInclusive", Json::boolean(true));
+                limit.set("limitType", Json::string("lower"));
+                entry.set("uncertainty", std::move(limit));
+                entry.set("evaluatorInput", Json::string("0 GE"));
+                ratios->set(decayModeKey(name), std::move(entry));
+            } else {
+                ratios->set(decayModeKey(name), quantity(item, Unit::None, "", label));
+            }
+        } else if (!commonField("L", name, item, row, label)) {
+            notRepresented(label, item, true);
+        }
+    }
+    if (row.get("energy") == nullptr) warn(rowLabel + ": energy missing (required)");
+
+    existence(record, row);
+    attachComments(record, row, "L", rowLabel);
+    reorder(row, {"energy", "spinParity", "halfLife", "isStable", "decayWidths", "decayBranchingRatios", "existence"});
+    levels_.push_back(std::move(row));
+    levelFlags_.push_back(record.flags);
+    currentLevel_ = static_cast<long>(r);
+}
+
+void Builder::alpha(const EnsdfRecord& record) {
+    const std::size_t a = alphas_.size();
+    const std::string rowLabel = where("alphasTable.alphas", a);
+    Json row = Json::object();
+    for (const auto& [name, item] : record.items) {
+        if (name == "Q") continue;
+        const std::string label = rowLabel + " [A " + name + "]";
+        if (!commonField("A", name, item, row, label)) notRepresented(label, item, false);
+    }
+    existence(record, row);
+    if (currentLevel_ >= 0) {
+        row.set("finalLevel", Json::number(static_cast<double>(currentLevel_)));
+        Json& fed = levels_[static_cast<std::size_t>(currentLevel_)];
+        if (fed.get("alpha") != nullptr)
+            warn(rowLabel + ": several alphas feed level " + std::to_string(currentLevel_) + " (only one index kept)");
+        else
+            fed.set("alpha", Json::number(static_cast<double>(a)));
+    }
+    attachComments(record, row, "A", rowLabel);
+    reorder(row, {"energy", "intensity", "hindranceFactor", "existence", "finalLevel"});
+    alphas_.push_back(std::move(row));
+    alphaFlags_.push_back(record.flags);
+}
+
+}  // namespace ensdf

@@ -1,0 +1,155 @@
+// Small tree operations of the builder: member order, paths, arrays, row sorting, dates.
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <numeric>
+#include <string>
+
+#include "create/Builder.h"
+#include "ensdf/CardWriter.h"
+#include "schema/CommentText.h"
+
+namespace ensdf {
+
+void reorder(Json& object, const std::vector<std::string_view>& names) {
+    if (!object.isObject()) return;
+    Json::Members& old = object.members();
+    Json::Members fresh;
+    fresh.reserve(old.size());
+    std::vector<bool> taken(old.size(), false);
+    auto seen = [&fresh](std::string_view key) {
+        return std::any_of(fresh.begin(), fresh.end(), [key](const Json::Member& m) { return m.first == key; });
+    };
+    for (std::string_view name : names) {
+        for (std::size_t i = 0; i < old.size(); ++i) {
+            if (!taken[i] && old[i].first == name) {
+                taken[i] = true;
+                if (!seen(name)) fresh.push_back(std::move(old[i]));
+                break;
+            }
+        }
+    }
+    for (std::size_t i = 0; i < old.size(); ++i) {
+        if (taken[i]) continue;
+        if (!seen(old[i].first)) fresh.push_back(std::move(old[i]));
+    }
+    old = std::move(fresh);
+}
+
+void putPath(Json& object, const std::vector<std::string>& path, Json value) {
+    if (path.empty()) return;
+    if (!object.isObject()) object.makeObject();
+    Json* node = &object;
+    for (std::size_t i = 0; i + 1 < path.size(); ++i) {
+        Json* next = node->get(path[i]);
+        if (next == nullptr || !next->isObject()) next = &node->set(path[i], Json::object());
+        node = next;
+    }
+    node->set(path.back(), std::move(value));
+}
+
+Json& arrayMember(Json& object, std::string_view name) {
+    Json* member = object.get(name);
+    if (member != nullptr && member->isArray()) return *member;
+    return object.set(name, Json::array());
+}
+
+std::vector<std::size_t> sortBy(std::vector<Json>& rows, std::vector<std::string>& flags) {
+    auto energyOf = [](const Json& row) {
+        const Json* energy = row.get("energy");
+        const Json* value = energy != nullptr ? energy->get("value") : nullptr;
+        return value != nullptr && value->isNumber() ? value->asNumber() : 1e300;
+    };
+    std::vector<std::size_t> order(rows.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::vector<double> keys;
+    keys.reserve(rows.size());
+    for (const Json& row : rows) keys.push_back(energyOf(row));
+    std::stable_sort(order.begin(), order.end(), [&keys](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
+
+    std::vector<Json> sortedRows;
+    std::vector<std::string> sortedFlags;
+    sortedRows.reserve(rows.size());
+    sortedFlags.reserve(rows.size());
+    std::vector<std::size_t> newIndex(rows.size());
+    for (std::size_t n = 0; n < order.size(); ++n) {
+        newIndex[order[n]] = n;
+        sortedRows.push_back(std::move(rows[order[n]]));
+        sortedFlags.push_back(order[n] < flags.size() ? std::move(flags[order[n]]) : std::string());
+    }
+    rows = std::move(sortedRows);
+    flags = std::move(sortedFlags);
+    return newIndex;
+}
+
+std::string where(std::string_view tablePath, std::size_t row) {
+    return "$." + std::string(tablePath) + "[" + std::to_string(row) + "]";
+}
+
+Json authors(std::string_view text) {
+    Json list = Json::array();
+    for (const std::string& part : splitTop(text, ',')) {
+        std::string name = trim(part);
+        if (name.empty()) continue;
+        Json entry = Json::object();
+        entry.set("name", Json::string(name));
+        list.items().push_back(std::move(entry));
+    }
+    return list;
+}
+
+namespace {
+
+bool plausible(int year, int month, int day) {
+    // A date with a month or day out of range would be written as an impossible ISO date.
+    return year >= 0 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 && day <= 31;
+}
+
+std::string formatDate(int year, int month, int day) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d", year, month, day);
+    return buffer;
+}
+
+}  // namespace
+
+bool isoDate(std::string_view text, std::string& out) {
+    static const char* const kMonths[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
+                                          "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+    const std::string s(text);
+    // Keeps the conversions below within the range of int.
+    std::size_t run = 0;
+    for (char c : s) {
+        run = std::isdigit(static_cast<unsigned char>(c)) ? run + 1 : 0;
+        if (run > 9) return false;
+    }
+    int day = 0;
+    int year = 0;
+    char letters[4] = {0, 0, 0, 0};
+    if (std::sscanf(s.c_str(), "%d-%3[A-Za-z]-%d", &day, letters, &year) == 3) {
+        std::string month(letters);
+        for (char& c : month) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        for (int m = 0; m < 12; ++m) {
+            if (month == kMonths[m] && plausible(year, m + 1, day)) {
+                out = formatDate(year, m + 1, day);
+                return true;
+            }
+        }
+    }
+    int month = 0;
+    if (std::sscanf(s.c_str(), "%d-%d-%d", &year, &month, &day) == 3 && year > 1000 &&
+        plausible(year, month, day)) {
+        out = formatDate(year, month, day);
+        return true;
+    }
+    return false;
+}
+
+void canonicalShells(Json& object) {
+    if (!object.isObject()) return;
+    reorder(object, {"total", "K", "L", "M", "M+", "N", "N+", "O", "P", "Q", "L1", "L2", "L3", "M1", "M2", "M3",
+                     "M4", "M5"});
+}
+
+}  // namespace ensdf

@@ -1,0 +1,300 @@
+#include "ensdf/CardReader.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <stdexcept>
+
+#include "ensdf/CardWriter.h"
+#include "ensdf/Continuation.h"
+
+namespace ensdf {
+
+namespace {
+
+constexpr std::size_t kCardWidth = 80;
+
+bool isCommentLetter(char c) {
+    return c == 'C' || c == 'D' || c == 'T' || c == 'c' || c == 'd' || c == 't';
+}
+
+bool isFieldHeadChar(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '(' || c == ')' || c == '+' ||
+           c == ',' || c == '%' || c == '-';
+}
+
+// Column n (1-based) of a card padded to 80 columns.
+char col(const std::string& card, int n) { return card[static_cast<std::size_t>(n - 1)]; }
+
+// Where the current comment lives, so that continuation cards can extend it.
+struct CommentRef {
+    std::optional<std::size_t> record;  // none: the data set's own comments
+    std::size_t index = 0;
+};
+
+class DatasetReader {
+public:
+    explicit DatasetReader(EnsdfDataset& ds) : ds_(ds) {}
+
+    void card(const std::string& padded, std::size_t index) {
+        const bool comment = isCommentLetter(col(padded, 7));
+        const bool continuation = col(padded, 6) != ' ';
+        if (comment) {
+            if (!continuation) {
+                startComment(padded, index);
+            } else if (current_) {
+                continueComment(padded);
+            } else {
+                ds_.warnings.push_back("comment continuation without comment: " + rtrim(padded));
+                startComment(padded, index);
+            }
+        } else if (continuation) {
+            continueRecord(padded);
+            current_.reset();
+        } else {
+            startRecord(padded, index);
+            current_.reset();
+        }
+    }
+
+private:
+    EnsdfComment& commentAt(const CommentRef& ref) {
+        return ref.record ? ds_.records[*ref.record].comments[ref.index] : ds_.comments[ref.index];
+    }
+
+    static void splitCommentText(const std::string& padded, EnsdfComment& c, const std::string& cardText) {
+        const std::size_t dollar = cardText.find('$');
+        if (dollar != std::string::npos) {
+            std::string head = trim(std::string_view(cardText).substr(0, dollar));
+            if (head.find(' ') == std::string::npos && head.size() <= 40) {
+                c.fields = std::move(head);
+                const std::size_t start = cardText.find_first_not_of(' ', dollar + 1);
+                c.text = start == std::string::npos ? std::string() : cardText.substr(start);
+                return;
+            }
+        }
+        bool headed = false;
+        if (col(padded, 8) != ' ' && cardText.size() > 10 && col(padded, 19) == ' ') {
+            const std::string head = cols(padded, 10, 19);
+            headed = true;
+            for (char ch : head) {
+                if (!isFieldHeadChar(ch)) {
+                    headed = false;
+                    break;
+                }
+            }
+            if (headed) {
+                c.fields = head;
+                // cardText starts at column 10; column 20 is its 11th character.
+                const std::size_t start = cardText.find_first_not_of(' ', 10);
+                c.text = start == std::string::npos ? std::string() : cardText.substr(start);
+            }
+        }
+        if (!headed) {
+            c.fields.clear();
+            c.text = cardText;
+        }
+    }
+
+    void startComment(const std::string& padded, std::size_t index) {
+        EnsdfComment c;
+        c.kind = col(padded, 7);
+        c.recordType = col(padded, 8);
+        c.cardIndex = index;
+        std::string cardText = rtrim(std::string_view(padded).substr(9));
+        splitCommentText(padded, c, cardText);
+        if (isShapeFlag(c.fields)) {
+            c.fields = "Exp.shape";
+        } else if (c.fields.empty()) {
+            if (const std::size_t n = shapeFlagAt(c.text); n > 0) {
+                std::string rest = trim(std::string_view(c.text).substr(n));
+                if (!rest.empty() && rest.front() == '$') {
+                    const std::size_t start = rest.find_first_not_of(' ', 1);
+                    rest = start == std::string::npos ? std::string() : rest.substr(start);
+                }
+                c.text = std::move(rest);
+                c.fields = "Exp.shape";
+            }
+        }
+        c.lines.push_back(std::move(cardText));
+
+        CommentRef ref;
+        const char about = c.recordType;
+        if (!ds_.records.empty() && about != ' ') {
+            const std::size_t last = ds_.records.size() - 1;
+            const std::string& lastType = ds_.records[last].type;
+            if (lastType.size() == 1 && lastType[0] == about) {
+                ref.record = last;
+            } else if (about == 'N' && lastType == "PN") {
+                ref.record = lastNormalization_;  // stays none when there is no N record
+            }
+        }
+        auto& target = ref.record ? ds_.records[*ref.record].comments : ds_.comments;
+        ref.index = target.size();
+        target.push_back(std::move(c));
+        current_ = ref;
+    }
+
+    void continueComment(const std::string& padded) {
+        EnsdfComment& c = commentAt(*current_);
+        std::string cardText = rtrim(std::string_view(padded).substr(9));
+        c.text += ' ';
+        c.text += cardText;
+        c.lines.push_back(std::move(cardText));
+    }
+
+    void continueRecord(const std::string& padded) {
+        if (ds_.records.empty()) {
+            ds_.warnings.push_back("continuation card before any record: " + rtrim(padded));
+            return;
+        }
+        EnsdfRecord& rec = ds_.records.back();
+        const std::string_view body = std::string_view(padded).substr(9);
+        if (rec.type == "H") {
+            const std::string more = rtrim(body);
+            if (EnsdfItem* text = rec.item("TEXT")) {
+                text->value += more;
+            } else {
+                rec.setItem("TEXT", EnsdfItem{more, {}, {}});
+            }
+            return;
+        }
+        std::size_t start = 0;
+        while (start <= body.size()) {
+            std::size_t end = body.find('$', start);
+            if (end == std::string_view::npos) end = body.size();
+            std::string piece = trim(body.substr(start, end - start));
+            start = end + 1;
+            if (const std::size_t n = shapeFlagAt(piece); n > 0) piece = trim(std::string_view(piece).substr(n));
+            if (piece.empty()) continue;
+            std::string name;
+            EnsdfItem item;
+            if (!parseContinuationItem(piece, name, item)) {
+                ds_.warnings.push_back("continuation item not understood: '" + piece + "'");
+            } else if (name == "FLAG") {
+                rec.flags += item.value;
+            } else {
+                rec.setItem(name, item);
+            }
+        }
+    }
+
+    void startRecord(const std::string& padded, std::size_t index) {
+        EnsdfRecord rec;
+        rec.nucid = padded.substr(0, 5);
+        rec.column9 = col(padded, 9);
+        rec.cardIndex = index;
+        rec.card = rtrim(padded);
+        const char c7 = col(padded, 7);
+        const char c8 = col(padded, 8);
+        if (ds_.records.empty() && c7 == ' ' && c8 == ' ') {
+            rec.type = "ID";
+        } else if (c7 == 'P' && c8 == 'N') {
+            rec.type = "PN";
+        } else if (c7 == ' ' && c8 != ' ') {
+            rec.type = std::string(1, c8);
+        } else {
+            rec.type = std::string{c7, c8};
+            ds_.warnings.push_back("record type not recognised: " + rec.card);
+        }
+
+        if (rec.type == "H") {
+            rec.items.emplace_back("TEXT", EnsdfItem{rtrim(std::string_view(padded).substr(9)), {}, {}});
+        } else {
+            const auto layout = recordLayout(rec.type);
+            for (const FieldColumns& f : layout) {
+                EnsdfItem item;
+                item.value = cols(padded, f.first, f.last);
+                if (f.uncFirst > 0) item.uncertainty = cols(padded, f.uncFirst, f.uncLast);
+                if (!item.value.empty() || !item.uncertainty.empty()) {
+                    rec.items.emplace_back(std::string(f.name), std::move(item));
+                }
+            }
+            const std::string& t = rec.type;
+            if (t == "L" || t == "B" || t == "E" || t == "A" || t == "G") {
+                if (col(padded, 77) != ' ') rec.flags += col(padded, 77);
+                if (col(padded, 80) != ' ') rec.setItem("Q", EnsdfItem{std::string(1, col(padded, 80)), {}, {}});
+            }
+            if (layout.empty() && rec.type != "ID") {
+                ds_.warnings.push_back("record type '" + rec.type + "' is not handled");
+            }
+        }
+        if (rec.type == "N") lastNormalization_ = ds_.records.size();
+        ds_.records.push_back(std::move(rec));
+    }
+
+    EnsdfDataset& ds_;
+    std::optional<CommentRef> current_;
+    std::optional<std::size_t> lastNormalization_;
+};
+
+}  // namespace
+
+std::vector<std::string> readCards(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot open " + path);
+    const std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) throw std::runtime_error("cannot open " + path);
+
+    std::vector<std::string> lines;
+    lines.reserve(data.size() / 81 + 1);
+    std::size_t start = 0;
+    while (start < data.size()) {
+        std::size_t end = data.find('\n', start);
+        const std::size_t next = end == std::string::npos ? data.size() : end + 1;
+        if (end == std::string::npos) end = data.size();
+        while (end > start && (data[end - 1] == '\r' || data[end - 1] == '\n')) --end;
+        lines.emplace_back(data, start, end - start);
+        start = next;
+    }
+    return lines;
+}
+
+EnsdfDataset parseEnsdf(const std::vector<std::string>& lines) {
+    EnsdfDataset ds;
+    DatasetReader reader(ds);
+    bool started = false;
+    std::string padded;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        // Line ends left on by a caller that split the text itself are not card columns.
+        std::string_view line = lines[i];
+        while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.remove_suffix(1);
+        if (trim(line).empty()) {
+            if (!started) continue;
+            // A blank line ends the data set; anything after it belongs to another one.
+            for (std::size_t k = i + 1; k < lines.size(); ++k) {
+                if (!trim(lines[k]).empty()) {
+                    ds.warnings.emplace_back("the file contains several data sets: only the first one is read");
+                    break;
+                }
+            }
+            break;
+        }
+        started = true;
+        if (line.size() > kCardWidth) {
+            ds.warnings.push_back("card longer than 80 characters (truncated): " + std::string(line));
+            padded.assign(line.substr(0, kCardWidth));
+        } else {
+            padded = line;
+            padded.resize(kCardWidth, ' ');
+        }
+        reader.card(padded, i);
+    }
+    return ds;
+}
+
+std::string cols(std::string_view card, int first, int last) {
+    if (first < 1) first = 1;
+    if (last < first || static_cast<std::size_t>(first) > card.size()) return {};
+    const std::size_t begin = static_cast<std::size_t>(first - 1);
+    const std::size_t count = static_cast<std::size_t>(last - first + 1);
+    return trim(card.substr(begin, count));
+}
+
+std::string rtrim(std::string_view text) {
+    const std::size_t end = text.find_last_not_of(' ');
+    return end == std::string_view::npos ? std::string() : std::string(text.substr(0, end + 1));
+}
+
+}  // namespace ensdf

@@ -1,0 +1,179 @@
+#include "ensdf/CardWriter.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace ensdf {
+
+namespace {
+
+constexpr std::size_t kCardWidth = 80;
+constexpr std::size_t kTextColumns = 71;  // columns 10-80
+constexpr std::string_view kContinuationSequence =
+    "234567890ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+
+std::string textCard(std::string_view nucid, char col6, char col7, char col8, std::string_view text) {
+    Card card(nucid, col6, col7, col8, ' ');
+    card.put(10, 80, text);
+    return card.text();
+}
+
+}  // namespace
+
+std::string toUpper(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+std::string trim(std::string_view text) {
+    constexpr std::string_view kSpace = " \t\r\n";
+    const std::size_t begin = text.find_first_not_of(kSpace);
+    if (begin == std::string_view::npos) return {};
+    const std::size_t end = text.find_last_not_of(kSpace);
+    return std::string(text.substr(begin, end - begin + 1));
+}
+
+std::string makeNucid(std::int32_t mass, std::string_view symbol) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%3ld", static_cast<long>(mass));
+    std::string element = toUpper(std::string(symbol.substr(0, std::min<std::size_t>(2, symbol.size()))));
+    element.resize(2, ' ');
+    return buf + element;
+}
+
+char continuationChar(std::uint64_t n) {
+    if (n == 0) n = 1;  // the first continuation card is the smallest meaningful n
+    return kContinuationSequence[(n - 1) % kContinuationSequence.size()];
+}
+
+Card::Card(std::string_view nucid, char col6, char col7, char col8, char col9) : columns_(kCardWidth, ' ') {
+    columns_.replace(0, std::min<std::size_t>(5, nucid.size()), nucid.substr(0, 5));
+    columns_[5] = col6;
+    columns_[6] = col7;
+    columns_[7] = col8;
+    columns_[8] = col9;
+}
+
+bool Card::put(int first, int last, std::string_view value) {
+    if (first < 1 || last < first || last > static_cast<int>(kCardWidth)) return false;
+    const std::size_t span = static_cast<std::size_t>(last - first + 1);
+    if (value.size() > span) return false;
+    if (value.empty()) return true;
+    std::size_t start = static_cast<std::size_t>(first - 1);
+    // Keep a value apart from a field that already ends right before it.
+    if (first > 10 && value.size() < span && columns_[start - 1] != ' ') ++start;
+    columns_.replace(start, value.size(), value);
+    return true;
+}
+
+std::string Card::text() const {
+    const std::size_t end = columns_.find_last_not_of(' ');
+    return end == std::string::npos ? std::string() : columns_.substr(0, end + 1);
+}
+
+std::vector<std::string> wrapText(std::string_view text, std::size_t firstWidth, std::size_t otherWidth) {
+    std::vector<std::string> lines;
+    if (text.empty()) {
+        lines.emplace_back();
+        return lines;
+    }
+    // A zero width on every line after the first would never use the text up.
+    if (otherWidth == 0) otherWidth = 1;
+    std::size_t pos = 0;
+    std::size_t width = firstWidth;
+    while (pos < text.size()) {
+        if (text.size() - pos <= width) {
+            lines.emplace_back(text.substr(pos));
+            break;
+        }
+        int depth = 0;
+        std::size_t candidate = std::string_view::npos;
+        for (std::size_t k = pos; k <= pos + width; ++k) {
+            const char c = text[k];
+            if (c == '{') {
+                ++depth;
+            } else if (c == '}') {
+                if (depth > 0) --depth;
+            } else if (c == ' ' && depth == 0 && k != pos && text[k - 1] != '|' && text[k - 1] != ' ') {
+                candidate = k;
+            }
+        }
+        if (candidate != std::string_view::npos) {
+            lines.emplace_back(text.substr(pos, candidate - pos));
+            pos = candidate + 1;
+        } else {
+            lines.emplace_back(text.substr(pos, width));
+            pos += width;
+        }
+        width = otherWidth;
+    }
+    return lines;
+}
+
+std::vector<std::string> commentCards(std::string_view nucid, char marker, char recordType,
+                                      std::string_view labels, bool indent, std::string_view text) {
+    std::string prefix;
+    if (!labels.empty()) {
+        prefix = std::string(labels) + "$";
+    } else if (indent) {
+        prefix = std::string(10, ' ');
+    }
+    std::vector<std::string> lines;
+    if (prefix.size() > kTextColumns) {
+        // Labels too long for one card: wrap them with the text rather than lose them.
+        lines = wrapText(prefix + std::string(text), kTextColumns, kTextColumns);
+        prefix.clear();
+    } else {
+        lines = wrapText(text, kTextColumns - prefix.size(), kTextColumns);
+    }
+    std::vector<std::string> cards;
+    cards.reserve(lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const char col6 = i == 0 ? ' ' : continuationChar(i);
+        cards.push_back(textCard(nucid, col6, marker, recordType, i == 0 ? prefix + lines[i] : lines[i]));
+    }
+    return cards;
+}
+
+std::vector<std::string> continuationCards(std::string_view nucid, char recordType, char contChar,
+                                           const std::vector<std::string>& items) {
+    std::vector<std::string> cards;
+    std::string acc;
+    auto emit = [&](std::string_view text) { cards.push_back(textCard(nucid, contChar, ' ', recordType, text)); };
+    for (const std::string& item : items) {
+        if (acc.empty()) {
+            acc = item;
+        } else if (acc.size() + item.size() + 1 > kTextColumns) {
+            emit(acc);
+            acc = item;
+        } else {
+            acc += '$';
+            acc += item;
+        }
+        while (acc.size() > kTextColumns) {
+            emit(std::string_view(acc).substr(0, kTextColumns));
+            acc.erase(0, kTextColumns);
+        }
+    }
+    if (!acc.empty()) emit(acc);
+    return cards;
+}
+
+int decimalsNeeded(double x) {
+    const double tolerance = std::max(std::fabs(x), 1.0) * 1e-9;
+    std::string buf;
+    for (int p = 0; p <= 12; ++p) {
+        const int n = std::snprintf(nullptr, 0, "%.*f", p, x);
+        if (n < 0) break;
+        buf.assign(static_cast<std::size_t>(n) + 1, '\0');
+        std::snprintf(buf.data(), buf.size(), "%.*f", p, x);
+        const double back = std::strtod(buf.c_str(), nullptr);
+        if (std::fabs(back - x) <= tolerance) return p;
+    }
+    return 12;
+}
+
+}  // namespace ensdf

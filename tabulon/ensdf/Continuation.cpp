@@ -1,0 +1,108 @@
+#include "ensdf/Continuation.h"
+
+#include <array>
+
+#include "ensdf/CardWriter.h"
+
+namespace ensdf {
+
+namespace {
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+bool isNsrKey(std::string_view key) {
+    if (key.size() != 8) return false;
+    for (std::size_t i = 0; i < 4; ++i) {
+        if (!isDigit(key[i])) return false;
+    }
+    if (!isLetter(key[4]) || !isLetter(key[5])) return false;
+    return (isDigit(key[6]) && isDigit(key[7])) || (isLetter(key[6]) && isLetter(key[7]));
+}
+
+// Symbols that stand in place of an uncertainty; the order decides which one splits an item.
+constexpr std::array<std::string_view, 7> kSymbols{" AP ", " CA ", " SY ", " LT ", " GT ", " LE ", " GE "};
+
+}  // namespace
+
+bool isNsrKeyList(std::string_view text) {
+    if (text.empty()) return false;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t comma = text.find(',', start);
+        const std::size_t end = comma == std::string_view::npos ? text.size() : comma;
+        if (!isNsrKey(trim(text.substr(start, end - start)))) return false;
+        if (comma == std::string_view::npos) return true;
+        start = comma + 1;
+    }
+}
+
+bool parseContinuationItem(std::string_view text, std::string& name, EnsdfItem& item) {
+    name.clear();
+    item = EnsdfItem{};
+    std::string s = trim(text);
+    if (s.empty()) return false;
+
+    // Reference keys in parentheses after a blank, e.g. "T=2.5 NS 3 (1999AB12,2001CD34)".
+    if (s.back() == ')') {
+        const std::size_t open = s.rfind('(');
+        if (open != std::string::npos && open > 0 && s[open - 1] == ' ') {
+            const std::string_view inner = std::string_view(s).substr(open + 1, s.size() - open - 2);
+            if (isNsrKeyList(inner)) {
+                item.nsrKeys = trim(inner);
+                s = trim(std::string_view(s).substr(0, open));
+            }
+        }
+    }
+
+    for (std::string_view symbol : kSymbols) {
+        const std::size_t at = s.find(symbol);
+        if (at != std::string::npos && at > 0) {
+            name = trim(std::string_view(s).substr(0, at));
+            item.uncertainty = std::string(symbol.substr(1, 2));
+            item.value = trim(std::string_view(s).substr(at + symbol.size()));
+            return true;
+        }
+    }
+
+    const std::size_t op = s.find_first_of("<>=");
+    if (op == std::string::npos || op == 0) {
+        name = s;
+        return false;
+    }
+    name = trim(std::string_view(s).substr(0, op));
+    std::size_t restStart = op + 1;
+    const bool equals = s[op] == '=';
+    if (!equals) {
+        const bool orEqual = restStart < s.size() && s[restStart] == '=';
+        if (orEqual) ++restStart;
+        if (s[op] == '<') {
+            item.uncertainty = orEqual ? "LE" : "LT";
+        } else {
+            item.uncertainty = orEqual ? "GE" : "GT";
+        }
+    }
+    const std::string rest = trim(std::string_view(s).substr(restStart));
+    if (equals) {
+        const std::size_t blank = rest.find(' ');
+        if (blank == std::string::npos) {
+            item.value = rest;
+        } else {
+            item.value = rest.substr(0, blank);
+            item.uncertainty = trim(std::string_view(rest).substr(blank + 1));
+        }
+    } else {
+        item.value = rest;
+    }
+    return true;
+}
+
+std::size_t shapeFlagAt(std::string_view text) {
+    if (text.size() < 9 || !isShapeFlag(text.substr(0, 9))) return 0;
+    if (text.size() == 9 || text[9] == ' ' || text[9] == '$') return 9;
+    return 0;
+}
+
+bool isShapeFlag(std::string_view text) { return toUpper(std::string(text)) == "EXP.SHAPE"; }
+
+}  // namespace ensdf

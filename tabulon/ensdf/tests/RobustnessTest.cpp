@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "ensdf/CardReader.h"
+#include "ensdf/CardWriter.h"
+#include "ensdf/Continuation.h"
+#include "markup/Markup.h"
+
+namespace ensdf {
+namespace {
+
+// Deterministic bytes without a seeded engine so the run is the same everywhere.
+std::string garbage(std::uint32_t seed, std::size_t size) {
+    std::string s(size, '\0');
+    std::uint32_t x = seed;
+    for (auto& c : s) {
+        x = x * 1664525u + 1013904223u;
+        c = static_cast<char>(x >> 24);
+    }
+    return s;
+}
+
+std::vector<std::string> splitLines(const std::string& bytes) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start <= bytes.size()) {
+        std::size_t end = bytes.find('\n', start);
+        if (end == std::string::npos) end = bytes.size();
+        lines.push_back(bytes.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+TEST(BadInput, GarbageNeverBreaksTheReader) {
+    for (std::uint32_t seed = 1; seed <= 50; ++seed) {
+        const auto lines = splitLines(garbage(seed, 4000));
+        const EnsdfDataset ds = parseEnsdf(lines);
+        for (const auto& r : ds.records) {
+            EXPECT_LE(r.card.size(), 80u);
+            for (const auto& [name, item] : r.items) {
+                std::vector<std::string> problems;
+                latexToEnsdf(ensdfToLatex(item.value, &problems), &problems);
+            }
+        }
+        std::string name;
+        EnsdfItem item;
+        for (const auto& line : lines) {
+            parseContinuationItem(line, name, item);
+            shapeFlagAt(line);
+            std::vector<std::string> problems;
+            latexToEnsdf(line, &problems);
+            ensdfToLatex(line, &problems);
+            wrapText(line, 71, 71);
+        }
+    }
+}
+
+TEST(BadInput, LongLinesTabsAndHighBytes) {
+    const std::string huge = " 60NI  L " + std::string(5000, 'x');
+    const std::string tabs = " 60NI  L\t0.0\t\t2+";
+    const std::string tabbedColumn6 = " 60NI\t L XREF=A";
+    const std::string high = " 60NI  L 1\xff\xfe\x80.0     \xe9" + std::string(60, '\xc3');
+    const std::string comment = " 60NI cL \xce\xb1 text\t$";
+    const EnsdfDataset ds = parseEnsdf({" 60NI", huge, tabs, tabbedColumn6, high, comment, std::string(2000, ' ') + "X"});
+    ASSERT_EQ(ds.records.size(), 5u);
+    EXPECT_EQ(ds.records[1].card, " 60NI  L " + std::string(71, 'x'));
+    EXPECT_EQ(ds.records[1].item("E")->value, std::string(10, 'x'));
+    EXPECT_EQ(ds.records[2].card, tabs);  // a tab is an ordinary character of a card
+    EXPECT_EQ(ds.records[2].column9, '\t');
+    EXPECT_EQ(ds.records[2].item("E")->value, "0.0\t\t2+");
+    // a tab in column 6 makes a continuation card
+    EXPECT_EQ(ds.records[2].item("XREF")->value, "A");
+    EXPECT_EQ(ds.records[3].type, "L");
+    EXPECT_EQ(ds.records[3].item("E")->value, "1\xff\xfe\x80.0");
+    ASSERT_EQ(ds.records[3].comments.size(), 1u);
+    EXPECT_EQ(ds.records[3].comments[0].fields, "");
+    EXPECT_EQ(ds.records[3].comments[0].text, "\xce\xb1 text\t$");
+    EXPECT_EQ(ds.records[4].type, "  ");
+    EXPECT_EQ(ds.records[4].card, "");
+    EXPECT_EQ(ds.warnings.front(), "card longer than 80 characters (truncated): " + huge);
+}
+
+TEST(BadInput, EmptyLinesOnlyAndNulBytes) {
+    EXPECT_TRUE(parseEnsdf({std::string(3, '\0')}).records.size() == 1u);
+    EXPECT_EQ(parseEnsdf({"", "", ""}), EnsdfDataset{});
+}
+
+}  // namespace
+}  // namespace ensdf

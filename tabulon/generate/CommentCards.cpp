@@ -1,0 +1,181 @@
+// Comment cards: string comments of the document, of records and of
+// quantities, field labels read from a comment's head, and shape comments.
+
+#include <map>
+
+#include "generate/Converter.h"
+#include "schema/Dialect.h"
+
+namespace ensdf {
+
+namespace {
+
+const std::map<std::string, std::string, std::less<>>& labelTable() {
+    static const std::map<std::string, std::string, std::less<>> table = [] {
+        std::map<std::string, std::string, std::less<>> t{
+            {"J$^{\\pi }$", "J"}, {"J$^{\\pi}$", "J"}, {"J$\\pi $", "J"}, {"T$_{1/2}$", "T"}};
+        for (const char* name : {"E", "J", "T", "QP", "RI", "TI", "M", "MR", "CC", "IB", "IE", "IA",
+                                 "HF", "LOGFT", "NR", "NT", "BR", "NB"})
+            t.emplace(name, name);
+        return t;
+    }();
+    return table;
+}
+
+std::vector<std::string> splitAt(const std::string& text, std::string_view separator) {
+    std::vector<std::string> pieces;
+    std::size_t start = 0;
+    while (true) {
+        std::size_t p = text.find(separator, start);
+        if (p == std::string::npos) {
+            pieces.push_back(text.substr(start));
+            return pieces;
+        }
+        pieces.push_back(text.substr(start, p - start));
+        start = p + separator.size();
+    }
+}
+
+// Labels the reader takes back as a field list: no blank, at most 40 characters.
+constexpr std::size_t kMaxLabels = 40;
+
+}  // namespace
+
+char commentType(std::string& text) {
+    if (text.rfind("Document:", 0) == 0) {
+        text.erase(0, 9);
+        if (!text.empty() && text[0] == ' ') text.erase(0, 1);
+        return 'd';
+    }
+    return 'c';
+}
+
+bool Converter::parseLabels(const std::string& text, char recordType, std::string& labels,
+                            std::string& rest) const {
+    std::size_t p = text.find(": ");
+    if (p == std::string::npos || p > 40) return false;
+    std::string accepted;
+    for (const std::string& name : splitAt(text.substr(0, p), ", ")) {
+        std::string field;
+        auto found = labelTable().find(name);
+        if (found != labelTable().end()) {
+            field = found->second;
+        } else {
+            FieldLoc loc;
+            if (recordType == ' ' || name.empty() ||
+                !quantityLocation(dialect, std::string(1, recordType), name, decayMode, loc))
+                return false;
+            field = name;
+        }
+        if (!accepted.empty()) accepted += ",";
+        accepted += field;
+    }
+    labels = accepted;
+    rest = text.substr(p + 2);
+    return true;
+}
+
+std::vector<std::string> Converter::commentCardsFor(std::string_view nucidText, char recordType,
+                                                    std::string labels, bool indent,
+                                                    std::string text, bool parse) {
+    char marker = commentType(text);
+    std::string newLabels, rest;
+    if (labels.empty()) {
+        if (parse && parseLabels(text, recordType, newLabels, rest)) {
+            labels = newLabels;
+            text = rest;
+        }
+    } else if (labels.find(',') == std::string::npos && labels != kShapeFlag) {
+        if (parseLabels(text, recordType, newLabels, rest) &&
+            newLabels.find(',') != std::string::npos &&
+            ("," + newLabels + ",").find("," + labels + ",") != std::string::npos) {
+            labels = newLabels;
+            text = rest;
+        }
+    }
+    if (labels.size() > kMaxLabels && labels != kShapeFlag) {
+        // The reader would not take such a head as labels: keep them in the text.
+        warn("comment labels longer than 40 characters, written into the text: " + labels);
+        text = labels + ": " + text;
+        labels.clear();
+    }
+    std::string converted = toEnsdfText(text);
+    if (labels == kShapeFlag) return shapeCommentCards(nucidText, marker, recordType, converted);
+    return commentCards(nucidText, marker, recordType, labels, indent, converted);
+}
+
+void Converter::writeOneComment(std::string_view nucidText, char recordType, std::string labels,
+                                bool indent, std::string text, bool parse, CardList* cards,
+                                const CardOrigin& origin) {
+    std::vector<std::string> lines =
+        commentCardsFor(nucidText, recordType, std::move(labels), indent, std::move(text), parse);
+    (cards != nullptr ? *cards : out).append(lines, origin);
+}
+
+void Converter::writeComments(std::string_view nucidText, char recordType, std::string_view labels,
+                              const Json* comments, bool parse, CardList* cards) {
+    if (comments == nullptr) return;
+    if (!comments->isArray()) {
+        warn(std::string("unexpected comment ") + (comments->isObject() ? "object" : "value"));
+        return;
+    }
+    for (const Json& c : comments->items()) {
+        if (!c.isString()) {
+            warn(std::string("unexpected comment ") + (c.isObject() ? "object" : "value"));
+            continue;
+        }
+        writeOneComment(nucidText, recordType, std::string(labels), true, c.str(), parse, cards,
+                        CardOrigin{CardOrigin::Comment, &c, nullptr});
+    }
+}
+
+void Converter::quantityComments(std::string_view nucidText, char recordType, std::string_view label,
+                                 const Json* q, CardList& cards) {
+    if (q != nullptr && q->isObject())
+        writeComments(nucidText, recordType, label, q->find("comments"), false, &cards);
+}
+
+std::vector<std::string> shapeCommentCards(std::string_view nucid, char marker, char recordType,
+                                           std::string_view text) {
+    const std::string prefix = "$" + std::string(kShapeFlag) + " ";
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    std::size_t width = 71 - prefix.size();
+    while (text.size() - start > width) {
+        int depth = 0;
+        std::size_t blank = 0, bar = 0, plus = 0;
+        std::size_t end = start + width;
+        for (std::size_t i = start; i <= end && i < text.size(); ++i) {
+            char c = text[i];
+            if (c == '{') ++depth;
+            else if (c == '}' && depth > 0) --depth;
+            if (i == start || depth != 0) continue;
+            char previous = text[i - 1];
+            if (c == ' ' && previous != '|' && previous != ' ') blank = i;
+            else if (c == '|' && i + 1 < text.size() && text[i + 1] == '*') bar = i;
+            else if (c == '+' && previous != '{') plus = i;
+        }
+        if (blank != 0) {
+            lines.emplace_back(text.substr(start, blank - start));
+            start = blank + 1;
+        } else if (bar != 0 || plus != 0) {
+            std::size_t cut = bar != 0 ? bar : plus;
+            lines.emplace_back(text.substr(start, cut - start));
+            start = cut;
+        } else {
+            lines.emplace_back(text.substr(start, width));
+            start += width;
+        }
+        width = 71;
+    }
+    lines.emplace_back(text.substr(start));
+    std::vector<std::string> cards;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        Card card(nucid, i == 0 ? ' ' : continuationChar(i), marker, recordType, ' ');
+        card.put(10, 80, i == 0 ? prefix + lines[i] : lines[i]);
+        cards.push_back(card.text());
+    }
+    return cards;
+}
+
+}  // namespace ensdf

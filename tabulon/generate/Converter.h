@@ -1,0 +1,148 @@
+#pragma once
+// The state of one rendering of a JSON document as ENSDF cards, and the
+// operations the record, field and comment writers share. Private to the
+// generation module (its tests use it directly).
+
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "ensdf/CardWriter.h"
+#include "ensdf/EnsdfTypes.h"
+#include "generate/Generate.h"
+#include "json/Json.h"
+#include "schema/Dialect.h"
+
+namespace ensdf {
+
+// Label of experimental spectral-shape comments.
+inline constexpr std::string_view kShapeFlag = "Exp.shape";
+
+// One rendered quantity: value text and uncertainty text as ENSDF writes them.
+struct Field {
+    bool present = false;
+    std::string value;
+    std::string uncertainty;  // digits, +a-b, LT LE GT GE AP CA SY, or empty
+    std::string nsrKeys;
+};
+
+// (ENSDF field or item name, JSON quantity object) whose comments follow the record.
+using QuantityObjects = std::vector<std::pair<std::string, const Json*>>;
+
+// Number texts of the ENSDF way: value with its uncertainty in units of the last digit.
+std::pair<std::string, std::string> ensdfValueUnc(double value, double uncertainty);
+std::string shortNumber(double x);
+// Continuation item of a field: RI=12.5 3, T<1.2 NS, BR AP 0.5, E=100.0 2 (1999XY01).
+std::string contItem(std::string_view name, const Field& field);
+// The string elements of an array joined with ","; empty for anything else.
+std::string joinKeys(const Json* keys);
+// "Document: " removed from the text gives 'd', anything else 'c'.
+char commentType(std::string& text);
+// Day-Mon-year form of a YYYY-MM-DD date; any other text unchanged.
+std::string ensdfDate(const std::string& text);
+// Cards of an experimental spectral-shape comment.
+std::vector<std::string> shapeCommentCards(std::string_view nucid, char marker, char recordType,
+                                           std::string_view text);
+
+class Converter {
+public:
+    struct TableComment {
+        std::string labels;
+        std::string text;
+        const Json* source = nullptr;
+    };
+
+    Converter(const Json& document, const JsonToEnsdfOptions& options);
+
+    // The whole rendering in data set order.
+    void run();
+
+    // --- member access that tolerates missing or wrong-kind values
+    static std::string str(const Json* object, std::string_view name);
+    static bool flag(const Json* object, std::string_view name);
+    static const Json* member(const Json* object, std::string_view name);
+    const Json* tableArray(std::string_view table, std::string_view array) const;
+    double levelEnergy(long long index) const;
+    // Indexes of a member that holds one integer or an array of them; -1 for unreadable ones.
+    static std::vector<long long> indexList(const Json* value);
+    void warn(std::string text) { warnings.push_back(std::move(text)); }
+
+    // --- identification, history, parents (driver)
+    void writeIdentification(const Json& header);
+    void writeHistory(const Json& header);
+    void writeHRecord(const std::vector<std::string>& items);
+    void writeGeneralComments();
+    void writeTables();
+    void writeParents(const Json& header);
+    void markTransitionUse();
+    void checkOtherTables();
+
+    // --- fields and quantities
+    Field quantity(const Json* q, bool withUnit);
+    std::string spin(const Json* spinParity);
+    void existence(Card& card, const Json* record);
+    static FieldColumns column(std::string_view recordType, std::string_view field);
+    void putField(Card& card, const FieldColumns& columns, const Field& field,
+                  std::vector<std::string>& items);
+    const Json* mainField(Card& card, const Json* record, std::string_view recordType,
+                          std::string_view field, const Json* owner, std::vector<std::string>& items,
+                          QuantityObjects& quantities);
+    std::string toEnsdfText(std::string_view text);
+    void emitRecord(const std::string& mainCard, const Json* record, char recordType,
+                    const std::vector<std::string>& items, char contChar, const CardList& extra,
+                    const CardList& flagCards, const QuantityObjects& quantities,
+                    const CardList& recordComments);
+
+    // --- record writers
+    void writeLevel(const Json& level, long long index);
+    void writeGamma(long long index, long long levelIndex);
+    void writeBeta(long long index);
+    void writeAlpha(long long index);
+
+    // --- comments and flags
+    void prepareFlags();
+    void applyFlags(Card& card, const std::string& letters, char recordType, CardList& cards);
+    void writeComments(std::string_view nucidText, char recordType, std::string_view labels,
+                       const Json* comments, bool parse, CardList* cards);
+    void writeOneComment(std::string_view nucidText, char recordType, std::string labels, bool indent,
+                         std::string text, bool parse, CardList* cards, const CardOrigin& origin);
+    void quantityComments(std::string_view nucidText, char recordType, std::string_view label,
+                          const Json* q, CardList& cards);
+    void writeTableComments();
+    bool parseLabels(const std::string& text, char recordType, std::string& labels,
+                     std::string& rest) const;
+    // Marker, label check and cards of one comment, shared by the comment writers.
+    std::vector<std::string> commentCardsFor(std::string_view nucidText, char recordType,
+                                             std::string labels, bool indent, std::string text,
+                                             bool parse);
+    const std::string& flagsOf(const std::string& table, long long index) const;
+
+    // --- state
+    const Json& root;
+    bool writeFinalLevels = false;
+    std::string identificationDate;
+    Dialect dialect = Dialect::V1;
+    bool isV1 = true;
+    std::string decayMode;
+    CardList out;
+    std::vector<std::string> warnings;
+    std::string nucid;
+    bool captureDecay = false;
+    const Json* levels = nullptr;
+    const Json* gammas = nullptr;
+    const Json* betas = nullptr;
+    const Json* alphas = nullptr;
+    std::vector<const Json*> parents;
+    std::vector<bool> calculatedEndpoints;
+    std::map<std::string, std::vector<std::string>> flags;
+    std::map<std::string, std::vector<TableComment>> tableComments;
+    std::vector<bool> gammaUsed, betaUsed, alphaUsed;
+    std::set<std::string> tableCommentTexts;
+    std::map<std::string, std::vector<const Json*>> mergedComments;
+    const Json* historyOwner = nullptr;
+};
+
+}  // namespace ensdf

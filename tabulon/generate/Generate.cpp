@@ -1,0 +1,357 @@
+// The generation driver: the order in which a document is walked, and the
+// identification, history, general comment, table and parent cards.
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <stdexcept>
+
+#include "generate/Converter.h"
+#include "schema/Dialect.h"
+#include "schema/Endpoint.h"
+
+namespace ensdf {
+
+void CardList::append(const std::vector<std::string>& texts, const CardOrigin& origin) {
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        cards.push_back(texts[i]);
+        origins.push_back(i == 0 ? origin : CardOrigin{});
+    }
+}
+
+void CardList::append(const std::string& text, const CardOrigin& origin) {
+    cards.push_back(text);
+    origins.push_back(origin);
+}
+
+void CardList::append(const CardList& other) {
+    cards.insert(cards.end(), other.cards.begin(), other.cards.end());
+    origins.insert(origins.end(), other.origins.begin(), other.origins.end());
+}
+
+JsonToEnsdfResult jsonToEnsdf(const Json& document, const JsonToEnsdfOptions& options) {
+    Converter converter(document, options);
+    converter.run();
+    JsonToEnsdfResult result;
+    result.dialect = converter.dialect;
+    result.cards = std::move(converter.out.cards);
+    result.origins = std::move(converter.out.origins);
+    result.warnings = std::move(converter.warnings);
+    result.unusedPaths = document.unusedPaths();
+    return result;
+}
+
+Converter::Converter(const Json& document, const JsonToEnsdfOptions& options)
+    : root(document),
+      writeFinalLevels(options.writeFinalLevels),
+      identificationDate(options.identificationDate) {}
+
+std::string Converter::str(const Json* object, std::string_view name) {
+    const Json* m = member(object, name);
+    return m != nullptr ? m->str() : std::string();
+}
+
+bool Converter::flag(const Json* object, std::string_view name) {
+    const Json* m = member(object, name);
+    return m != nullptr && m->asBool(false);
+}
+
+const Json* Converter::member(const Json* object, std::string_view name) {
+    return object != nullptr ? object->find(name) : nullptr;
+}
+
+const Json* Converter::tableArray(std::string_view table, std::string_view array) const {
+    return member(member(&root, table), array);
+}
+
+double Converter::levelEnergy(long long index) const {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    if (index < 0 || levels == nullptr || !levels->isArray() ||
+        static_cast<std::size_t>(index) >= levels->size())
+        return nan;
+    const Json* value = member(member(&levels->items()[static_cast<std::size_t>(index)], "energy"), "value");
+    if (value == nullptr || !value->isNumber()) return nan;
+    return value->asNumber();
+}
+
+std::vector<long long> Converter::indexList(const Json* value) {
+    std::vector<long long> indexes;
+    auto one = [](const Json& j) -> long long {
+        if (!j.isNumber()) {
+            j.markUsed();
+            return -1;
+        }
+        double d = j.asNumber();
+        if (!(d >= 0)) return -1;  // negative or NaN
+        if (d >= 9e15) return std::numeric_limits<long long>::max();
+        return static_cast<long long>(std::floor(d + 0.5));
+    };
+    if (value == nullptr) return indexes;
+    if (value->isArray()) {
+        for (const Json& element : value->items()) indexes.push_back(one(element));
+    } else {
+        indexes.push_back(one(*value));
+    }
+    return indexes;
+}
+
+void Converter::run() {
+    dialect = detectDialect(root);
+    isV1 = dialect == Dialect::V1;
+    const Json* header = root.find("header");
+    if (header == nullptr || !header->isObject())
+        throw std::runtime_error("no 'header' object: not an ENSDF-JSON file?");
+    for (const char* name : {"documentType", "schemaVersion", "database", "z", "elementName", "element"})
+        header->find(name);
+    const Json* mass = header->find("a");
+    nucid = makeNucid(mass != nullptr ? mass->asInt(0) : 0, str(header, isV1 ? "symbol" : "elementSymbol"));
+    decayMode = effectiveDecayMode(root);
+    root.find("decayMode");
+    captureDecay = decayMode.find("EC") != std::string::npos || decayMode.find("B+") != std::string::npos;
+    levels = tableArray("levelsTable", "levels");
+    gammas = tableArray("gammasTable", "gammas");
+    betas = tableArray("betasTable", "betas");
+    alphas = tableArray("alphasTable", "alphas");
+    parents = parentObjects(dialect, root);
+    calculatedEndpoints = ensdf::calculatedEndpoints(dialect, root);
+    prepareFlags();
+    writeIdentification(*header);
+    writeHistory(*header);
+    writeGeneralComments();
+    writeTables();
+    writeTableComments();
+    writeParents(*header);
+    markTransitionUse();
+
+    for (std::size_t i = 0; i < betaUsed.size(); ++i)
+        if (!betaUsed[i]) writeBeta(static_cast<long long>(i));
+    for (std::size_t i = 0; i < alphaUsed.size(); ++i)
+        if (!alphaUsed[i]) writeAlpha(static_cast<long long>(i));
+    for (std::size_t i = 0; i < gammaUsed.size(); ++i)
+        if (!gammaUsed[i]) writeGamma(static_cast<long long>(i), -1);
+
+    if (levels != nullptr && levels->isArray()) {
+        const std::string gammaList = isV1 ? "emittedGammas" : "gammas";
+        long long m = 0;
+        for (const Json& level : levels->items()) {
+            if (!level.isObject()) {
+                warn("level " + std::to_string(m) + " is not an object, not written");
+                ++m;
+                continue;
+            }
+            writeLevel(level, m);
+            for (long long b : indexList(level.find("beta")))
+                if (b >= 0) writeBeta(b);
+            for (long long a : indexList(level.find("alpha")))
+                if (a >= 0) writeAlpha(a);
+            for (long long g : indexList(level.find(gammaList))) writeGamma(g, m);
+            ++m;
+        }
+    }
+    checkOtherTables();
+}
+
+void Converter::markTransitionUse() {
+    auto sized = [](const Json* array) {
+        return std::vector<bool>(array != nullptr && array->isArray() ? array->size() : 0, false);
+    };
+    gammaUsed = sized(gammas);
+    betaUsed = sized(betas);
+    alphaUsed = sized(alphas);
+    if (levels == nullptr || !levels->isArray()) return;
+    auto mark = [](std::vector<bool>& used, const std::vector<long long>& indexes) {
+        for (long long i : indexes)
+            if (i >= 0 && static_cast<std::size_t>(i) < used.size()) used[static_cast<std::size_t>(i)] = true;
+    };
+    for (const Json& level : levels->items()) {
+        if (!level.isObject()) continue;
+        mark(gammaUsed, indexList(level.find(isV1 ? "emittedGammas" : "gammas")));
+        if (const Json* feeding = level.find("feedingGammas")) feeding->markSubtreeUsed();
+        mark(betaUsed, indexList(level.find("beta")));
+        mark(alphaUsed, indexList(level.find("alpha")));
+    }
+}
+
+void Converter::writeIdentification(const Json& header) {
+    Card card(nucid);
+    std::string name = str(&header, "datasetName");
+    if (name.size() > 30) {
+        warn("dataset name longer than 30 characters, truncated: " + name);
+        name = name.substr(0, 30);
+    }
+    card.put(10, 39, name);
+
+    std::string dsref;
+    const Json* cited = member(member(&root, "references"), "cited");
+    if (cited != nullptr && cited->isArray()) {
+        for (const Json& reference : cited->items()) {
+            std::string keys = joinKeys(member(&reference, "nsrKeys"));
+            if (keys.empty()) continue;
+            if (!dsref.empty()) dsref += ",";
+            dsref += keys;
+        }
+    }
+    if (dsref.size() > 26) {
+        warn("DSREF longer than 26 characters, truncated: " + dsref);
+        dsref = dsref.substr(0, 26);
+        std::size_t comma = dsref.rfind(',');
+        if (comma != std::string::npos) dsref = dsref.substr(0, comma);
+    }
+    card.put(40, 65, dsref);
+
+    std::string publication = str(member(member(&header, "history"), "fullEvaluation"), "publication");
+    std::size_t blank = publication.find(' ');
+    std::size_t paren = publication.rfind('(');
+    if (blank != std::string::npos && paren != std::string::npos && publication.size() >= paren + 5) {
+        std::string pub = publication.substr(paren + 3, 2) + publication.substr(0, blank);
+        card.put(66, 74, pub.substr(0, 9));
+    }
+    card.put(75, 80, identificationDate.substr(0, 6));
+    out.append(card.text(), CardOrigin{CardOrigin::Record, &header, nullptr});
+}
+
+namespace {
+
+std::string authors(const Json* object) {
+    const Json* list = Converter::member(object, "authors");
+    if (list == nullptr || !list->isArray()) return {};
+    std::string joined;
+    bool first = true;
+    for (const Json& author : list->items()) {
+        if (!first) joined += ", ";
+        joined += Converter::str(&author, "name");
+        first = false;
+    }
+    return joined;
+}
+
+}  // namespace
+
+std::string ensdfDate(const std::string& text) {
+    static const char* const mon[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                      "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    int year = 0, month = 0, day = 0;
+    if (std::sscanf(text.c_str(), "%d-%d-%d", &year, &month, &day) == 3 && month >= 1 && month <= 12)
+        return std::to_string(day) + "-" + mon[month - 1] + "-" + std::to_string(year);
+    return text;
+}
+
+void Converter::writeHistory(const Json& header) {
+    historyOwner = &header;
+    const Json* history = header.find("history");
+    if (history == nullptr) return;
+    if (const Json* full = history->find("fullEvaluation"); full != nullptr && full->isObject()) {
+        std::vector<std::string> items{"TYP=FUL", "AUT=" + authors(full)};
+        std::string publication = str(full, "publication");
+        if (!publication.empty()) items.push_back("CIT=" + publication);
+        std::string cutoff = str(full, "cutoffDate");
+        if (!cutoff.empty()) items.push_back("CUT=" + ensdfDate(cutoff));
+        writeHRecord(items);
+    }
+    const Json* updates = history->find("updates");
+    if (updates == nullptr || !updates->isArray()) return;
+    for (const Json& update : updates->items()) {
+        std::string comment = str(&update, "comment");
+        if (comment.find("Automatically parsed") != std::string::npos) {
+            update.markSubtreeUsed();
+            continue;
+        }
+        std::vector<std::string> items{"TYP=UPD", "AUT=" + authors(&update)};
+        std::string date = str(&update, "date");
+        if (!date.empty()) items.push_back("DAT=" + ensdfDate(date));
+        // the creation keeps CIT of an update as its publication
+        std::string publication = str(&update, "publication");
+        if (!publication.empty()) items.push_back("CIT=" + publication);
+        if (!comment.empty()) items.push_back("COM=" + comment);
+        warn("history update written as TYP=UPD (format to be checked)");
+        writeHRecord(items);
+    }
+}
+
+void Converter::writeHRecord(const std::vector<std::string>& items) {
+    std::vector<std::string> lines;
+    std::string line;
+    for (const std::string& item : items) {
+        std::string piece = item + "$";
+        if (!line.empty() && line.size() + piece.size() > 71) {
+            lines.push_back(line);
+            line.clear();
+        }
+        line += piece;
+    }
+    if (!line.empty()) lines.push_back(line);
+    std::vector<std::string> cards;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        Card card(nucid, i == 0 ? ' ' : continuationChar(i), ' ', 'H', ' ');
+        card.put(10, 80, lines[i].substr(0, 71));
+        cards.push_back(card.text());
+    }
+    out.append(cards, CardOrigin{CardOrigin::Record, historyOwner, nullptr});
+}
+
+void Converter::writeGeneralComments() {
+    const Json* comments = root.find("comments");
+    if (comments == nullptr) return;
+    if (!comments->isArray()) {
+        warn(std::string("unexpected comment ") + (comments->isObject() ? "object" : "value"));
+        return;
+    }
+    for (const Json& c : comments->items()) {
+        if (!c.isString()) {
+            warn(std::string("unexpected comment ") + (c.isObject() ? "object" : "value"));
+            continue;
+        }
+        std::string text = c.str();
+        if (tableCommentTexts.count(text) != 0) {
+            mergedComments[text].push_back(&c);
+            warn("general comment duplicated in a table comment, written once: " + text.substr(0, 50));
+            continue;
+        }
+        writeOneComment(nucid, ' ', "", false, text, true, nullptr, CardOrigin{CardOrigin::Comment, &c, nullptr});
+    }
+}
+
+void Converter::writeTables() {
+    const Json* tables = root.find("tables");
+    if (tables == nullptr) return;
+    if (!tables->isArray()) {
+        warn("'tables' is not an array of tables, not written");
+        return;
+    }
+    std::size_t t = 0;
+    for (const Json& table : tables->items()) {
+        if (!table.isArray()) {
+            warn("table " + std::to_string(t++) + " is not an array of lines, not written");
+            continue;
+        }
+        ++t;
+        std::vector<std::string> cards;
+        std::size_t i = 0;
+        for (const Json& line : table.items()) {
+            std::string text = line.str();
+            if (text.size() > 71) {
+                warn("table line longer than 71 characters, truncated: " + text);
+                text = text.substr(0, 71);
+            }
+            Card card(nucid, i == 0 ? ' ' : continuationChar(i), 't', ' ', ' ');
+            card.put(10, 80, text);
+            cards.push_back(card.text());
+            ++i;
+        }
+        out.append(cards, CardOrigin{CardOrigin::Table, &table, nullptr});
+    }
+}
+
+void Converter::checkOtherTables() {
+    static const char* const known[] = {"header",      "comments",    "references",  "parents",
+                                        "parent",      "decayMode",   "levelsTable", "gammasTable",
+                                        "betasTable",  "alphasTable", "tables"};
+    if (!root.isObject()) return;
+    for (const auto& [key, value] : root.members()) {
+        bool isKnown = false;
+        for (const char* k : known) isKnown = isKnown || key == k;
+        if (!isKnown) warn("top-level member '" + key + "' is not converted");
+    }
+}
+
+}  // namespace ensdf

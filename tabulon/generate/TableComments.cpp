@@ -1,0 +1,134 @@
+// Table comments: the flag letters they give to the rows they name, the
+// record flags on the cards, and the flagged comment cards.
+
+#include <algorithm>
+#include <set>
+
+#include "generate/Converter.h"
+#include "schema/Dialect.h"
+
+namespace ensdf {
+
+namespace {
+
+struct TableInfo {
+    const char* name;
+    const char* member;
+    char type;
+};
+
+std::vector<long long> rowsOf(const Json* rows) { return Converter::indexList(rows); }
+
+}  // namespace
+
+void Converter::prepareFlags() {
+    const TableInfo tables[] = {{"levels", "levelsTable", 'L'},
+                                {"gammas", "gammasTable", 'G'},
+                                {"betas", "betasTable", captureDecay ? 'E' : 'B'},
+                                {"alphas", "alphasTable", 'A'}};
+    for (const TableInfo& t : tables) {
+        const std::string name = t.name;
+        const Json* array = tableArray(t.member, t.name);
+        std::size_t n = array != nullptr && array->isArray() ? array->size() : 0;
+        flags[name] = std::vector<std::string>(n);
+        tableComments[name] = {};
+        unsigned counter = 'a';
+        const Json* comments = member(member(&root, t.member), "comments");
+        if (comments == nullptr) continue;
+        if (!comments->isArray()) {
+            warn(std::string("unexpected comment ") + (comments->isObject() ? "object" : "value"));
+            continue;
+        }
+        for (const Json& c : comments->items()) {
+            if (!c.isObject()) {
+                warn("unexpected comment value");
+                continue;
+            }
+            std::string text = str(&c, "text");
+            std::vector<std::pair<std::string, std::vector<long long>>> columns;
+            const Json* cols = c.find("columns");
+            if (cols != nullptr && cols->isObject()) {
+                for (const auto& [column, rows] : cols->members()) columns.emplace_back(column, rowsOf(&rows));
+            } else if (cols != nullptr && cols->isArray()) {
+                std::vector<long long> shared = rowsOf(c.find("rows"));
+                for (const Json& column : cols->items()) columns.emplace_back(column.str(), shared);
+            } else if (c.find("rows") != nullptr) {
+                warn("table comment with rows but no columns in " + name);
+            }
+            if (columns.empty()) tableCommentTexts.insert(text);
+
+            std::string labels;
+            std::vector<std::pair<std::set<long long>, char>> letters;  // row sets met in this comment
+            for (const auto& [column, rows] : columns) {
+                std::string field = fieldForColumn(dialect, t.type, column);
+                if (field.empty()) {
+                    warn("unknown column '" + column + "' in " + name + " comment");
+                    field = column;
+                }
+                std::string piece = field;
+                if (!rows.empty()) {
+                    std::set<long long> rowSet(rows.begin(), rows.end());
+                    auto met = std::find_if(letters.begin(), letters.end(),
+                                            [&](const auto& entry) { return entry.first == rowSet; });
+                    char letter = 0;
+                    if (met != letters.end()) {
+                        letter = met->second;
+                    } else {
+                        letter = static_cast<char>(counter);
+                        counter = (counter + 1) & 0xFF;
+                        letters.emplace_back(rowSet, letter);
+                        for (long long row : rowSet) {
+                            if (row < 0 || static_cast<std::size_t>(row) >= n) {
+                                warn("table comment row out of range in " + name);
+                                continue;
+                            }
+                            flags[name][static_cast<std::size_t>(row)] += letter;
+                        }
+                    }
+                    piece += std::string("(") + letter + ")";
+                }
+                if (!labels.empty()) labels += ",";
+                labels += piece;
+            }
+            tableComments[name].push_back(TableComment{labels, text, &c});
+        }
+    }
+}
+
+const std::string& Converter::flagsOf(const std::string& table, long long index) const {
+    static const std::string none;
+    auto found = flags.find(table);
+    if (found == flags.end() || index < 0 || static_cast<std::size_t>(index) >= found->second.size())
+        return none;
+    return found->second[static_cast<std::size_t>(index)];
+}
+
+void Converter::applyFlags(Card& card, const std::string& letters, char recordType, CardList& cards) {
+    if (letters.empty()) return;
+    if (letters.size() == 1) {
+        card.put(77, 77, letters);
+        return;
+    }
+    cards.append(continuationCards(nucid, recordType, 'F', {"FLAG=" + letters}), CardOrigin{});
+}
+
+void Converter::writeTableComments() {
+    const std::pair<const char*, char> tables[] = {
+        {"levels", 'L'}, {"betas", captureDecay ? 'E' : 'B'}, {"alphas", 'A'}, {"gammas", 'G'}};
+    for (const auto& [name, type] : tables) {
+        for (const TableComment& tc : tableComments[name]) {
+            const Json* merged = nullptr;
+            if (tc.labels.empty()) {
+                auto found = mergedComments.find(tc.text);
+                if (found != mergedComments.end() && !found->second.empty()) {
+                    merged = found->second.front();
+                    found->second.erase(found->second.begin());
+                }
+            }
+            std::vector<std::string> lines = commentCardsFor(nucid, type, tc.labels, false, tc.text, false);
+            out.append(lines, CardOrigin{CardOrigin::TableComment, tc.source, merged});
+        }
+    }
+}
+
+}  // namespace ensdf

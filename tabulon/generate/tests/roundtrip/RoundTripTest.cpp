@@ -1,0 +1,309 @@
+// Real data sets are created as documents, rendered back to cards and read
+// again: every converted record must come back with the same meaning of each
+// field the document holds, every comment text must come back, and the
+// rendering must read every member of the created document.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <iostream>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "create/Create.h"
+#include "ensdf/CardReader.h"
+#include "ensdf/CardWriter.h"
+#include "generate/Generate.h"
+#include "schema/Schema.h"
+
+namespace ensdf {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Fields that the creation does not keep, so the rendering cannot give them back.
+// Each entry: record type, field name, reason.
+struct Intended {
+    const char* type;
+    const char* field;
+    const char* reason;
+};
+constexpr Intended kIntended[] = {
+    {"L", "L", "angular momentum transfer has no place in the 1.0.0 schema"},
+    {"L", "S", "spectroscopic strength has no place in the 1.0.0 schema"},
+    {"L", "MS", "metastable-state mark has no place in the 1.0.0 schema"},
+    {"G", "COIN", "coincidence flag has no place in the 1.0.0 schema"},
+    {"G", "FL", "FL is resolved to a level index; written back only where the energies leave it open"},
+    {"PN", "OPT", "written back from drawingOptions, compared separately"},
+    {"N", "NP", "delayed-particle normalisation is not converted by the creation"},
+    {"P", "ION", "ionization state is not converted by the creation"},
+    {"B", "UN", "compared case-insensitively below (kept in lower case)"},
+    {"E", "UN", "compared case-insensitively below (kept in lower case)"},
+};
+
+const Intended* intended(const std::string& type, const std::string& field) {
+    for (const Intended& i : kIntended)
+        if (type == i.type && field == i.field) return &i;
+    return nullptr;
+}
+
+Unit unitOf(const std::string& type, const std::string& field) {
+    if (field == "E" || field == "QP" || field == "EAV") return Unit::Energy;
+    if (field == "T" && (type == "L" || type == "P")) return Unit::Time;
+    return Unit::None;
+}
+
+std::string normalized(const std::string& text) {
+    std::string out;
+    bool blank = false;
+    for (char c : text) {
+        if (c == ' ') {
+            blank = true;
+            continue;
+        }
+        if (blank && !out.empty()) out += ' ';
+        blank = false;
+        out += c;
+    }
+    return out;
+}
+
+bool sameSpin(const std::string& a, const std::string& b) {
+    if (a == b) return true;
+    Json ja, jb;
+    if (!parseSpinParity(a, ja, Dialect::V1) || !parseSpinParity(b, jb, Dialect::V1)) return false;
+    return ja.dump() == jb.dump();
+}
+
+bool sameMultipolarity(const std::string& a, const std::string& b) {
+    return multipolarityKeys(a) == multipolarityKeys(b);
+}
+
+bool sameField(const std::string& type, const std::string& name, const EnsdfItem& a, const EnsdfItem& b) {
+    if (name == "J") return a.nsrKeys == b.nsrKeys && sameSpin(a.value, b.value);
+    if (name == "M") return a.nsrKeys == b.nsrKeys && sameMultipolarity(a.value, b.value);
+    if (name == "UN") return toUpper(a.value) == toUpper(b.value);
+    if (name == "Q") return a.value == b.value;
+    if (name == "MR") {
+        // a sign the evaluator did not give is not written back
+        EnsdfItem x = a, y = b;
+        if (!x.value.empty() && x.value[0] == '+') x.value.erase(0, 1);
+        if (!y.value.empty() && y.value[0] == '+') y.value.erase(0, 1);
+        return sameItem(&x, &y, Unit::None);
+    }
+    return sameItem(&a, &b, unitOf(type, name));
+}
+
+// The records of a data set grouped by the level they follow (-1 before the first level).
+struct Placed {
+    const EnsdfRecord* record;
+    int group;
+};
+
+std::vector<Placed> place(const EnsdfDataset& ds) {
+    std::vector<Placed> placed;
+    int group = -1;
+    for (const EnsdfRecord& r : ds.records) {
+        if (r.type == "L") ++group;
+        placed.push_back({&r, group});
+    }
+    return placed;
+}
+
+// Fields the creation keeps in the document; the others it reports as not represented.
+bool convertedField(const std::string& type, const std::string& field, const EnsdfItem& item,
+                    const std::string& mode) {
+    if (field == "Q") return item.value == "?" || item.value == "S";  // other column-80 flags are reported
+    if (field == "J" || field == "UN" || field == "FL") return true;
+    if (type == "G" && (field == "M" || field == "MR")) return true;
+    if (type == "L" && (field == "T" || (field.size() > 1 && field[0] == '%'))) return true;
+    if ((type == "B" || type == "E") && isShapeCoefficient(field)) return true;
+    FieldLoc loc;
+    if (quantityLocation(Dialect::V1, type, field, mode, loc)) return loc.anchor == FieldLoc::Anchor::Record || type == "N" || type == "PN";
+    if (type == "G" && field.size() > 2 && field[0] == 'E')
+        return quantityLocation(Dialect::V1, type, field.substr(1), mode, loc) && loc.path.size() == 4;
+    return false;
+}
+
+const EnsdfItem* energyOf(const EnsdfRecord& r) { return r.item("E"); }
+
+struct Outcome {
+    std::vector<std::string> failures;
+    std::vector<std::string> notes;
+};
+
+void collectComments(const EnsdfDataset& ds, std::multiset<std::string>& texts) {
+    auto add = [&](const EnsdfComment& c) {
+        if (c.kind == 'T' || c.kind == 't') {
+            for (const std::string& line : c.lines) texts.insert("t:" + normalized(line));
+        } else {
+            texts.insert(normalized(c.text));
+        }
+    };
+    for (const EnsdfComment& c : ds.comments) add(c);
+    for (const EnsdfRecord& r : ds.records)
+        for (const EnsdfComment& c : r.comments) add(c);
+}
+
+Outcome roundTrip(const std::vector<std::string>& lines, const std::string& name) {
+    Outcome outcome;
+    CreateOptions options;
+    options.historyDate = "2024-01-01";
+    CreateReport report;
+    Json document;
+    try {
+        document = createJsonFromEnsdf(lines, options, report);
+    } catch (const std::exception& e) {
+        outcome.notes.push_back(name + ": not created (" + e.what() + ")");
+        return outcome;
+    }
+    JsonToEnsdfOptions renderOptions;
+    renderOptions.writeFinalLevels = true;
+    JsonToEnsdfResult result = jsonToEnsdf(document, renderOptions);
+    const std::string mode = effectiveDecayMode(document);
+    if (const char* dump = std::getenv("ROUNDTRIP_DUMP"); dump != nullptr && name == dump) {
+        std::cerr << document.dump() << "\n";
+        for (const std::string& card : result.cards) std::cerr << card << "\n";
+        for (const std::string& w : result.warnings) std::cerr << "warning: " << w << "\n";
+    }
+    for (const std::string& path : result.unusedPaths) outcome.failures.push_back(name + ": unused " + path);
+    if (result.cards.size() != result.origins.size()) outcome.failures.push_back(name + ": origins out of step");
+
+    EnsdfDataset original = parseEnsdf(lines);
+    EnsdfDataset rendered = parseEnsdf(result.cards);
+    for (const std::string& w : rendered.warnings) outcome.failures.push_back(name + ": reading the rendering: " + w);
+
+    // Records the creation converts.
+    std::vector<Placed> before = place(original);
+    std::vector<Placed> after = place(rendered);
+    std::vector<bool> taken(after.size(), false);
+    bool parentSeen = false, normalizationSeen = false;
+    for (const Placed& p : before) {
+        const EnsdfRecord& r = *p.record;
+        static const std::set<std::string> converted{"P", "N", "L", "G", "B", "E", "A", "PN"};
+        if (converted.count(r.type) == 0) continue;
+        if (r.type == "P") {
+            if (parentSeen) continue;  // the 1.0.0 schema has one parent
+            parentSeen = true;
+        }
+        if (r.type == "N") {
+            if (normalizationSeen) continue;  // one normalisation record is kept
+            normalizationSeen = true;
+        }
+        if ((r.type == "B" || r.type == "E") && p.group < 0) continue;  // unplaced betas are not converted
+        auto match = [&](int group, bool byEnergy) -> int {
+            for (std::size_t i = 0; i < after.size(); ++i) {
+                if (taken[i] || after[i].record->type != r.type) continue;
+                if (group != -2 && after[i].group != group) continue;
+                if (byEnergy && !sameItem(energyOf(r), energyOf(*after[i].record), Unit::Energy)) continue;
+                return static_cast<int>(i);
+            }
+            return -1;
+        };
+        int found = -1;
+        if (r.type == "L") found = match(p.group, false);
+        else if (r.type == "P" || r.type == "N" || r.type == "PN") found = match(-2, false);
+        else {
+            found = match(p.group, true);
+            // a gamma whose final level was not found is written unplaced
+            if (found < 0 && r.type == "G") found = match(-1, true);
+            if (found < 0 && r.type == "A") found = match(-2, true);
+        }
+        if (found < 0) {
+            if (r.type == "B" || r.type == "E") {
+                // betas in data sets of other decay modes are not converted
+                bool betaMode = false;
+                for (const char* mode : {" B- DECAY", " B+ DECAY", " EC DECAY", " EC+B+ DECAY"})
+                    betaMode = betaMode || toUpper(original.records.front().card).find(mode) != std::string::npos;
+                if (!betaMode) continue;
+            }
+            if (r.type == "PN" || r.type == "N") {
+                // a PN or N record whose values were all kept elsewhere has nothing to render
+                continue;
+            }
+            outcome.failures.push_back(name + ": no rendering of " + r.card);
+            continue;
+        }
+        taken[static_cast<std::size_t>(found)] = true;
+        const EnsdfRecord& back = *after[static_cast<std::size_t>(found)].record;
+        for (const auto& [field, item] : r.items) {
+            if (intended(r.type, field) != nullptr && field != "UN") continue;
+            if (!convertedField(r.type, field, item, mode)) continue;
+            if (r.type == "PN") {
+                // a PN value for a normalisation the N record gave is not kept (one value per quantity)
+                const EnsdfRecord* n = nullptr;
+                for (const Placed& q : before)
+                    if (q.record->type == "N") {
+                        n = q.record;
+                        break;
+                    }
+                if (n != nullptr && n->item(field.substr(0, 2)) != nullptr) continue;
+            }
+            const EnsdfItem* other = back.item(field);
+            if (other == nullptr && item.value.empty() && item.uncertainty.empty()) continue;
+            if (field == "E" && (r.type == "B" || r.type == "E") && other == nullptr) continue;  // calculated
+            if (other == nullptr || !sameField(r.type, field, item, *other))
+                outcome.failures.push_back(name + ": " + r.card + " field " + field + ": '" + item.value + " " +
+                                           item.uncertainty + "' came back as " +
+                                           (other ? "'" + other->value + " " + other->uncertainty + "'" : "(absent)"));
+        }
+        if (r.flags.empty() != back.flags.empty() && r.type != "L" && r.type != "G" && r.type != "B" &&
+            r.type != "E" && r.type != "A")
+            outcome.failures.push_back(name + ": flags differ on " + r.card);
+    }
+
+    // Every comment text the creation keeps comes back.
+    std::multiset<std::string> originalTexts, renderedTexts;
+    collectComments(original, originalTexts);
+    collectComments(rendered, renderedTexts);
+    std::string renderedAll;
+    for (const std::string& t : renderedTexts) renderedAll += t + "\n";
+    for (const std::string& t : originalTexts) {
+        if (t.empty()) continue;
+        if (renderedTexts.count(t) != 0) continue;
+        if (renderedAll.find(t) != std::string::npos) continue;  // kept behind a label
+        outcome.failures.push_back(name + ": comment text lost: " + t);
+    }
+    (void)report;
+    return outcome;
+}
+
+std::vector<fs::path> dataSets(const std::string& folder) {
+    std::vector<fs::path> files;
+    std::error_code error;
+    if (!fs::is_directory(folder, error)) return files;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path().extension() == ".ens") files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+void check(const std::vector<fs::path>& files) {
+    std::size_t failures = 0;
+    for (const fs::path& file : files) {
+        Outcome outcome = roundTrip(readCards(file.string()), file.filename().string());
+        for (const std::string& f : outcome.failures) {
+            if (++failures <= 200) ADD_FAILURE() << f;
+        }
+    }
+}
+
+TEST(RoundTrip, CreationFixturesComeBack) {
+    std::vector<fs::path> files = dataSets(CREATE_TEST_DATA_DIR);
+    if (files.empty()) GTEST_SKIP() << "no creation fixtures in " << CREATE_TEST_DATA_DIR;
+    check(files);
+}
+
+TEST(RoundTrip, CorpusDataSetsComeBack) {
+    std::vector<fs::path> files = dataSets(ENSDF_CORPUS_DIR);
+    if (files.empty()) GTEST_SKIP() << "no ENSDF corpus in " << ENSDF_CORPUS_DIR;
+    check(files);
+}
+
+}  // namespace
+}  // namespace ensdf

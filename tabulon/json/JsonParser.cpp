@@ -1,0 +1,311 @@
+#include "json/JsonParser.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <system_error>
+
+namespace ensdf {
+
+namespace {
+
+bool isWhite(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+bool isNumberChar(char c) {
+    return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.' || c == 'e' || c == 'E';
+}
+
+int hexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+void appendUtf8(std::string& out, unsigned cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+}  // namespace
+
+void JsonParser::fail(std::string_view message) const {
+    std::size_t line = 1;
+    std::size_t lineStart = 0;
+    std::size_t end = pos_ < text_.size() ? pos_ : text_.size();
+    for (std::size_t i = 0; i < end; ++i) {
+        if (text_[i] == '\n') {
+            ++line;
+            lineStart = i + 1;
+        }
+    }
+    std::size_t column = pos_ - lineStart + 1;
+    throw std::runtime_error("JSON parse error at line " + std::to_string(line) + ", column " +
+                             std::to_string(column) + ": " + std::string(message));
+}
+
+void JsonParser::skipWhite() {
+    while (pos_ < text_.size() && isWhite(text_[pos_])) ++pos_;
+}
+
+Json JsonParser::parseDocument() {
+    Json out;
+    parseValue(out);
+    skipWhite();
+    if (pos_ < text_.size()) fail("trailing characters");
+    return out;
+}
+
+Json JsonParser::parseValue() {
+    Json out;
+    parseValue(out);
+    return out;
+}
+
+void JsonParser::parseValue(Json& out) {
+    skipWhite();
+    if (pos_ >= text_.size()) fail("unexpected end of input");
+    char c = text_[pos_];
+    switch (c) {
+        case '{': parseObject(out); return;
+        case '[': parseArray(out); return;
+        case '"':
+            out.kind_ = Json::Kind::String;
+            parseStringInto(out.text_);
+            return;
+        case 't':
+            if (text_.substr(pos_, 4) == "true") {
+                out.kind_ = Json::Kind::Bool;
+                out.boolean_ = true;
+                pos_ += 4;
+                return;
+            }
+            break;
+        case 'f':
+            if (text_.substr(pos_, 5) == "false") {
+                out.kind_ = Json::Kind::Bool;
+                out.boolean_ = false;
+                pos_ += 5;
+                return;
+            }
+            break;
+        case 'n':
+            if (text_.substr(pos_, 4) == "null") {
+                out.kind_ = Json::Kind::Null;
+                pos_ += 4;
+                return;
+            }
+            break;
+        default:
+            if (c == '-' || (c >= '0' && c <= '9')) {
+                parseNumber(out);
+                return;
+            }
+            break;
+    }
+    fail(std::string("unexpected character '") + c + "'");
+}
+
+void JsonParser::parseNumber(Json& out) {
+    std::size_t start = pos_;
+    if (text_[pos_] == '-') ++pos_;
+    while (pos_ < text_.size() && isNumberChar(text_[pos_])) ++pos_;
+    out.kind_ = Json::Kind::Number;
+    out.text_.assign(text_.data() + start, pos_ - start);
+    const char* first = out.text_.data();
+    const char* last = first + out.text_.size();
+    double x = 0.0;
+    auto [ptr, ec] = std::from_chars(first, last, x);
+    if (ec != std::errc()) {
+        // Overflow, underflow and malformed lexemes: the C conversion's result is the one kept.
+        x = std::strtod(out.text_.c_str(), nullptr);
+    }
+    (void)ptr;
+    out.number_ = x;
+}
+
+void JsonParser::parseObject(Json& out) {
+    if (++depth_ > maxDepth) fail("nesting too deep");
+    ++pos_;  // '{'
+    out.kind_ = Json::Kind::Object;
+    skipWhite();
+    if (pos_ < text_.size() && text_[pos_] == '}') {
+        ++pos_;
+        --depth_;
+        return;
+    }
+    auto* members = new Json::Members();
+    out.seq_ = members;
+    out.seqKind_ = Json::Seq::Members;
+    for (;;) {
+        skipWhite();
+        if (pos_ >= text_.size() || text_[pos_] != '"') fail("object key expected");
+        members->emplace_back();
+        Json::Member& m = members->back();
+        parseStringInto(m.first);
+        skipWhite();
+        if (pos_ >= text_.size() || text_[pos_] != ':') fail("':' expected");
+        ++pos_;
+        parseValue(m.second);
+        skipWhite();
+        if (pos_ < text_.size()) {
+            char c = text_[pos_];
+            if (c == ',') {
+                ++pos_;
+                continue;
+            }
+            if (c == '}') {
+                ++pos_;
+                break;
+            }
+        }
+        fail("',' or '}' expected");
+    }
+    --depth_;
+}
+
+void JsonParser::parseArray(Json& out) {
+    if (++depth_ > maxDepth) fail("nesting too deep");
+    ++pos_;  // '['
+    out.kind_ = Json::Kind::Array;
+    skipWhite();
+    if (pos_ < text_.size() && text_[pos_] == ']') {
+        ++pos_;
+        --depth_;
+        return;
+    }
+    auto* items = new Json::Items();
+    out.seq_ = items;
+    out.seqKind_ = Json::Seq::Items;
+    for (;;) {
+        items->emplace_back();
+        parseValue(items->back());
+        skipWhite();
+        if (pos_ < text_.size()) {
+            char c = text_[pos_];
+            if (c == ',') {
+                ++pos_;
+                continue;
+            }
+            if (c == ']') {
+                ++pos_;
+                break;
+            }
+        }
+        fail("',' or ']' expected");
+    }
+    --depth_;
+}
+
+std::string JsonParser::parseString() {
+    std::string out;
+    parseStringInto(out);
+    return out;
+}
+
+void JsonParser::parseStringInto(std::string& out) {
+    ++pos_;  // opening quote
+    const char* data = text_.data();
+    const std::size_t size = text_.size();
+    // Plain runs are copied in one piece; only escapes are handled byte by byte.
+    std::size_t runStart = pos_;
+    for (;;) {
+        while (pos_ < size && data[pos_] != '"' && data[pos_] != '\\') ++pos_;
+        if (pos_ >= size) fail("unterminated string");
+        out.append(data + runStart, pos_ - runStart);
+        if (data[pos_] == '"') {
+            ++pos_;
+            return;
+        }
+        appendEscape(out);
+        runStart = pos_;
+    }
+}
+
+void JsonParser::appendEscape(std::string& out) {
+    ++pos_;  // backslash
+    if (pos_ >= text_.size()) fail("unterminated string");
+    char c = text_[pos_];
+    switch (c) {
+        case '"': out += '"'; break;
+        case '/': out += '/'; break;
+        case '\\': out += '\\'; break;
+        case 'b': out += '\b'; break;
+        case 'f': out += '\f'; break;
+        case 'n': out += '\n'; break;
+        case 'r': out += '\r'; break;
+        case 't': out += '\t'; break;
+        case 'u': {
+            ++pos_;
+            auto readUnit = [this]() {
+                if (text_.size() - pos_ < 4) fail("bad \\u escape");
+                unsigned unit = 0;
+                for (int i = 0; i < 4; ++i) {
+                    int h = hexValue(text_[pos_]);
+                    if (h < 0) fail("bad hex digit");
+                    unit = unit * 16 + static_cast<unsigned>(h);
+                    ++pos_;
+                }
+                return unit;
+            };
+            unsigned cp = readUnit();
+            if (cp >= 0xD800 && cp <= 0xDBFF && text_.size() - pos_ >= 6 && text_[pos_] == '\\' &&
+                text_[pos_ + 1] == 'u') {
+                bool allHex = true;
+                for (std::size_t i = 2; i < 6; ++i) allHex = allHex && hexValue(text_[pos_ + i]) >= 0;
+                if (allHex) {
+                    pos_ += 2;
+                    unsigned low = readUnit();
+                    // The second unit is taken as it comes, low surrogate or not.
+                    cp = (cp - 0xD800) * 1024 + low + 9216;
+                }
+            }
+            appendUtf8(out, cp);
+            return;  // the position already stands after the escape
+        }
+        default: fail("bad escape sequence");
+    }
+    ++pos_;
+}
+
+Json Json::parse(std::string_view text) {
+    JsonParser parser(text);
+    return parser.parseDocument();
+}
+
+Json Json::parseFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot open " + path);
+    std::string text;
+    in.seekg(0, std::ios::end);
+    std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    if (size > 0) {
+        text.resize(static_cast<std::size_t>(size));
+        in.read(text.data(), size);
+        text.resize(static_cast<std::size_t>(in.gcount()));
+    } else {
+        // Not seekable (a pipe, say): read what comes.
+        in.clear();
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    return parse(text);
+}
+
+}  // namespace ensdf

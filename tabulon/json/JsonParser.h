@@ -1,0 +1,45 @@
+#pragma once
+// Recursive-descent reader of JSON text into Json trees.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "json/Json.h"
+
+namespace ensdf {
+
+class JsonParser {
+public:
+    // Containers nested deeper than this are refused, so that no input can exhaust the stack.
+    static constexpr int maxDepth = 10000;
+
+    explicit JsonParser(std::string_view text) : text_(text) {}
+
+    // Parses the whole text as one value followed by nothing but white space.
+    Json parseDocument();
+
+    // Parses the value at the current position into out and leaves the position after it.
+    void parseValue(Json& out);
+    Json parseValue();
+    // Parses the string whose opening quote is at the current position; returns its bytes.
+    std::string parseString();
+    // Throws the error for the current position.
+    [[noreturn]] void fail(std::string_view message) const;
+
+    std::size_t position() const { return pos_; }
+
+private:
+    void skipWhite();
+    void parseStringInto(std::string& out);
+    void parseObject(Json& out);
+    void parseArray(Json& out);
+    void parseNumber(Json& out);
+    void appendEscape(std::string& out);
+
+    std::string_view text_;
+    std::size_t pos_ = 0;
+    int depth_ = 0;
+};
+
+}  // namespace ensdf

@@ -1,0 +1,206 @@
+// Reading and writing JSON text: errors with their positions, layout, numbers, escapes.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <limits>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+
+#include "json/Json.h"
+#include "json/JsonParser.h"
+
+using ensdf::Json;
+
+namespace {
+
+std::string parseError(std::string_view text) {
+    try {
+        Json::parse(text);
+    } catch (const std::runtime_error& e) {
+        return e.what();
+    }
+    return "(no error)";
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+TEST(JsonText, ParseErrorsWithPositions) {
+    struct Case {
+        std::string text;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"", "JSON parse error at line 1, column 1: unexpected end of input"},
+        {"  \n\t ", "JSON parse error at line 2, column 3: unexpected end of input"},
+        {"{\nx", "JSON parse error at line 2, column 1: object key expected"},
+        {"{\"a\": 1,}", "JSON parse error at line 1, column 9: object key expected"},
+        {"{\"a\": 1", "JSON parse error at line 1, column 8: ',' or '}' expected"},
+        {"{\"a\" 1}", "JSON parse error at line 1, column 6: ':' expected"},
+        {"{\"a\"", "JSON parse error at line 1, column 5: ':' expected"},
+        {"{\"a\": 1 \"b\": 2}", "JSON parse error at line 1, column 9: ',' or '}' expected"},
+        {"{", "JSON parse error at line 1, column 2: object key expected"},
+        {"[1,]", "JSON parse error at line 1, column 4: unexpected character ']'"},
+        {"[1 2]", "JSON parse error at line 1, column 4: ',' or ']' expected"},
+        {"[1", "JSON parse error at line 1, column 3: ',' or ']' expected"},
+        {"[", "JSON parse error at line 1, column 2: unexpected end of input"},
+        {"{\"a\":\n  @}", "JSON parse error at line 2, column 3: unexpected character '@'"},
+        {"tru", "JSON parse error at line 1, column 1: unexpected character 't'"},
+        {"+1", "JSON parse error at line 1, column 1: unexpected character '+'"},
+        {"\"abc", "JSON parse error at line 1, column 5: unterminated string"},
+        {"\"abc\\", "JSON parse error at line 1, column 6: unterminated string"},
+        {"\"a\\x\"", "JSON parse error at line 1, column 4: bad escape sequence"},
+        {"\"\\u12\"", "JSON parse error at line 1, column 4: bad \\u escape"},
+        {"\"\\u12g4\"", "JSON parse error at line 1, column 6: bad hex digit"},
+        {"1 2", "JSON parse error at line 1, column 3: trailing characters"},
+        {"{} x", "JSON parse error at line 1, column 4: trailing characters"},
+        {"nullx", "JSON parse error at line 1, column 5: trailing characters"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(parseError(c.text), c.message) << c.text;
+}
+
+TEST(JsonText, LayoutOfNestedValues) {
+    Json doc = Json::parse(R"({"a":[1,2]})");
+    EXPECT_EQ(doc.dump(4), "{\n    \"a\": [\n        1,\n        2\n    ]\n}");
+    EXPECT_EQ(Json::parse(R"({"e": {}, "f": []})").dump(), "{\n    \"e\": {},\n    \"f\": []\n}");
+    EXPECT_EQ(Json::parse("[[], {\"k\": null}]").dump(2), "[\n  [],\n  {\n    \"k\": null\n  }\n]");
+    std::string out = "x";
+    Json::parse("[1]").dumpTo(out, 4, 1);
+    EXPECT_EQ(out, "x[\n        1\n    ]");
+}
+
+TEST(JsonText, RepeatedKeysAreKeptAndWritten) {
+    Json doc = Json::parse(R"({"a": 1, "a": 2})");
+    EXPECT_EQ(doc.size(), 2u);
+    EXPECT_EQ(doc.dump(), "{\n    \"a\": 1,\n    \"a\": 2\n}");
+}
+
+TEST(JsonText, NumbersKeepTheirText) {
+    Json doc = Json::parse("[1.50, -0, 1E+3, 0.10e-2, 1-2, -]");
+    EXPECT_EQ(doc.dump(0), "[\n1.50,\n-0,\n1E+3,\n0.10e-2,\n1-2,\n-\n]");
+    EXPECT_EQ(doc[0].asNumber(), 1.5);
+    EXPECT_EQ(doc[2].asNumber(), 1000.0);
+    EXPECT_EQ(doc[3].asNumber(), 0.001);
+    EXPECT_EQ(doc[4].asNumber(), 1.0);  // read as far as it goes
+    EXPECT_EQ(doc[5].asNumber(), 0.0);
+    EXPECT_EQ(Json::number(1.50).dump(), "1.5");
+    Json big = Json::parse("[1e400, -1e400, 1e-400]");
+    EXPECT_TRUE(std::isinf(big[0].asNumber()));
+    EXPECT_TRUE(std::isinf(big[1].asNumber()));
+    EXPECT_EQ(big[2].asNumber(), 0.0);
+    EXPECT_EQ(big.dump(0), "[\n1e400,\n-1e400,\n1e-400\n]");
+}
+
+TEST(JsonText, FormatNumberLayouts) {
+    struct Case {
+        double x;
+        const char* text;
+    };
+    const Case cases[] = {
+        {1e-7, "1e-7"},
+        {1.23e22, "1.23e+22"},
+        {5e-324, "5e-324"},
+        {0.000001, "0.000001"},
+        {123456.789, "123456.789"},
+        {-0.0, "0"},
+        {0.0, "0"},
+        {0.1, "0.1"},
+        {100, "100"},
+        {1e21, "1e+21"},
+        {1e20, "100000000000000000000"},
+        {1.5e-7, "1.5e-7"},
+        {-2.5, "-2.5"},
+        {1.0 / 3.0, "0.3333333333333333"},
+        {0.1 + 0.2, "0.30000000000000004"},
+        {1.7976931348623157e308, "1.7976931348623157e+308"},
+        {123e-20, "1.23e-18"},
+        {0.0000015, "0.0000015"},
+        {std::numeric_limits<double>::quiet_NaN(), "null"},
+        {std::numeric_limits<double>::infinity(), "null"},
+        {-std::numeric_limits<double>::infinity(), "null"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Json::formatNumber(c.x), c.text) << c.text;
+}
+
+TEST(JsonText, FormatNumberReadsBack) {
+    // Every text reads back to the same double, through a spread of magnitudes and digit counts.
+    double x = 1e-310;
+    for (int i = 0; i < 2000; ++i) {
+        x *= 1.4142135623730951;
+        const std::string text = Json::formatNumber(x);
+        ASSERT_EQ(Json::parse(text).asNumber(), x) << text;
+    }
+}
+
+TEST(JsonText, StringEscapes) {
+    Json s = Json::parse(R"("q\" b\\ s\/ \b\f\n\r\t")");
+    EXPECT_EQ(s.asString(), "q\" b\\ s/ \b\f\n\r\t");
+    EXPECT_EQ(s.dump(), R"("q\" b\\ s/ \b\f\n\r\t")");
+    std::string out;
+    ensdf::dumpString(out, std::string("\x01\x1f/\x7f\xc3\xa9", 6));
+    EXPECT_EQ(out, "\"\\u0001\\u001f/\x7f\xc3\xa9\"");
+    // Raw control bytes and high bytes are read unchanged.
+    EXPECT_EQ(Json::parse(std::string("\"\x01\xff\"")).asString(), std::string("\x01\xff"));
+}
+
+TEST(JsonText, UnicodeEscapes) {
+    EXPECT_EQ(Json::parse(R"("\u0041\u00e9\u20AC")").asString(), "A\xc3\xa9\xe2\x82\xac");
+    EXPECT_EQ(Json::parse(R"("\ud83d\ude00")").asString(), "\xf0\x9f\x98\x80");
+    EXPECT_EQ(Json::parse(R"("\uD83D\uDE00")").asString(), "\xf0\x9f\x98\x80");
+    // A lone surrogate is written as its three-byte form.
+    EXPECT_EQ(Json::parse(R"("\ud83dx")").asString(), "\xed\xa0\xbdx");
+    EXPECT_EQ(Json::parse(R"("\ude00")").asString(), "\xed\xb8\x80");
+    EXPECT_EQ(Json::parse(R"("\u0000")").asString(), std::string(1, '\0'));
+    EXPECT_EQ(Json::parse(R"("\u0000")").dump(), "\"\\u0000\"");
+}
+
+TEST(JsonText, RoundTripOfWrittenDocumentIsByteIdentical) {
+    const std::string path = std::string(EXAMPLES_DIR) + "/tabulon/example.json";
+    const std::string text = readFile(path);
+    ASSERT_FALSE(text.empty()) << path;
+    EXPECT_EQ(Json::parseFile(path).dump(4), text);
+    const std::string doc = readFile(std::string(TEST_DATA_DIR) + "/roundtrip.json");
+    ASSERT_FALSE(doc.empty());
+    EXPECT_EQ(Json::parse(doc).dump(4), doc);
+}
+
+TEST(JsonText, ParseFileErrors) {
+    const std::string missing = std::string(TEST_DATA_DIR) + "/no-such-file.json";
+    try {
+        Json::parseFile(missing);
+        FAIL() << "no error";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()), "cannot open " + missing);
+    }
+}
+
+TEST(JsonText, NestingLimit) {
+    const int limit = ensdf::JsonParser::maxDepth;
+    ASSERT_EQ(limit, 10000);
+    const std::string deepest = std::string(limit, '[') + std::string(limit, ']');
+    Json doc = Json::parse(deepest);
+    EXPECT_EQ(doc.size(), 1u);
+    // The other recursive walks manage the deepest accepted tree too.
+    Json copy = doc;
+    EXPECT_EQ(copy.unusedPaths().size(), 1u);
+    copy.markSubtreeUsed();
+    EXPECT_TRUE(copy.unusedPaths().empty());
+    EXPECT_EQ(doc.dump(0).size(), 2u * limit + 2u * (limit - 1));
+    std::string mixed;
+    for (int i = 0; i < limit / 2; ++i) mixed += "{\"a\":[";
+    mixed += "{";  // one level too deep
+    EXPECT_EQ(parseError(mixed), "JSON parse error at line 1, column " + std::to_string(mixed.size()) +
+                                     ": nesting too deep");
+    EXPECT_EQ(parseError(std::string(limit + 1, '[')),
+              "JSON parse error at line 1, column 10001: nesting too deep");
+    EXPECT_EQ(parseError(std::string(1000000, '[')),
+              "JSON parse error at line 1, column 10001: nesting too deep");
+}
+
+}  // namespace

@@ -1,0 +1,202 @@
+// Where the quantity of each ENSDF field lives in a document of either dialect.
+
+#include <initializer_list>
+
+#include "schema/Dialect.h"
+
+namespace ensdf {
+namespace {
+
+void place(FieldLoc& loc, std::initializer_list<std::string_view> path, Unit unit = Unit::None) {
+    loc.path.assign(path.begin(), path.end());
+    loc.unit = unit;
+}
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isShellLetter(char c) { return c >= 'K' && c <= 'Q'; }
+
+// Capture fraction: "C", a shell letter K to Q, then nothing, "+" or one digit.
+bool captureShell(std::string_view field, std::string& shell) {
+    if (field.size() < 2 || field.size() > 3 || field[0] != 'C' || !isShellLetter(field[1])) return false;
+    if (field.size() == 3 && field[2] != '+' && !isDigit(field[2])) return false;
+    shell = std::string(field.substr(1));
+    return true;
+}
+
+// Conversion shell: KC, MC+ (under "shells"), L1C, L12C (under "subshells").
+bool conversionShell(std::string_view field, std::string& shell, bool& subshell) {
+    const bool plus = !field.empty() && field.back() == '+';
+    const std::string_view rest = plus ? field.substr(0, field.size() - 1) : field;
+    if (rest.size() < 2 || rest.back() != 'C' || !isShellLetter(rest[0])) return false;
+    const std::string_view digits = rest.substr(1, rest.size() - 2);
+    if (digits.size() > 2) return false;
+    for (char c : digits)
+        if (!isDigit(c)) return false;
+    if (digits.empty()) {
+        shell = std::string(1, rest[0]) + (plus ? "+" : "");
+        subshell = false;
+        return true;
+    }
+    if (plus) return false;
+    shell = std::string(rest.substr(0, 1 + digits.size()));
+    subshell = true;
+    return true;
+}
+
+// Reduced strength: B, E or M, a digit 1 to 9, then nothing or W.
+bool reducedStrength(std::string_view field, std::string& multipole, std::string& unitText) {
+    if (field.size() < 3 || field.size() > 4 || field[0] != 'B') return false;
+    const char kind = field[1];
+    if ((kind != 'E' && kind != 'M') || field[2] < '1' || field[2] > '9') return false;
+    if (field.size() == 4 && field[3] != 'W') return false;
+    multipole = std::string(field.substr(1, 2));
+    const int order = field[2] - '0';
+    if (field.size() == 4) {
+        unitText = "W.u.";
+    } else if (kind == 'E') {
+        unitText = order == 1 ? "e^2b" : "e^2b^" + std::to_string(order);
+    } else if (order == 1) {
+        unitText = "u^2_N";
+    } else if (order == 2) {
+        unitText = "u^2_Nb";
+    } else {
+        unitText = "u^2_Nb^" + std::to_string(order - 1);
+    }
+    return true;
+}
+
+bool normalizationLocation(Dialect dialect, std::string_view key, bool nRecord, std::string_view mode,
+                           FieldLoc& loc) {
+    const bool alpha = mode == "a";
+    const bool v1 = dialect == Dialect::V1;
+    loc.anchor = v1 ? FieldLoc::Anchor::Document : FieldLoc::Anchor::Parent;
+    if (key == "NR") {
+        v1 ? place(loc, {"gammasTable", "normalization"}) : place(loc, {"normalization", "gamma"});
+    } else if (key == "NT") {
+        v1 ? place(loc, {"gammasTable", "transitionNormalization"}) : place(loc, {"normalization", "transition"});
+    } else if (key == "NB") {
+        if (v1)
+            place(loc, {alpha ? "alphasTable" : "betasTable", "normalization"});
+        else
+            place(loc, {"normalization", alpha ? "alpha" : "beta"});
+    } else if (key == "NP") {
+        v1 ? place(loc, {"delayedParticlesTable", "normalization"}) : place(loc, {"normalization", "particle"});
+    } else if (key == "BR" && nRecord) {
+        loc.anchor = FieldLoc::Anchor::Parent;
+        v1 ? place(loc, {"branchingRatio"}) : place(loc, {"normalization", "branchingRatio"});
+    } else {
+        loc = FieldLoc{};
+        return false;
+    }
+    return true;
+}
+
+bool betaLocation(Dialect dialect, bool ec, std::string_view f, FieldLoc& loc) {
+    const bool v1 = dialect == Dialect::V1;
+    std::string shell;
+    if (f == "E") {
+        place(loc, {v1 ? "energy" : "endpointEnergy"}, Unit::Energy);
+    } else if (f == "IB") {
+        place(loc, {ec || !v1 ? "betaIntensity" : "intensity"});
+    } else if (f == "IE") {
+        v1 ? place(loc, {"electronCaptureIntensity", "total"}) : place(loc, {"electronCaptureIntensity"});
+    } else if (f == "TI" && ec) {
+        place(loc, {v1 ? "intensity" : "transitionIntensity"});
+    } else if (f == "LOGFT") {
+        place(loc, {"logft"});
+    } else if (f == "EAV") {
+        place(loc, {"averageEnergy"}, Unit::Energy);
+    } else if (isShapeCoefficient(f)) {
+        place(loc, {"spectralShape", "coefficients", f});
+    } else if (captureShell(f, shell)) {
+        place(loc, {v1 ? "electronCaptureIntensity" : "shellFractions", shell});
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool gammaLocation(Dialect dialect, std::string_view f, FieldLoc& loc) {
+    std::string shell;
+    std::string unitText;
+    bool subshell = false;
+    if (f == "E") {
+        place(loc, {"energy"}, Unit::Energy);
+    } else if (f == "RI") {
+        place(loc, {dialect == Dialect::V1 ? "intensity" : "gammaIntensity"});
+    } else if (f == "TI") {
+        place(loc, {"transitionIntensity"});
+    } else if (f == "CC") {
+        place(loc, {"internalConversion", "coefficients", "total"});
+    } else if (f == "IPC") {
+        place(loc, {"internalConversion", "coefficients", "pairCreation"});
+    } else if (conversionShell(f, shell, subshell)) {
+        place(loc, {"internalConversion", "coefficients", subshell ? "subshells" : "shells", shell});
+    } else if (reducedStrength(f, shell, unitText)) {
+        place(loc, {"reducedTransitionStrengths", shell}, Unit::Explicit);
+        loc.unitText = unitText;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool quantityLocation(Dialect dialect, std::string_view recordType, std::string_view field,
+                      std::string_view mode, FieldLoc& loc) {
+    loc = FieldLoc{};
+    const std::string_view f = field;
+    bool found = false;
+    if (recordType == "A") {
+        found = true;
+        if (f == "E")
+            place(loc, {"energy"}, Unit::Energy);
+        else if (f == "IA")
+            place(loc, {"intensity"});
+        else if (f == "HF")
+            place(loc, {"hindranceFactor"});
+        else
+            found = false;
+    } else if (recordType == "B" || recordType == "E") {
+        found = betaLocation(dialect, recordType == "E", f, loc);
+    } else if (recordType == "L") {
+        found = true;
+        if (f == "E") {
+            place(loc, {"energy"}, Unit::Energy);
+        } else if (f == "T") {
+            place(loc, {"halfLife"}, Unit::Time);
+        } else if (f.size() > 1 && f[0] == '%') {
+            const std::string key = decayModeKey(f);
+            found = !key.empty();  // a field made only of "%" signs names no mode
+            if (found) place(loc, {"decayBranchingRatios", key});
+        } else {
+            found = false;
+        }
+    } else if (recordType == "P") {
+        found = true;
+        if (f == "E")
+            place(loc, {dialect == Dialect::V1 ? "energy" : "levelEnergy"}, Unit::Energy);
+        else if (f == "T")
+            place(loc, {"halfLife"}, Unit::Time);
+        else if (f == "QP")
+            place(loc, {"qValue"}, Unit::Energy);
+        else
+            found = false;
+    } else if (recordType == "G") {
+        found = gammaLocation(dialect, f, loc);
+    } else if (recordType == "N") {
+        found = f.size() == 2 && normalizationLocation(dialect, f, true, mode, loc);
+    } else if (recordType == "PN") {
+        found = f.size() == 4 && f.substr(2) == "BR" && f != "BRBR" &&
+                normalizationLocation(dialect, f.substr(0, 2), false, mode, loc);
+    }
+    if (!found) loc = FieldLoc{};
+    return found;
+}
+
+bool isShapeCoefficient(std::string_view name) {
+    return name.size() == 2 && name[0] == 'C' && name[1] >= '1' && name[1] <= '9';
+}
+
+}  // namespace ensdf

@@ -1,0 +1,150 @@
+// The names ENSDF and JSON give to decay modes, shells and table columns.
+
+#include <array>
+#include <cctype>
+
+#include "ensdf/Continuation.h"
+#include "schema/Dialect.h"
+
+namespace ensdf {
+namespace {
+
+char upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
+char lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isLetter(char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; }
+
+// Characters of a decay mode made only of nucleons and light particles (2N, P, D, T, A, 3HE).
+bool lightParticles(std::string_view r) {
+    for (char c : r)
+        if (!isDigit(c) && std::string_view("NPDTAH").find(c) == std::string_view::npos) return false;
+    return true;
+}
+
+}  // namespace
+
+std::string decayModeKey(std::string_view field) {
+    std::string s;
+    for (char c : field)
+        if (c != '%') s += upper(c);
+    if (s == "SF") return "f";
+    if (s == "IT") return "IT";
+
+    static constexpr std::array<std::string_view, 7> prefixes{"2B-", "2B+", "2EC", "EC+B+", "B-", "B+", "EC"};
+    std::string_view prefix;
+    for (std::string_view p : prefixes) {
+        if (std::string_view(s).substr(0, p.size()) == p) {
+            prefix = p;
+            break;
+        }
+    }
+    const std::string_view r = std::string_view(s).substr(prefix.size());
+    std::string key(prefix);
+    if (r.empty()) return key;
+    if (r == "SF") return key + "f";
+    if (!prefix.empty() || lightParticles(r)) {
+        for (std::size_t i = 0; i < r.size();) {
+            if (r.substr(i, 3) == "3HE") {
+                key += 'h';
+                i += 3;
+            } else {
+                key += lower(r[i++]);
+            }
+        }
+        return key;
+    }
+    // An emitted nucleus: 24NE -> 24Ne, 14C -> 14C.
+    std::size_t i = 0;
+    while (i < r.size() && isDigit(r[i])) key += r[i++];
+    bool first = true;
+    for (; i < r.size(); ++i) {
+        if (isLetter(r[i])) {
+            key += first ? r[i] : lower(r[i]);
+            first = false;
+        } else {
+            key += r[i];
+        }
+    }
+    return key;
+}
+
+std::string decayModeField(std::string_view key) {
+    if (key == "f") return "%SF";
+    if (key == "EC+B+") return "%EC+%B+";
+    std::string field = "%";
+    for (std::size_t i = 0; i < key.size(); ++i) {
+        if (key[i] == 'f' && i + 1 == key.size())
+            field += "SF";
+        else if (key[i] == 'h')
+            field += "3HE";
+        else
+            field += upper(key[i]);
+    }
+    return field;
+}
+
+std::string conversionShellField(std::string_view shell) {
+    if (!shell.empty() && shell.back() == '+')
+        return std::string(shell.substr(0, shell.size() - 1)) + "C+";
+    return std::string(shell) + "C";
+}
+
+std::string captureShellField(std::string_view shell) { return "C" + std::string(shell); }
+
+std::string columnForField(Dialect dialect, char recordLetter, std::string_view field) {
+    if (isShapeFlag(field)) return "spectralShape";
+    const bool v1 = dialect == Dialect::V1;
+    switch (recordLetter) {
+    case 'A':
+        if (field == "E") return "energy";
+        if (field == "IA") return "intensity";
+        if (field == "HF") return "hindranceFactor";
+        break;
+    case 'B':
+    case 'E':
+        if (field == "E") return v1 ? "energy" : "endpointEnergy";
+        if (field == "IB") return recordLetter == 'B' && v1 ? "intensity" : "betaIntensity";
+        if (field == "IE") return "electronCaptureIntensity";
+        if (field == "LOGFT") return "logft";
+        if (field == "EAV") return "averageEnergy";
+        if (field == "TI") return "transitionIntensity";
+        break;
+    case 'G':
+        if (field == "E") return "energy";
+        if (field == "M") return "multipolarity";
+        if (field == "RI") return "gammaIntensity";
+        if (field == "MR") return "mixingRatio";
+        if (field == "CC") return "internalConversion";
+        if (field == "TI") return "transitionIntensity";
+        break;
+    case 'L':
+        if (field == "E") return "energy";
+        if (field == "J") return "spinParity";
+        if (field == "T") return "halfLife";
+        break;
+    default:
+        break;
+    }
+    return {};
+}
+
+std::string fieldForColumn(Dialect dialect, char recordLetter, std::string_view column) {
+    if (column.empty()) return {};  // no field stands for an empty column name
+    static constexpr std::array<std::string_view, 15> fields{"E",  "J",  "T",     "RI",  "M",  "MR", "CC",
+                                                             "TI", "IB", "IE",    "LOGFT", "EAV", "IA", "HF",
+                                                             "Exp.shape"};
+    for (std::string_view f : fields)
+        if (columnForField(dialect, recordLetter, f) == column) return std::string(f);
+    if (column == "endpointEnergy" || column == "energy") return "E";
+    if (column == "intensity") {
+        switch (recordLetter) {
+        case 'E': return "TI";
+        case 'G': return "RI";
+        case 'A': return "IA";
+        default: return "IB";
+        }
+    }
+    return {};
+}
+
+}  // namespace ensdf

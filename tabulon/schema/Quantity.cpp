@@ -1,0 +1,285 @@
+// One ENSDF item to a JSON quantity, quantities back to numbers, and the
+// comparison of two items by what they mean.
+
+#include <algorithm>
+#include <cmath>
+
+#include "ensdf/CardWriter.h"
+#include "schema/Quantity.h"
+#include "schema/Spin.h"
+
+namespace ensdf {
+namespace {
+
+Json typed(std::string_view type) {
+    Json u = Json::object();
+    u.set("type", Json::string(std::string(type)));
+    return u;
+}
+
+Json noUncertainty(Dialect dialect) { return typed(dialect == Dialect::V1 ? "none" : "unreported"); }
+
+// Splits an asymmetric uncertainty (+a-b or -b+a) into its upper and lower digits.
+bool asymmetricParts(std::string_view u, std::string_view& upper, std::string_view& lower) {
+    if (u.size() < 2 || (u[0] != '+' && u[0] != '-')) return false;
+    const std::size_t p = u.find_first_of("+-", 1);
+    if (p == std::string_view::npos) return false;
+    // +5+3 or -5-3 names one side twice: not an asymmetric uncertainty.
+    if (u[p] == u[0]) return false;
+    const std::string_view first = u.substr(1, p - 1);
+    const std::string_view second = u.substr(p + 1);
+    if (!allDigits(first) || !allDigits(second)) return false;
+    upper = u[0] == '+' ? first : second;
+    lower = u[0] == '+' ? second : first;
+    return true;
+}
+
+Json limitUncertainty(std::string_view u, Dialect dialect) {
+    const bool inclusive = u == "LE" || u == "GE";
+    const char* limitType = (u == "LT" || u == "LE") ? "upper" : "lower";
+    Json obj = typed("limit");
+    if (dialect == Dialect::Beta) {
+        obj.set("limitType", Json::string(limitType));
+        obj.set("isInclusive", Json::boolean(inclusive));
+    } else {
+        if (inclusive) obj.set("isInclusive", Json::boolean(true));
+        obj.set("limitType", Json::string(limitType));
+    }
+    return obj;
+}
+
+}  // namespace
+
+Built buildQuantity(const EnsdfItem& item, Unit unit, std::string_view unitText, Dialect dialect,
+                    std::vector<std::string>& warnings, std::string_view context) {
+    const std::string ctx(context);
+    Built b;
+    std::string v = item.value;
+    std::string u = item.uncertainty;
+
+    switch (unit) {
+    case Unit::Time: {
+        const std::size_t blank = v.find_last_of(" \t");
+        if (blank != std::string::npos) {
+            b.unit = jsonTimeUnit(trim(std::string_view(v).substr(blank + 1)));
+            v = trim(std::string_view(v).substr(0, blank));
+            break;
+        }
+        // T=2.5 NS 3 is read as value 2.5 and uncertainty "NS 3": the unit leads the uncertainty.
+        const std::size_t end = std::min(u.find_first_of(" \t"), u.size());
+        if (!u.empty() && isTimeUnitWord(std::string_view(u).substr(0, end))) {
+            b.unit = jsonTimeUnit(std::string_view(u).substr(0, end));
+            u = trim(std::string_view(u).substr(end));
+            break;
+        }
+        warnings.push_back(ctx + ": time without unit '" + v + "'");
+        break;
+    }
+    case Unit::Energy: b.unit = "keV"; break;
+    case Unit::Explicit: b.unit = std::string(unitText); break;
+    case Unit::None: break;
+    }
+
+    std::string n = v;
+    double x = 0.0;
+    if (isNumber(v, &x)) {
+        b.numeric = true;
+        b.value = x;
+    } else if (std::string offset, numberText; splitOffset(v, offset, numberText)) {
+        b.numeric = isNumber(numberText, &x);
+        b.value = x;
+        b.offset = offset;
+        n = numberText;
+    } else {
+        b.text = v;
+        warnings.push_back(ctx + ": non-numeric value '" + v + "' written as a string");
+    }
+
+    b.evaluatorInput = v;
+    std::string_view upper;
+    std::string_view lower;
+    if (u.empty()) {
+        b.uncertainty = noUncertainty(dialect);
+    } else if (allDigits(u)) {
+        const double s = scaleUncertainty(n, u);
+        if (s != 0.0 || dialect == Dialect::Beta) {
+            b.uncertainty = typed("symmetric");
+            b.uncertainty.set("value", Json::number(s));
+            b.evaluatorInput = v + " " + u;
+        } else {
+            b.uncertainty = noUncertainty(dialect);
+        }
+    } else if (asymmetricParts(u, upper, lower)) {
+        b.uncertainty = typed("asymmetric");
+        b.uncertainty.set("upperLimit", Json::number(scaleUncertainty(n, upper)));
+        b.uncertainty.set("lowerLimit", Json::number(scaleUncertainty(n, lower)));
+        b.evaluatorInput = v + " " + u;
+    } else if (u == "LT" || u == "LE" || u == "GT" || u == "GE") {
+        b.uncertainty = limitUncertainty(u, dialect);
+    } else if (u == "AP") {
+        if (dialect == Dialect::V1) {
+            b.uncertainty = typed("approximation");
+        } else {
+            b.uncertainty = typed("approximate");
+            warnings.push_back(ctx +
+                               ": uncertainty 'AP' written as type 'approximate' (name not confirmed by the NNDC files)");
+        }
+    } else if (u == "CA" || u == "SY") {
+        if (dialect == Dialect::V1) {
+            b.uncertainty = typed("approximation");
+            warnings.push_back(ctx + ": '" + u +
+                               "' has no equivalent in the 1.0.0 schema: written as an approximation (AP)");
+        } else {
+            const std::string type = u == "CA" ? "calculated" : "systematics";
+            b.uncertainty = typed(type);
+            warnings.push_back(ctx + ": uncertainty '" + u + "' written as type '" + type +
+                               "' (name not confirmed by the NNDC files)");
+        }
+    } else {
+        b.uncertainty = noUncertainty(dialect);
+        b.evaluatorInput = v + " " + u;
+        warnings.push_back(ctx + ": uncertainty '" + u + "' not understood (kept in evaluatorInput)");
+    }
+    return b;
+}
+
+Json quantityObject(const Built& built, std::string_view nsrKeys) {
+    Json q = Json::object();
+    if (!built.unit.empty()) q.set("unit", Json::string(built.unit));
+    q.set("value", built.numeric ? Json::number(built.value) : Json::string(built.text));
+    q.set("uncertainty", built.uncertainty);
+    q.set("evaluatorInput", Json::string(built.evaluatorInput));
+    if (!built.offset.empty()) q.set("offset", Json::string(built.offset));
+    if (Json keys = keyArray(nsrKeys); keys.size() > 0) q.set("nsrKeys", std::move(keys));
+    return q;
+}
+
+std::string itemText(const EnsdfItem* item) {
+    if (item == nullptr) return "(absent)";
+    std::string text = "'" + item->value;
+    if (!item->uncertainty.empty()) text += " " + item->uncertainty;
+    if (!item->nsrKeys.empty()) text += " (" + item->nsrKeys + ")";
+    return text + "'";
+}
+
+namespace {
+
+bool close(double x, double y) { return std::max(std::fabs(x), std::fabs(y)) * 1e-12 >= std::fabs(x - y); }
+
+// Same members in the same order with the same values.
+bool identical(const Json& a, const Json& b) {
+    if (a.kind() != b.kind()) return false;
+    switch (a.kind()) {
+    case Json::Kind::Null: return true;
+    case Json::Kind::Bool: return a.asBool() == b.asBool();
+    case Json::Kind::Number: return a.asNumber() == b.asNumber();
+    case Json::Kind::String: return a.asString() == b.asString();
+    case Json::Kind::Array: {
+        if (a.size() != b.size()) return false;
+        for (std::size_t i = 0; i < a.size(); ++i)
+            if (!identical(a[i], b[i])) return false;
+        return true;
+    }
+    case Json::Kind::Object: {
+        const Json::Members& ma = a.members();
+        const Json::Members& mb = b.members();
+        if (ma.size() != mb.size()) return false;
+        for (std::size_t i = 0; i < ma.size(); ++i)
+            if (ma[i].first != mb[i].first || !identical(ma[i].second, mb[i].second)) return false;
+        return true;
+    }
+    }
+    return false;
+}
+
+// Two uncertainty objects of the same type: numbers within the tolerance, everything else equal.
+bool sameUncertainty(const Json& a, const Json& b) {
+    if (a.find("type")->asString() == "symmetric") {
+        const Json* x = a.find("value");
+        const Json* y = b.find("value");
+        return close(x != nullptr ? x->asNumber() : 0.0, y != nullptr ? y->asNumber() : 0.0);
+    }
+    auto covered = [](const Json& from, const Json& other) {
+        for (const auto& [key, value] : from.members()) {
+            if (key == "type") continue;
+            const Json* twin = other.find(key);
+            if (twin == nullptr) return false;
+            if (value.isNumber() && twin->isNumber()) {
+                if (!close(value.asNumber(), twin->asNumber())) return false;
+            } else if (!identical(value, *twin)) {
+                return false;
+            }
+        }
+        return true;
+    };
+    return covered(a, b) && covered(b, a);
+}
+
+}  // namespace
+
+bool sameItem(const EnsdfItem* a, const EnsdfItem* b, Unit unit) {
+    if (a == nullptr || b == nullptr) return a == nullptr && b == nullptr;
+    if (a->nsrKeys != b->nsrKeys) return false;
+    if (a->value == b->value && a->uncertainty == b->uncertainty) return true;
+    std::vector<std::string> scratch;
+    const Built x = buildQuantity(*a, unit, {}, Dialect::Beta, scratch, {});
+    const Built y = buildQuantity(*b, unit, {}, Dialect::Beta, scratch, {});
+    if (!x.numeric || !y.numeric || x.unit != y.unit || x.offset != y.offset || !close(x.value, y.value))
+        return false;
+    if (identical(x.uncertainty, y.uncertainty)) return true;
+    const Json* tx = x.uncertainty.find("type");
+    const Json* ty = y.uncertainty.find("type");
+    if (tx == nullptr || ty == nullptr || tx->asString() != ty->asString()) return false;
+    return sameUncertainty(x.uncertainty, y.uncertainty);
+}
+
+bool readValUnc(const Json* quantity, std::string_view what, ValUnc& out, std::vector<std::string>& problems) {
+    const std::string name(what);
+    if (quantity == nullptr || quantity->isNull()) {
+        problems.push_back("endpoint energy: " + name + " missing");
+        return false;
+    }
+    const Json* value = quantity->find("value");
+    if (value == nullptr || !value->isNumber() || !std::isfinite(value->asNumber())) {
+        problems.push_back("endpoint energy: " + name + " is not numeric");
+        return false;
+    }
+    out = ValUnc{value->asNumber(), 0.0, 0.0};
+    auto member = [](const Json& obj, std::string_view key) {
+        const Json* m = obj.find(key);
+        return m != nullptr ? m->asNumber(0.0) : 0.0;
+    };
+    if (const Json* unc = quantity->find("uncertainty"); unc != nullptr && unc->isObject()) {
+        const Json* typeMember = unc->find("type");
+        const std::string type = typeMember != nullptr ? typeMember->str() : std::string();
+        if (type == "symmetric" || type == "asymmetric") {
+            if (type == "symmetric") {
+                out.plus = out.minus = member(*unc, "value");
+            } else {
+                out.plus = member(*unc, "upperLimit");
+                out.minus = member(*unc, "lowerLimit");
+            }
+            if (!std::isfinite(out.plus) || !std::isfinite(out.minus)) {
+                problems.push_back("endpoint energy: uncertainty of the " + name +
+                                   " is not finite: endpoint energies not recalculated");
+                return false;
+            }
+            return true;
+        }
+        if (type != "none" && type != "unreported" && !type.empty()) {
+            problems.push_back("endpoint energy: uncertainty of type '" + type + "' for " + name + ", taken as 0");
+            return true;
+        }
+    }
+    if (const Json* input = quantity->find("evaluatorInput")) {
+        const std::string& text = input->asString();
+        if (trim(text).find(' ') != std::string::npos) {
+            problems.push_back("endpoint energy: uncertainty of the " + name + " not understood ('" + text +
+                               "'): endpoint energies not recalculated");
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace ensdf

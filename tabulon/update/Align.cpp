@@ -1,0 +1,188 @@
+// Pairing the records of the rendered base data set with those of the edited file.
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <deque>
+#include <map>
+
+#include "update/Updater.h"
+
+namespace ensdf {
+
+namespace {
+
+bool isLevelScheme(const std::string& type) {
+    return type == "L" || type == "G" || type == "B" || type == "E" || type == "A";
+}
+
+struct Group {
+    std::string key;
+    std::vector<std::size_t> members;
+    bool unplaced = false;
+};
+
+std::vector<Group> groupsOf(const EnsdfDataset& data, const Updater& updater) {
+    std::vector<Group> groups;
+    groups.push_back(Group{"unplaced", {}, true});
+    for (std::size_t r = 0; r < data.records.size(); ++r) {
+        const EnsdfRecord& record = data.records[r];
+        if (!isLevelScheme(record.type)) continue;
+        if (record.type == "L") groups.push_back(Group{updater.recordKey(record), {}, false});
+        groups.back().members.push_back(r);
+    }
+    return groups;
+}
+
+// Longest common subsequence of two key sequences, walked from the start: equal
+// keys pair; otherwise a modified key is skipped only when that keeps a strictly
+// longer subsequence than skipping the base key. The table is kept as one bit
+// per cell (L(i,j) - L(i,j+1) is 0 or 1), so large files stay small in memory.
+std::vector<std::pair<std::size_t, std::size_t>> lcsPairs(const std::vector<std::string>& a,
+                                                          const std::vector<std::string>& b) {
+    const std::size_t n = a.size();
+    const std::size_t m = b.size();
+    const std::size_t words = m / 64 + 1;
+    std::vector<std::uint64_t> bits((n + 1) * words, 0);  // row n is all zero
+    std::vector<std::uint32_t> next(m + 1, 0), cur(m + 1, 0);
+    for (std::size_t i = n; i-- > 0;) {
+        cur[m] = 0;
+        for (std::size_t j = m; j-- > 0;) {
+            cur[j] = a[i] == b[j] ? next[j + 1] + 1 : std::max(next[j], cur[j + 1]);
+            if (cur[j] != cur[j + 1]) bits[i * words + j / 64] |= std::uint64_t{1} << (j % 64);
+        }
+        std::swap(cur, next);
+    }
+    // L(i,j) is the number of set bits of row i from column j on.
+    auto value = [&](std::size_t i, std::size_t j) {
+        std::size_t total = 0;
+        const std::uint64_t* row = &bits[i * words];
+        std::size_t w = j / 64;
+        total += static_cast<std::size_t>(std::popcount(row[w] >> (j % 64)));
+        for (++w; w < words; ++w) total += static_cast<std::size_t>(std::popcount(row[w]));
+        return total;
+    };
+    std::vector<std::pair<std::size_t, std::size_t>> pairs;
+    std::size_t i = 0, j = 0;
+    while (i < n && j < m) {
+        if (a[i] == b[j]) {
+            pairs.emplace_back(i, j);
+            ++i;
+            ++j;
+        } else if (value(i + 1, j) < value(i, j + 1)) {
+            ++j;
+        } else {
+            ++i;
+        }
+    }
+    return pairs;
+}
+
+}  // namespace
+
+std::string Updater::recordKey(const EnsdfRecord& record) const {
+    std::string key = record.type + "|" + std::string(1, record.column9);
+    if (isLevelScheme(record.type)) {
+        key += '|';
+        if (const EnsdfItem* energy = record.item("E")) {
+            double x = 0;
+            if (isNumber(energy->value, &x))
+                key += Json::formatNumber(x);
+            else
+                key += energy->value;
+        }
+    }
+    return key;
+}
+
+void Updater::align() {
+    baseMatch.assign(base.records.size(), -1);
+    modifiedMatch.assign(modified.records.size(), -1);
+    auto pair = [&](std::size_t b, std::size_t m) {
+        baseMatch[b] = static_cast<std::ptrdiff_t>(m);
+        modifiedMatch[m] = static_cast<std::ptrdiff_t>(b);
+    };
+
+    // Records outside the level scheme pair by order of occurrence of type and column 9.
+    {
+        std::map<std::string, std::deque<std::size_t>> waiting;
+        for (std::size_t m = 0; m < modified.records.size(); ++m) {
+            const EnsdfRecord& record = modified.records[m];
+            if (!isLevelScheme(record.type)) waiting[record.type + record.column9].push_back(m);
+        }
+        for (std::size_t b = 0; b < base.records.size(); ++b) {
+            const EnsdfRecord& record = base.records[b];
+            if (isLevelScheme(record.type)) continue;
+            auto found = waiting.find(record.type + record.column9);
+            if (found == waiting.end() || found->second.empty()) continue;
+            pair(b, found->second.front());
+            found->second.pop_front();
+        }
+    }
+
+    std::vector<Group> baseGroups = groupsOf(base, *this);
+    std::vector<Group> modGroups = groupsOf(modified, *this);
+    std::vector<std::string> baseKeys, modKeys;
+    for (const Group& g : baseGroups) baseKeys.push_back(g.key);
+    for (const Group& g : modGroups) modKeys.push_back(g.key);
+    std::vector<std::pair<std::size_t, std::size_t>> lcs = lcsPairs(baseKeys, modKeys);
+
+    // Gap filling: equally many unpaired groups of the same sort on both sides of a gap pair up.
+    std::vector<std::pair<std::size_t, std::size_t>> groupPairs;
+    std::size_t prevB = 0, prevM = 0;
+    auto fillGap = [&](std::size_t endB, std::size_t endM) {
+        const std::size_t nb = endB - prevB;
+        const std::size_t nm = endM - prevM;
+        if (nb == 0 || nb != nm) return;
+        for (std::size_t k = 0; k < nb; ++k)
+            if (baseGroups[prevB + k].unplaced != modGroups[prevM + k].unplaced) return;
+        for (std::size_t k = 0; k < nb; ++k) groupPairs.emplace_back(prevB + k, prevM + k);
+    };
+    for (const auto& [gb, gm] : lcs) {
+        fillGap(gb, gm);
+        groupPairs.emplace_back(gb, gm);
+        prevB = gb + 1;
+        prevM = gm + 1;
+    }
+    fillGap(baseGroups.size(), modGroups.size());
+
+    // Within a pair of groups: equal keys first, then the same record type, both in order.
+    for (const auto& [gb, gm] : groupPairs) {
+        const Group& bg = baseGroups[gb];
+        const Group& mg = modGroups[gm];
+        std::map<std::string, std::deque<std::size_t>> byKey;
+        for (std::size_t m : mg.members) byKey[recordKey(modified.records[m])].push_back(m);
+        for (std::size_t b : bg.members) {
+            auto found = byKey.find(recordKey(base.records[b]));
+            if (found == byKey.end()) continue;
+            auto& queue = found->second;
+            while (!queue.empty() && modifiedMatch[queue.front()] != -1) queue.pop_front();
+            if (queue.empty()) continue;
+            pair(b, queue.front());
+            queue.pop_front();
+        }
+        std::map<std::string, std::deque<std::size_t>> byType;
+        for (std::size_t m : mg.members)
+            if (modifiedMatch[m] == -1) byType[modified.records[m].type].push_back(m);
+        for (std::size_t b : bg.members) {
+            if (baseMatch[b] != -1) continue;
+            auto found = byType.find(base.records[b].type);
+            if (found == byType.end() || found->second.empty()) continue;
+            pair(b, found->second.front());
+            found->second.pop_front();
+        }
+    }
+
+    for (std::size_t b = 0; b < base.records.size(); ++b) {
+        if (baseMatch[b] != -1) continue;
+        ++recordsAddedOrRemoved;
+        warning("record removed from the ENSDF file (not applied to the JSON): " + base.records[b].card);
+    }
+    for (std::size_t m = 0; m < modified.records.size(); ++m) {
+        if (modifiedMatch[m] != -1) continue;
+        ++recordsAddedOrRemoved;
+        warning("record added to the ENSDF file (not applied to the JSON): " + modified.records[m].card);
+    }
+}
+
+}  // namespace ensdf

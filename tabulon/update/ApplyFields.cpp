@@ -1,0 +1,552 @@
+// Carrying the changed fields of one aligned record pair into the JSON object
+// the base record was rendered from.
+
+#include <cctype>
+#include <cstdlib>
+
+#include "update/Updater.h"
+
+namespace ensdf {
+
+namespace {
+
+// Fields compared by their texts rather than by meaning.
+bool comparedAsText(std::string_view name) {
+    static constexpr std::string_view names[] = {"J",  "M",    "UN",  "Q",   "TEXT", "DSID", "DSREF",
+                                                 "OPT", "ION", "COIN", "MS", "FL",   "PUB",  "DATE"};
+    for (std::string_view n : names)
+        if (n == name) return true;
+    return false;
+}
+
+std::string joined(const EnsdfItem* item) {
+    return item == nullptr ? std::string() : item->value + "|" + item->uncertainty;
+}
+
+bool fieldChanged(std::string_view name, const EnsdfItem* oldItem, const EnsdfItem* newItem) {
+    if (comparedAsText(name)) return joined(oldItem) != joined(newItem);
+    Unit unit = Unit::None;
+    if (name == "E" || name == "EAV" || name == "QP") unit = Unit::Energy;
+    if (name == "T") unit = Unit::Time;
+    return !sameItem(oldItem, newItem, unit);
+}
+
+bool isTransition(const std::string& type) { return type == "B" || type == "E"; }
+
+std::string lower(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+ItemList coefficientItems(const EnsdfRecord& record) {
+    ItemList out;
+    for (const auto& item : record.items)
+        if (isShapeCoefficient(item.first)) out.push_back(item);
+    return out;
+}
+
+// Stores value under key unless an identical value is there; true when the document changed.
+bool store(Json& object, std::string_view key, Json value) {
+    if (const Json* old = object.get(key); old != nullptr && sameJson(*old, value)) return false;
+    object.set(key, std::move(value));
+    return true;
+}
+
+Json builtValue(const Built& built) {
+    return built.numeric ? Json::number(built.value) : Json::string(built.text);
+}
+
+}  // namespace
+
+std::string Updater::fieldPrefix(const EnsdfRecord& record, const JsonPath& path,
+                                 std::string_view name) const {
+    return pathStr(path) + " [" + record.type + " " + std::string(name) + "]";
+}
+
+void Updater::changeLine(const JsonPath& path, const EnsdfItem* oldItem, const EnsdfItem* newItem) {
+    modification(pathStr(path) + ": " + itemText(oldItem) + " -> " + itemText(newItem));
+}
+
+void Updater::applyRecord(const EnsdfRecord& baseRecord, const EnsdfRecord& modRecord,
+                          const JsonPath& path) {
+    if (resolve(doc, path) == nullptr) {
+        warning("JSON object not found: " + pathStr(path));
+        return;
+    }
+    std::vector<std::string> names;
+    for (const auto& item : baseRecord.items) names.push_back(item.first);
+    for (const auto& item : modRecord.items)
+        if (baseRecord.item(item.first) == nullptr) names.push_back(item.first);
+
+    const bool transition = isTransition(baseRecord.type);
+    for (const std::string& name : names) {
+        if (transition && isShapeCoefficient(name)) continue;
+        const EnsdfItem* oldItem = baseRecord.item(name);
+        const EnsdfItem* newItem = modRecord.item(name);
+        if (!fieldChanged(name, oldItem, newItem)) continue;
+        if (transition && name == "E" && oldItem == nullptr &&
+            sameAsCalculatedEndpoint(baseRecord, path, newItem))
+            continue;
+        if (resolve(doc, path) == nullptr) return;  // an earlier field removed the object
+        applyField(baseRecord, path, name, oldItem, newItem);
+    }
+
+    if (transition) applyShape(baseRecord, modRecord, path);
+
+    if (isV1 && baseRecord.type == "E") {
+        Json* object = resolve(doc, path);
+        if (object == nullptr || !object->isObject()) return;
+        const Json* capture = object->get("electronCaptureIntensity");
+        if (capture != nullptr && capture->isObject()) {
+            if (capture->size() == 0)
+                object->erase("electronCaptureIntensity");
+            else if (capture->get("total") == nullptr)
+                warning(pathStr(child(path, "electronCaptureIntensity")) +
+                        ": capture fractions without IE: 'total' is required by the 1.0.0 schema");
+        }
+    }
+}
+
+// An end point that the data set gives and that equals Q + parent level - level
+// is taken for a calculated one, so the rendering leaves it out. When the edited
+// file still gives the value the document holds, nothing changed; it still counts
+// as an end point fixed by the file, so it is not recalculated.
+bool Updater::sameAsCalculatedEndpoint(const EnsdfRecord& record, const JsonPath& path,
+                                       const EnsdfItem* newItem) {
+    (void)record;
+    if (newItem == nullptr || path.empty() || !path.back().isIndex) return false;
+    const std::size_t index = path.back().index;
+    if (index >= calculatedEndpointFlags.size() || !calculatedEndpointFlags[index]) return false;
+    const Json* object = resolve(doc, path);
+    if (object == nullptr) return false;
+    const Json* energy = object->get(isV1 ? "energy" : "endpointEnergy");
+    if (energy == nullptr || !energy->isObject() || energy->get("isCalculated") != nullptr) return false;
+    EnsdfItem held;
+    if (const Json* input = energy->get("evaluatorInput")) {
+        std::string text = input->str();
+        const std::size_t first = text.find_first_not_of(' ');
+        text = first == std::string::npos ? std::string() : text.substr(first);
+        const std::size_t blank = text.find(' ');
+        held.value = text.substr(0, blank);
+        if (blank != std::string::npos) {
+            std::string rest = text.substr(blank + 1);
+            const std::size_t b = rest.find_first_not_of(' ');
+            const std::size_t e = rest.find_last_not_of(' ');
+            held.uncertainty = b == std::string::npos ? std::string() : rest.substr(b, e - b + 1);
+        }
+    } else if (const Json* value = energy->get("value")) {
+        held.value = value->str();
+    }
+    if (const Json* keys = energy->get("nsrKeys"); keys != nullptr && keys->isArray()) {
+        for (const Json& key : keys->items()) {
+            if (!held.nsrKeys.empty()) held.nsrKeys += ',';
+            held.nsrKeys += key.str();
+        }
+    }
+    if (held.value.empty() || !sameItem(&held, newItem, Unit::Energy)) return false;
+    fixedEndpoints.insert(index);
+    return true;
+}
+
+void Updater::applyField(const EnsdfRecord& record, const JsonPath& path, const std::string& name,
+                         const EnsdfItem* oldItem, const EnsdfItem* newItem) {
+    const std::string& type = record.type;
+    const bool endsInIndex = !path.empty() && path.back().isIndex;
+    if (type == "P" && (name == "QP" || name == "E")) qValueChanged = true;
+    if (type == "L" && name == "E" && endsInIndex) changedLevels.insert(path.back().index);
+    if (isTransition(type) && name == "E" && endsInIndex) fixedEndpoints.insert(path.back().index);
+
+    Json* object = resolve(doc, path);
+    if (object == nullptr) return;
+    const std::string newValue = newItem == nullptr ? std::string() : newItem->value;
+
+    if (type == "ID") {
+        if (name == "DSID" && newItem != nullptr) {
+            if (store(*object, "datasetName", Json::string(newValue)))
+                changeLine(child(path, "datasetName"), oldItem, newItem);
+        } else if (name == "DSREF") {
+            // Only reference keys are kept, as when the document was created.
+            Json cited = Json::array();
+            if (newItem != nullptr) {
+                for (const std::string& piece : splitTop(newValue, ',')) {
+                    const std::size_t b = piece.find_first_not_of(" \t");
+                    if (b == std::string::npos) continue;
+                    const std::string key = piece.substr(b, piece.find_last_not_of(" \t") - b + 1);
+                    if (!isNsrKeyList(key)) {
+                        warning("DSREF: '" + key + "' is not an NSR key (not written)");
+                        continue;
+                    }
+                    Json entry = Json::object();
+                    Json keys = Json::array();
+                    keys.items().push_back(Json::string(key));
+                    entry.set("nsrKeys", std::move(keys));
+                    cited.items().push_back(std::move(entry));
+                }
+            }
+            const Json* references = doc.get("references");
+            const Json* oldCited = references == nullptr ? nullptr : references->get("cited");
+            if (oldCited != nullptr && sameJson(*oldCited, cited)) return;
+            if (oldCited == nullptr && cited.size() == 0) return;
+            ensureObject(doc, "references").set("cited", std::move(cited));
+            modification("$.references.cited: " + itemText(oldItem) + " -> " + itemText(newItem));
+        }
+        return;
+    }
+    if (type == "H") {
+        warning("history record modified (not applied): " + itemText(newItem));
+        return;
+    }
+    if (type == "PN" && name == "OPT") {
+        Json& options = ensureObject(*object, "drawingOptions");
+        bool changed;
+        if (newItem == nullptr)
+            changed = options.erase("intensityDisplay");
+        else
+            changed = store(options, "intensityDisplay", Json::number(std::atof(newValue.c_str())));
+        if (changed)
+            modification(pathStr(path) + ".drawingOptions.intensityDisplay: " + itemText(oldItem) +
+                         " -> " + itemText(newItem));
+        return;
+    }
+    if (type == "PN" || type == "N") {
+        applyNormalization(record, path, name, oldItem, newItem, type == "PN");
+        return;
+    }
+    if (name == "Q") {
+        bool changed;
+        if (newValue == "?")
+            changed = store(*object, "existence", Json::string("uncertain"));
+        else if (newValue == "S")
+            changed = store(*object, "existence", Json::string("inferred"));
+        else if (newValue.empty())
+            changed = object->erase("existence");
+        else {
+            warning(fieldPrefix(record, path, name) + ": unknown column-80 flag '" + newValue + "'");
+            return;
+        }
+        if (changed) changeLine(child(path, "existence"), oldItem, newItem);
+        return;
+    }
+    if (name == "COIN" || name == "MS" || name == "ION" || name == "L" || name == "S") {
+        warning(fieldPrefix(record, path, name) + ": field not represented in the JSON (not applied): " +
+                itemText(oldItem) + " -> " + itemText(newItem));
+        return;
+    }
+    if (name == "FL") {
+        warning(fieldPrefix(record, path, name) + ": FL= changed, final level not modified in the JSON: " +
+                itemText(oldItem) + " -> " + itemText(newItem));
+        return;
+    }
+    if (name == "J") {
+        const JsonPath spPath = child(path, "spinParity");
+        if (newItem == nullptr || newValue.empty()) {
+            if (object->get("spinParity") == nullptr) return;
+            rescueComments(path, object->get("spinParity"), spPath, "J");
+            object = resolve(doc, path);
+            if (object == nullptr) return;
+            object->erase("spinParity");
+            modification(pathStr(spPath) + ": removed (was " + itemText(oldItem) + ")");
+            return;
+        }
+        const Json* old = object->get("spinParity");
+        Json sp = old != nullptr && old->isObject() ? *old : Json::object();
+        if (isV1) sp.set("stringRepresentation", Json::string(newValue));
+        Json values;
+        if (parseSpinParity(newValue, values, dialect)) {
+            sp.set("values", std::move(values));
+        } else if (isV1 && sp.get("values") != nullptr) {
+            warning(pathStr(spPath) + ": J '" + newValue +
+                    "' not decoded, the previous 'values' are kept (required by the 1.0.0 schema)");
+        } else {
+            sp.erase("values");
+            warning(pathStr(spPath) + ": J '" + newValue + "' not decoded, only the string is written");
+        }
+        if (!isV1) sp.set("evaluatorInput", Json::string(newValue));
+        if (store(*object, "spinParity", std::move(sp))) changeLine(spPath, oldItem, newItem);
+        return;
+    }
+    if (name == "UN") {
+        if (isV1) {
+            bool changed = newValue.empty() ? object->erase("forbidden")
+                                            : store(*object, "forbidden", Json::string(lower(newValue)));
+            if (changed) changeLine(child(path, "forbidden"), oldItem, newItem);
+            return;
+        }
+        const Json before = *object;
+        if (newValue.empty()) {
+            object->erase("forbiddenness");
+            object->erase("unique");
+        } else {
+            std::string rest = newValue;
+            if (rest.back() == 'U') {
+                rest.pop_back();
+                store(*object, "unique", Json::boolean(true));
+            } else {
+                object->erase("unique");
+            }
+            store(*object, "forbiddenness", Json::number(std::atof(rest.c_str())));
+        }
+        if (!sameJson(before, *object))
+            modification(pathStr(path) + ".forbiddenness/unique: " + itemText(oldItem) + " -> " +
+                         itemText(newItem));
+        return;
+    }
+    bool fromStable = false;
+    if (type == "L" && name == "T") {
+        if (newItem != nullptr && newValue == "STABLE") {
+            const Json before = *object;
+            rescueComments(path, object->get("halfLife"), child(path, "halfLife"), "T");
+            object = resolve(doc, path);
+            if (object == nullptr) return;
+            object->erase("halfLife");
+            store(*object, "isStable", Json::boolean(true));
+            if (!sameJson(before, *object))
+                modification(pathStr(path) + ": " + itemText(oldItem) + " -> STABLE");
+            return;
+        }
+        if (oldItem != nullptr && oldItem->value == "STABLE") {
+            fromStable = true;
+            if (isV1)
+                object->erase("isStable");
+            else
+                object->set("isStable", Json::boolean(false));
+        }
+    }
+    if (type == "G") {
+        if (name == "M") {
+            applyMultipolarity(path, oldItem, newItem);
+            return;
+        }
+        if (name == "MR") {
+            applyMixing(path, oldItem, newItem);
+            return;
+        }
+        if (name.size() >= 3 && name.front() == 'E' && name.back() == 'C') {
+            warning(fieldPrefix(record, path, name) +
+                    ": measured conversion coefficient modified (not applied): " + itemText(oldItem) +
+                    " -> " + itemText(newItem));
+            return;
+        }
+    }
+    const bool branch = type == "L" && !name.empty() && name.front() == '%';
+    if (branch && newItem != nullptr && newValue == "?") {
+        FieldTargetResult t;
+        if (!fieldTarget(record, path, name, true, t)) return;
+        Json q = Json::object();
+        if (isV1) {
+            q.set("isUnobserved", Json::boolean(true));
+            q.set("value", Json::number(0));
+            Json unc = Json::object();
+            unc.set("type", Json::string("limit"));
+            unc.set("isInclusive", Json::boolean(true));
+            unc.set("limitType", Json::string("lower"));
+            q.set("uncertainty", std::move(unc));
+            q.set("evaluatorInput", Json::string("0 GE"));
+        } else {
+            q.set("isObserved", Json::boolean(false));
+        }
+        if (const Json* old = t.target->get(t.key); old != nullptr && old->isObject())
+            if (const Json* comments = old->get("comments"); comments != nullptr && comments->isArray())
+                q.set("comments", *comments);
+        if (store(*t.target, t.key, std::move(q))) changeLine(child(t.targetPath, t.key), oldItem, newItem);
+        return;
+    }
+
+    FieldTargetResult t;
+    if (!fieldTarget(record, path, name, newItem != nullptr, t)) {
+        if (newItem != nullptr)
+            warning(fieldPrefix(record, path, name) + ": field not handled (not applied): " +
+                    itemText(oldItem) + " -> " + itemText(newItem));
+        return;
+    }
+    if (isV1 && type == "E" && name == "IE" && newItem == nullptr && t.target->size() > 1) {
+        warning(fieldPrefix(record, path, name) +
+                ": IE removed but capture fractions remain; the 1.0.0 schema requires "
+                "electronCaptureIntensity.total (not applied): " +
+                itemText(oldItem) + " -> (absent)");
+        return;
+    }
+    std::vector<std::pair<std::string, Json>> extras;
+    if (branch && !isV1) extras.emplace_back("isObserved", Json::boolean(true));
+    RecordCtx ctx{path, name};
+    const bool anchored = t.loc.anchor == FieldLoc::Anchor::Record;
+    const std::size_t before = modifications.size();
+    setQuantity(t.targetPath, t.key, newItem, t.loc.unit, t.loc.unitText, oldItem, extras,
+                anchored ? &ctx : nullptr, branch && newItem != nullptr);
+    if (fromStable && modifications.size() == before)
+        changeLine(child(t.targetPath, t.key), oldItem, newItem);
+}
+
+bool Updater::fieldTarget(const EnsdfRecord& record, const JsonPath& path, std::string_view name,
+                          bool create, FieldTargetResult& out) {
+    if (!quantityLocation(dialect, record.type, name, effectiveMode, out.loc)) return false;
+    if (out.loc.path.empty()) return false;
+    Json* at = nullptr;
+    JsonPath atPath;
+    switch (out.loc.anchor) {
+    case FieldLoc::Anchor::Record:
+        atPath = path;
+        break;
+    case FieldLoc::Anchor::Document:
+        break;
+    case FieldLoc::Anchor::Parent: {
+        std::size_t k = 0;
+        const bool numbered = record.type == "P" || record.type == "N" || record.type == "PN";
+        if (numbered && record.column9 >= '1' && record.column9 <= '9')
+            k = static_cast<std::size_t>(record.column9 - '1');
+        if (k >= parentPaths.size()) return false;
+        atPath = parentPaths[k];
+        break;
+    }
+    }
+    at = resolve(doc, atPath);
+    if (at == nullptr || !at->isObject()) return false;
+    for (std::size_t i = 0; i + 1 < out.loc.path.size(); ++i) {
+        const std::string& step = out.loc.path[i];
+        Json* next = at->get(step);
+        if (next == nullptr || !next->isObject()) {
+            if (!create) return false;
+            next = &at->set(step, Json::object());
+        }
+        at = next;
+        atPath = child(std::move(atPath), step);
+    }
+    out.target = at;
+    out.targetPath = std::move(atPath);
+    out.key = out.loc.path.back();
+    return true;
+}
+
+void Updater::setQuantity(const JsonPath& targetPath, const std::string& key, const EnsdfItem* newItem,
+                          Unit unit, const std::string& unitText, const EnsdfItem* oldItem,
+                          const std::vector<std::pair<std::string, Json>>& extras, const RecordCtx* ctx,
+                          bool observedBranch) {
+    const JsonPath qPath = child(targetPath, key);
+    Json* target = resolve(doc, targetPath);
+    if (target == nullptr || !target->isObject()) return;
+    if (newItem == nullptr) {
+        if (target->get(key) == nullptr) return;
+        if (ctx != nullptr) {
+            rescueComments(ctx->path, target->get(key), qPath, ctx->field);
+            target = resolve(doc, targetPath);  // the rescue may have moved the holding object
+            if (target == nullptr) return;
+        }
+        if (target->erase(key)) modification(pathStr(qPath) + ": removed (was " + itemText(oldItem) + ")");
+        return;
+    }
+    const Built b = buildQuantity(*newItem, unit, unitText, dialect, warnings, pathStr(qPath));
+    const Json* old = target->get(key);
+    Json q;
+    if (old != nullptr && old->isObject()) {
+        q = *old;
+    } else {
+        q = Json::object();
+        if (old == nullptr)
+            for (const auto& [name, value] : extras) q.set(name, value);
+    }
+    if (!b.unit.empty()) q.set("unit", Json::string(b.unit));
+    q.set("value", builtValue(b));
+    q.set("uncertainty", b.uncertainty);
+    q.set("evaluatorInput", Json::string(b.evaluatorInput));
+    if (b.offset.empty())
+        q.erase("offset");
+    else
+        q.set("offset", Json::string(b.offset));
+    q.erase("isCalculated");
+    if (newItem->nsrKeys.empty())
+        q.erase("nsrKeys");
+    else
+        q.set("nsrKeys", keyArray(newItem->nsrKeys));
+    if (observedBranch) {
+        if (isV1)
+            q.erase("isUnobserved");
+        else
+            q.set("isObserved", Json::boolean(true));
+    }
+    if (store(*target, key, std::move(q))) changeLine(qPath, oldItem, newItem);
+}
+
+void Updater::applyNormalization(const EnsdfRecord& record, const JsonPath& path, const std::string& name,
+                                 const EnsdfItem* oldItem, const EnsdfItem* newItem, bool isPN) {
+    FieldTargetResult t;
+    if (!fieldTarget(record, path, name, newItem != nullptr, t)) {
+        if (newItem != nullptr)
+            warning(fieldPrefix(record, path, name) + ": field not handled (not applied): " +
+                    itemText(oldItem) + " -> " + itemText(newItem));
+        return;
+    }
+    if (const Json* q = t.target->get(t.key)) {
+        const Json* flag = q->get("includesBranchingRatio");
+        const bool includes = flag != nullptr && flag->asBool(false);
+        if (includes != isPN) {
+            warning(fieldPrefix(record, path, name) + ": the JSON holds the " + (isPN ? "N" : "PN") +
+                    " value of this normalisation (not applied): " + itemText(oldItem) + " -> " +
+                    itemText(newItem));
+            return;
+        }
+    }
+    std::vector<std::pair<std::string, Json>> extras;
+    if (t.key != "branchingRatio" && (isPN || !isV1))
+        extras.emplace_back("includesBranchingRatio", Json::boolean(isPN));
+    setQuantity(t.targetPath, t.key, newItem, Unit::None, std::string(), oldItem, extras, nullptr);
+}
+
+void Updater::applyShape(const EnsdfRecord& baseRecord, const EnsdfRecord& modRecord, const JsonPath& path) {
+    const ItemList oldCoeffs = coefficientItems(baseRecord);
+    const ItemList newCoeffs = coefficientItems(modRecord);
+    bool same = oldCoeffs.size() == newCoeffs.size();
+    for (std::size_t i = 0; same && i < oldCoeffs.size(); ++i)
+        same = oldCoeffs[i].first == newCoeffs[i].first &&
+               sameItem(&oldCoeffs[i].second, &newCoeffs[i].second, Unit::None);
+    if (same) return;
+    Json* object = resolve(doc, path);
+    if (object == nullptr || !object->isObject()) return;
+    const JsonPath shapePath = child(path, "spectralShape");
+    const std::string coeffPath = pathStr(child(shapePath, "coefficients"));
+    if (newCoeffs.empty()) {
+        Json* shape = object->get("spectralShape");
+        if (shape == nullptr || !shape->isObject()) return;
+        const bool a = shape->erase("coefficients");
+        const bool b = shape->erase("nsrKeys");
+        if (a || b) modification(coeffPath + ": " + shapeText(oldCoeffs) + " -> (absent)");
+        return;
+    }
+    const Json* oldShapeValue = object->get("spectralShape");
+    Json oldShape = Json::object();
+    if (oldShapeValue != nullptr && oldShapeValue->isString()) {
+        Json comments = Json::array();
+        comments.items().push_back(*oldShapeValue);
+        oldShape.set("comments", std::move(comments));
+        warning(pathStr(shapePath) + ": string converted to an object to hold the coefficients");
+    } else if (oldShapeValue != nullptr && oldShapeValue->isObject()) {
+        oldShape = *oldShapeValue;
+    }
+    const Json* oldCoeffObject = oldShape.get("coefficients");
+    Json coefficients = Json::object();
+    std::string shapeKeys;
+    for (std::size_t i = 0; i < newCoeffs.size(); ++i) {
+        const auto& [name, item] = newCoeffs[i];
+        const Json* previous = oldCoeffObject == nullptr ? nullptr : oldCoeffObject->get(name);
+        Json entry = previous != nullptr && previous->isObject() ? *previous : Json::object();
+        const Built b = buildQuantity(item, Unit::None, {}, dialect, warnings, coeffPath + "." + name);
+        entry.set("value", builtValue(b));
+        entry.set("uncertainty", b.uncertainty);
+        entry.set("evaluatorInput", Json::string(b.evaluatorInput));
+        const bool last = i + 1 == newCoeffs.size();
+        if (!item.nsrKeys.empty() && !last)
+            entry.set("nsrKeys", keyArray(item.nsrKeys));
+        else
+            entry.erase("nsrKeys");
+        if (last) shapeKeys = item.nsrKeys;
+        coefficients.set(name, std::move(entry));
+    }
+    Json shape = Json::object();
+    shape.set("coefficients", std::move(coefficients));
+    if (!shapeKeys.empty()) shape.set("nsrKeys", keyArray(shapeKeys));
+    for (const auto& [key, value] : oldShape.members())
+        if (key != "coefficients" && key != "nsrKeys") shape.set(key, value);
+    if (store(*object, "spectralShape", std::move(shape)))
+        modification(coeffPath + ": " + shapeText(oldCoeffs) + " -> " + shapeText(newCoeffs));
+}
+
+}  // namespace ensdf

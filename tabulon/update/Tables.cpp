@@ -1,0 +1,194 @@
+// Comment keys, table comments (columns and rows), table lines, and the texts
+// used in modification lines for rows and spectral shapes.
+
+#include <cctype>
+#include <set>
+
+#include "update/Updater.h"
+
+namespace ensdf {
+
+namespace {
+
+std::string normalizeBlanks(std::string_view text) {
+    std::string out;
+    bool pendingBlank = false;
+    for (char c : text) {
+        if (c == ' ') {
+            pendingBlank = !out.empty();
+            continue;
+        }
+        if (pendingBlank) out += ' ';
+        pendingBlank = false;
+        out += c;
+    }
+    return out;
+}
+
+std::string trimmed(std::string_view text) {
+    const std::size_t b = text.find_first_not_of(" \t");
+    if (b == std::string_view::npos) return {};
+    const std::size_t e = text.find_last_not_of(" \t");
+    return std::string(text.substr(b, e - b + 1));
+}
+
+bool sameRecordType(const std::string& recordType, char commentType) {
+    if (commentType == 'B' || commentType == 'E') return recordType == "B" || recordType == "E";
+    return recordType.size() == 1 && recordType[0] == commentType;
+}
+
+}  // namespace
+
+std::string commentKey(const EnsdfComment& comment) {
+    std::string key(1, static_cast<char>(std::tolower(static_cast<unsigned char>(comment.kind))));
+    key += comment.recordType;
+    key += '|';
+    key += comment.fields;
+    key += '|';
+    key += normalizeBlanks(comment.text);
+    return key;
+}
+
+std::string looseCommentKey(const EnsdfComment& comment) {
+    std::string key = comment.kind == 'T' || comment.kind == 't' ? "t" : "";
+    key += comment.recordType;
+    key += '|';
+    key += stripFlags(comment.fields);
+    return key;
+}
+
+Json tableLines(const EnsdfComment& comment) {
+    Json lines = Json::array();
+    for (const std::string& line : comment.lines) lines.items().push_back(Json::string(line.empty() ? " " : line));
+    return lines;
+}
+
+std::string rowList(const Json* value) {
+    if (value == nullptr || !value->isArray()) return "[]";
+    std::set<int> rows;
+    for (const Json& element : value->items()) rows.insert(element.asInt(0));
+    std::string out = "[";
+    bool first = true;
+    for (int row : rows) {
+        if (!first) out += ',';
+        first = false;
+        out += std::to_string(row);
+    }
+    return out + "]";
+}
+
+std::string rowSummary(const Json& object) {
+    std::string out;
+    if (const Json* columns = object.get("columns")) {
+        if (columns->isObject()) {
+            for (const auto& [key, value] : columns->members()) out += key + rowList(&value) + ";";
+        } else if (columns->isArray()) {
+            for (const Json& name : columns->items()) out += name.str() + ";";
+        }
+    }
+    if (const Json* rows = object.get("rows")) out += "rows" + rowList(rows);
+    return out;
+}
+
+std::string shapeText(const ItemList& items) {
+    if (items.empty()) return "(absent)";
+    std::string out;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const auto& [name, item] = items[i];
+        if (i > 0) out += " $";
+        out += name + "=" + item.value;
+        if (!item.uncertainty.empty()) out += " " + item.uncertainty;
+        if (!item.nsrKeys.empty()) out += " (" + item.nsrKeys + ")";
+    }
+    return out;
+}
+
+void Updater::tableColumnsRows(const EnsdfComment& comment, Json& object) {
+    Json columnObject = Json::object();
+    Json names = Json::array();
+    std::set<std::size_t> allRows;
+    bool lettersSeen = false;
+    for (const std::string& rawPiece : splitTop(comment.fields, ',')) {
+        const std::string piece = trimmed(rawPiece);
+        if (piece.empty()) continue;
+        const std::size_t open = piece.find('(');
+        const std::string name = trimmed(piece.substr(0, open));
+        std::set<char> letters;
+        if (open != std::string::npos)
+            for (char c : piece.substr(open + 1))
+                if (std::isalnum(static_cast<unsigned char>(c))) letters.insert(c);
+        std::string column = columnForField(dialect, comment.recordType, name);
+        if (column.empty()) {
+            warning("unknown field '" + name + "' in table comment, kept as column name");
+            column = name;
+        }
+        std::set<std::size_t> rows;
+        for (char letter : letters) {
+            for (std::size_t r = 0; r < modified.records.size(); ++r) {
+                const EnsdfRecord& record = modified.records[r];
+                if (!sameRecordType(record.type, comment.recordType)) continue;
+                if (record.flags.find(letter) == std::string::npos) continue;
+                JsonPath path;
+                const std::ptrdiff_t b = r < modifiedMatch.size() ? modifiedMatch[r] : -1;
+                if (b >= 0 && originPath(base.records[static_cast<std::size_t>(b)].cardIndex, path) &&
+                    !path.empty() && path.back().isIndex)
+                    rows.insert(path.back().index);
+                else
+                    warning("flag on a record without JSON counterpart: " + record.card);
+            }
+        }
+        if (!letters.empty()) {
+            lettersSeen = true;
+            allRows.insert(rows.begin(), rows.end());
+        }
+        names.items().push_back(Json::string(column));
+        Json rowArray = Json::array();
+        for (std::size_t row : rows) rowArray.items().push_back(Json::number(static_cast<double>(row)));
+        columnObject.set(column, std::move(rowArray));
+    }
+    if (isV1) {
+        object.erase("rows");
+        if (columnObject.size() > 0)
+            object.set("columns", std::move(columnObject));
+        else
+            object.erase("columns");
+    } else {
+        if (names.size() > 0)
+            object.set("columns", std::move(names));
+        else
+            object.erase("columns");
+        if (lettersSeen) {
+            Json rowArray = Json::array();
+            for (std::size_t row : allRows) rowArray.items().push_back(Json::number(static_cast<double>(row)));
+            object.set("rows", std::move(rowArray));
+        } else {
+            object.erase("rows");
+        }
+    }
+}
+
+void Updater::rescueComments(const JsonPath& targetPath, const Json* source, const JsonPath& sourcePath,
+                             std::string_view field) {
+    if (source == nullptr || !source->isObject()) return;
+    const Json* comments = source->get("comments");
+    if (comments == nullptr || !comments->isArray() || comments->size() == 0) return;
+    const Json copy = *comments;  // source may live inside the target, which is about to grow
+    Json* target = resolve(doc, targetPath);
+    if (target == nullptr || !target->isObject()) return;
+    Json& array = ensureArray(*target, "comments");
+    const std::size_t n = array.size();
+    const std::string label = fieldsLabel(field);
+    static constexpr std::string_view document = "Document: ";
+    for (std::size_t i = 0; i < copy.size(); ++i) {
+        const std::string text = copy.items()[i].str("");
+        if (text.compare(0, document.size(), document) == 0)
+            array.items().push_back(Json::string(std::string(document) + label + ": " + text.substr(document.size())));
+        else
+            array.items().push_back(Json::string(label + ": " + text));
+        renames.emplace_back(childIndex(child(sourcePath, "comments"), i),
+                             childIndex(child(targetPath, "comments"), n + i));
+    }
+    warning(pathStr(sourcePath) + ": removed, its comments are kept in " + pathStr(child(targetPath, "comments")));
+}
+
+}  // namespace ensdf

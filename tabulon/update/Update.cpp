@@ -1,0 +1,212 @@
+// The update driver: render, align, apply, then the deferred steps and the report.
+
+#include <algorithm>
+#include <ctime>
+#include <unordered_set>
+
+#include "ensdf/CardReader.h"
+#include "update/Updater.h"
+
+namespace ensdf {
+
+UpdateReport updateJsonFromEnsdf(Json& doc, const std::vector<std::string>& cards,
+                                 const UpdateOptions& options) {
+    Updater updater(doc, options);
+    return updater.run(cards);
+}
+
+Updater::Updater(Json& document, const UpdateOptions& options)
+    : doc(document),
+      historyAuthor(options.historyAuthor),
+      historyComment(options.historyComment),
+      historyDate(options.historyDate),
+      ensdfRounding(options.ensdfRounding) {}
+
+namespace {
+
+// Paths are needed only for the values that cards were rendered from and for
+// the parent objects; recording just those keeps large documents cheap.
+void collectPaths(const Json& value, JsonPath& path, const std::unordered_set<const Json*>& wanted,
+                  std::unordered_map<const Json*, JsonPath>& out) {
+    if (wanted.count(&value) != 0) out[&value] = path;
+    if (value.isObject()) {
+        for (const auto& [key, member] : value.members()) {
+            path.push_back(PathElem{false, key, 0});
+            collectPaths(member, path, wanted, out);
+            path.pop_back();
+        }
+    } else if (value.isArray()) {
+        const auto& items = value.items();
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            path.push_back(PathElem{true, {}, i});
+            collectPaths(items[i], path, wanted, out);
+            path.pop_back();
+        }
+    }
+}
+
+}  // namespace
+
+UpdateReport Updater::run(const std::vector<std::string>& cards) {
+    dialect = detectDialect(doc);
+    isV1 = dialect == Dialect::V1;
+
+    std::vector<std::string> rendered;
+    {
+        JsonToEnsdfOptions renderOptions;
+        renderOptions.writeFinalLevels = true;
+        renderOptions.identificationDate.clear();
+        JsonToEnsdfResult result = jsonToEnsdf(doc, renderOptions);
+        rendered = std::move(result.cards);
+        origins = std::move(result.origins);
+    }
+
+    const std::vector<const Json*> parents = parentObjects(dialect, static_cast<const Json&>(doc));
+    {
+        std::unordered_set<const Json*> wanted;
+        for (const CardOrigin& origin : origins) {
+            if (origin.source != nullptr) wanted.insert(origin.source);
+            if (origin.mergedComment != nullptr) wanted.insert(origin.mergedComment);
+        }
+        for (const Json* parent : parents) wanted.insert(parent);
+        JsonPath root;
+        collectPaths(doc, root, wanted, paths);
+    }
+    for (const Json* parent : parents) {
+        auto found = paths.find(parent);
+        parentPaths.push_back(found == paths.end() ? JsonPath{} : found->second);
+    }
+    calculatedEndpointFlags = calculatedEndpoints(dialect, doc);
+
+    base = parseEnsdf(rendered);
+    modified = parseEnsdf(cards);
+    for (const std::string& w : modified.warnings) warning("ENSDF: " + w);
+
+    if (const Json* mode = doc.get("decayMode")) decayMode = mode->str();
+    effectiveMode = effectiveDecayMode(doc);
+
+    align();
+
+    for (std::size_t b = 0; b < base.records.size(); ++b) {
+        if (baseMatch[b] < 0) continue;
+        const EnsdfRecord& baseRecord = base.records[b];
+        const EnsdfRecord& modRecord = modified.records[static_cast<std::size_t>(baseMatch[b])];
+        JsonPath path;
+        if (!originPath(baseRecord.cardIndex, path)) {
+            warning("no JSON origin for record " + baseRecord.card);
+            continue;
+        }
+        applyRecord(baseRecord, modRecord, path);
+        applyComments(baseRecord.comments, modRecord.comments, &baseRecord, &path);
+    }
+    applyComments(base.comments, modified.comments, nullptr, nullptr);
+
+    updateTableRows();
+    recomputeEndpoints();
+    performDeletions();
+    dropEmptyShapes();
+    addHistory();
+
+    UpdateReport report;
+    report.dialect = dialect;
+    report.modifications = std::move(modifications);
+    report.warnings = std::move(warnings);
+    report.recordsAddedOrRemoved = recordsAddedOrRemoved;
+    return report;
+}
+
+void Updater::updateTableRows() {
+    for (const auto& [path, comment] : pendingTables) {
+        if (comment.fields.find('(') == std::string::npos) continue;
+        Json* table = resolve(doc, path);
+        if (table == nullptr) continue;
+        Json copy = *table;
+        tableColumnsRows(comment, copy);
+        table = resolve(doc, path);  // the row lookup may have added warnings only, but stay safe
+        if (table == nullptr) continue;
+        const std::string before = rowSummary(*table);
+        const std::string after = rowSummary(copy);
+        if (before == after) continue;
+        for (const char* member : {"columns", "rows"}) {
+            if (const Json* value = copy.get(member))
+                table->set(member, *value);
+            else
+                table->erase(member);
+        }
+        modification(pathStr(path) + " rows: " + before + " -> " + after);
+    }
+}
+
+void Updater::performDeletions() {
+    std::vector<JsonPath> order = deletions;
+    std::stable_sort(order.begin(), order.end(), [](const JsonPath& a, const JsonPath& b) {
+        if (a.size() != b.size()) return a.size() > b.size();
+        const std::size_t ia = a.empty() ? 0 : a.back().index;
+        const std::size_t ib = b.empty() ? 0 : b.back().index;
+        return ia > ib;
+    });
+    for (const JsonPath& path : order) {
+        if (path.empty()) continue;
+        JsonPath owner(path.begin(), path.end() - 1);
+        Json* container = resolve(doc, owner);
+        if (container == nullptr) continue;
+        const PathElem& last = path.back();
+        if (last.isIndex) {
+            if (!container->isArray() || last.index >= container->size()) continue;
+            auto& items = container->items();
+            items.erase(items.begin() + static_cast<std::ptrdiff_t>(last.index));
+            if (items.empty() && !owner.empty() && !owner.back().isIndex) {
+                JsonPath holder(owner.begin(), owner.end() - 1);
+                if (Json* object = resolve(doc, holder)) object->erase(owner.back().key);
+            }
+        } else {
+            if (!container->isObject()) continue;
+            Json* member = container->get(last.key);
+            if (member == nullptr) continue;
+            if (member->isString())
+                container->erase(last.key);
+            else if (member->isObject())
+                member->erase("comments");
+        }
+    }
+}
+
+void Updater::dropEmptyShapes() {
+    Json* table = doc.get("betasTable");
+    if (table == nullptr || !table->isObject()) return;
+    Json* betas = table->get("betas");
+    if (betas == nullptr || !betas->isArray()) return;
+    for (Json& beta : betas->items()) {
+        if (!beta.isObject()) continue;
+        const Json* shape = beta.get("spectralShape");
+        if (shape != nullptr && shape->isObject() && shape->size() == 0) beta.erase("spectralShape");
+    }
+}
+
+void Updater::addHistory() {
+    if (historyAuthor.empty() && historyComment.empty()) return;
+    std::string date = historyDate;
+    if (date.empty()) {
+        std::time_t now = std::time(nullptr);
+        std::tm local{};
+        localtime_r(&now, &local);
+        char buffer[32];
+        std::strftime(buffer, sizeof buffer, "%Y-%m-%d", &local);
+        date = buffer;
+    }
+    Json entry = Json::object();
+    entry.set("date", Json::string(date));
+    Json authors = Json::array();
+    Json author = Json::object();
+    author.set("name", Json::string(historyAuthor.empty() ? "unknown" : historyAuthor));
+    authors.items().push_back(std::move(author));
+    entry.set("authors", std::move(authors));
+    if (!historyComment.empty()) entry.set("comment", Json::string(historyComment));
+    Json& header = ensureObject(doc, "header");
+    Json& history = ensureObject(header, "history");
+    Json& updates = ensureArray(history, "updates");
+    updates.items().push_back(std::move(entry));
+    modification("$.header.history.updates: entry added");
+}
+
+}  // namespace ensdf

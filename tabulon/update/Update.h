@@ -1,0 +1,34 @@
+#pragma once
+// Update mode: applies the edits an evaluator made to the ENSDF rendering of a
+// JSON document back to that document, changing only what was edited.
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "json/Json.h"
+#include "schema/Dialect.h"
+
+namespace ensdf {
+
+struct UpdateOptions {
+    std::string historyAuthor;   // author of the history entry; may be empty
+    std::string historyComment;  // comment of the history entry; may be empty
+    std::string historyDate;     // YYYY-MM-DD by convention; empty means today
+    bool ensdfRounding = false;  // "ensdf" rounding of recalculated end points; false is "nndc"
+};
+
+struct UpdateReport {
+    Dialect dialect = Dialect::V1;           // dialect of the base document
+    std::vector<std::string> modifications;  // one line per change, in the order made
+    std::vector<std::string> warnings;       // in the order raised
+    std::size_t recordsAddedOrRemoved = 0;   // records present on one side of the alignment only
+};
+
+// Changes doc in place so that it carries the edits of the cards relative to the
+// rendering of doc. Errors of the rendering (a document without "header") pass
+// through as exceptions; every other problem becomes a warning.
+UpdateReport updateJsonFromEnsdf(Json& doc, const std::vector<std::string>& cards,
+                                 const UpdateOptions& options);
+
+}  // namespace ensdf

@@ -1,0 +1,159 @@
+#pragma once
+// Internal state and operations of one update run (see Update.h for the entry point).
+
+#include <cstddef>
+#include <cstdint>
+#include <set>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "ensdf/EnsdfTypes.h"
+#include "generate/Generate.h"
+#include "json/Json.h"
+#include "schema/Schema.h"
+#include "update/Update.h"
+
+namespace ensdf {
+
+// Label of experimental spectral-shape comments and items.
+inline constexpr std::string_view kShapeFlag = "Exp.shape";
+
+// One step of a path into a document: a member key or an array index.
+struct PathElem {
+    bool isIndex = false;
+    std::string key;
+    std::size_t index = 0;
+
+    bool operator==(const PathElem&) const = default;
+};
+using JsonPath = std::vector<PathElem>;
+
+// "$" followed by ".key" or "[index]" per step.
+std::string pathStr(const JsonPath& path);
+// The value at path, or nullptr when a step does not exist.
+Json* resolve(Json& doc, const JsonPath& path);
+JsonPath child(JsonPath path, std::string_view key);
+JsonPath childIndex(JsonPath path, std::size_t index);
+// At most 100 bytes, "..." appended when cut.
+std::string shorten(std::string_view text);
+// Records the path of every value below and including value.
+void buildPaths(const Json& value, const JsonPath& path,
+                std::unordered_map<const Json*, JsonPath>& map);
+// Member key (object) or array element, stored; replaces a value of another kind.
+Json& ensureArray(Json& object, std::string_view key);
+Json& ensureObject(Json& object, std::string_view key);
+// Structural equality: kinds, member order and keys, number texts, strings.
+bool sameJson(const Json& a, const Json& b);
+
+// Comment keys and table helpers.
+std::string commentKey(const EnsdfComment& comment);
+std::string looseCommentKey(const EnsdfComment& comment);
+Json tableLines(const EnsdfComment& comment);
+std::string rowList(const Json* value);
+std::string rowSummary(const Json& object);
+using ItemList = std::vector<std::pair<std::string, EnsdfItem>>;
+std::string shapeText(const ItemList& items);
+
+// The record a removed quantity belongs to, so that its comments can be kept.
+struct RecordCtx {
+    JsonPath path;
+    std::string field;
+};
+
+// Where the quantity of a field lives: the holding object, its path and the member key.
+struct FieldTargetResult {
+    Json* target = nullptr;
+    JsonPath targetPath;
+    std::string key;
+    FieldLoc loc;
+};
+
+class Updater {
+public:
+    Updater(Json& document, const UpdateOptions& options);
+
+    UpdateReport run(const std::vector<std::string>& cards);
+
+    // Alignment.
+    std::string recordKey(const EnsdfRecord& record) const;
+    void align();
+
+    // Paths.
+    bool originPath(std::size_t cardIndex, JsonPath& path) const;
+    JsonPath remap(JsonPath path) const;
+    bool pathOf(const Json* value, JsonPath& path) const;
+
+    // Record and field changes.
+    void applyRecord(const EnsdfRecord& base, const EnsdfRecord& modified, const JsonPath& path);
+    void applyField(const EnsdfRecord& record, const JsonPath& path, const std::string& name,
+                    const EnsdfItem* oldItem, const EnsdfItem* newItem);
+    bool sameAsCalculatedEndpoint(const EnsdfRecord& record, const JsonPath& path,
+                                  const EnsdfItem* newItem);
+    std::string fieldPrefix(const EnsdfRecord& record, const JsonPath& path,
+                            std::string_view name) const;
+    void changeLine(const JsonPath& path, const EnsdfItem* oldItem, const EnsdfItem* newItem);
+    bool fieldTarget(const EnsdfRecord& record, const JsonPath& path, std::string_view name,
+                     bool create, FieldTargetResult& out);
+    void setQuantity(const JsonPath& targetPath, const std::string& key, const EnsdfItem* newItem,
+                     Unit unit, const std::string& unitText, const EnsdfItem* oldItem,
+                     const std::vector<std::pair<std::string, Json>>& extras, const RecordCtx* ctx,
+                     bool observedBranch = false);
+    void applyNormalization(const EnsdfRecord& record, const JsonPath& path, const std::string& name,
+                            const EnsdfItem* oldItem, const EnsdfItem* newItem, bool isPN);
+    void applyMultipolarity(const JsonPath& path, const EnsdfItem* oldItem, const EnsdfItem* newItem);
+    void applyMixing(const JsonPath& path, const EnsdfItem* oldItem, const EnsdfItem* newItem);
+    Json* mixingObject(Json& gamma, bool create, std::string& mixingKey, std::string& mpKey);
+    void applyShape(const EnsdfRecord& base, const EnsdfRecord& modified, const JsonPath& path);
+    void recomputeEndpoints();
+
+    // Comment changes.
+    void applyComments(const std::vector<EnsdfComment>& baseComments,
+                       const std::vector<EnsdfComment>& modifiedComments, const EnsdfRecord* record,
+                       const JsonPath* recordPath);
+    void addRecordComment(const EnsdfComment& comment, const EnsdfRecord& record, const JsonPath& recordPath);
+    void addDatasetComment(const EnsdfComment& comment);
+    void tableColumnsRows(const EnsdfComment& comment, Json& object);
+    void rescueComments(const JsonPath& targetPath, const Json* source, const JsonPath& sourcePath,
+                        std::string_view field);
+
+    // Driver steps.
+    void updateTableRows();
+    void performDeletions();
+    void dropEmptyShapes();
+    void addHistory();
+
+    // Report lines.
+    void modification(std::string line) { modifications.push_back(std::move(line)); }
+    void warning(std::string line) { warnings.push_back(std::move(line)); }
+    std::string commentText(const EnsdfComment& comment, std::string_view label);
+
+    Json& doc;
+    std::string historyAuthor, historyComment, historyDate;
+    bool ensdfRounding = false;
+    Dialect dialect = Dialect::V1;
+    bool isV1 = true;
+    std::vector<std::string> modifications;
+    std::vector<std::string> warnings;
+    std::size_t recordsAddedOrRemoved = 0;
+    std::unordered_map<const Json*, JsonPath> paths;
+    std::vector<JsonPath> parentPaths;
+    std::vector<CardOrigin> origins;
+    std::vector<bool> calculatedEndpointFlags;
+    EnsdfDataset base;
+    EnsdfDataset modified;
+    std::vector<std::ptrdiff_t> baseMatch;
+    std::vector<std::ptrdiff_t> modifiedMatch;
+    std::string decayMode;
+    std::string effectiveMode;
+    bool qValueChanged = false;
+    std::set<std::size_t> changedLevels;
+    std::set<std::size_t> fixedEndpoints;
+    std::vector<JsonPath> deletions;
+    std::vector<std::pair<JsonPath, EnsdfComment>> pendingTables;
+    std::vector<std::pair<JsonPath, JsonPath>> renames;
+};
+
+}  // namespace ensdf
