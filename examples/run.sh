@@ -28,3 +28,6 @@ if [ -f "$work/mult.log" ]; then
   echo "== $work/mult.log (transitions left out)"
   cat "$work/mult.log"
 fi
+
+echo "== tabulon: a new JSON document from the example decay data set"
+"$tabulon" "$here/tabulon/example.ens" -o "$out/example.json" --history-date 2025-01-01

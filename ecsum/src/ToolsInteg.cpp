@@ -93,21 +93,32 @@ std::vector<std::vector<double>> Tools::FixedSpectrum(const std::vector<double>&
                                                       const std::vector<double>& VsiU,
                                                       const std::vector<double>& Vef) const
 {
-    std::vector<double> vals(Vef.size(), -1.0);
-    std::vector<double> uncs(Vef.size(), -1.0);
+    std::vector<std::vector<double>> out(2, std::vector<double>(Vef.size(), -1.0));
+    std::vector<double>& vals = out[0];
+    std::vector<double>& uncs = out[1];
     // Values or uncertainties missing at the end of the table shorten it.
     const std::size_t n = std::min({Vei.size(), Vsi.size(), VsiU.size()});
     if (n < 3) {
         std::cout << "Tools::FixedSpectrum : au moins 3 points sont requis dans le spectre d'entree."
                   << '\n';
-        return {vals, uncs};
+        return out;
     }
 
-    // Sorted tables (the normal case) are searched by bisection: resampling
-    // thousands of points on a grid of hundreds of thousands stays fast.
-    const bool sorted = std::is_sorted(Vei.begin(), Vei.begin() + static_cast<std::ptrdiff_t>(n));
+    // Sorted tables (the normal case) are searched from the previous target
+    // forward, or by bisection when the targets go back: resampling thousands
+    // of points on grids of hundreds of thousands stays fast.
+    const auto tableEnd = Vei.begin() + static_cast<std::ptrdiff_t>(n);
+    const bool sorted = std::is_sorted(Vei.begin(), tableEnd);
     const double first = Vei[0];
     const double last = Vei[n - 1];
+
+    // Lagrange weights of the current triple: 1 / ((xi - xj)(xi - xk)).
+    std::size_t cached = n;  // first index of the triple the weights belong to
+    bool degenerate = false;
+    Arr3 x{};
+    Arr3 inv{};
+
+    std::size_t k = 0;
     for (std::size_t t = 0; t < Vef.size(); ++t) {
         const double a = Vef[t];
         if (!(a >= first && a <= last)) {
@@ -116,13 +127,16 @@ std::vector<std::vector<double>> Tools::FixedSpectrum(const std::vector<double>&
             continue;
         }
         // First index k with a <= Vei[k].
-        std::size_t k = 0;
-        if (sorted) {
-            k = static_cast<std::size_t>(
-                std::lower_bound(Vei.begin(), Vei.begin() + static_cast<std::ptrdiff_t>(n), a) -
-                Vei.begin());
-        } else {
+        if (!sorted) {
+            k = 0;
             while (k < n - 1 && !(a <= Vei[k])) ++k;
+        } else if (k > 0 && k < n && Vei[k - 1] < a && a <= Vei[k]) {
+            // same interval as the previous target
+        } else if (k < n && (k == 0 || Vei[k - 1] < a) && k + 1 < n && Vei[k] < a &&
+                   a <= Vei[k + 1]) {
+            ++k;  // next interval
+        } else {
+            k = static_cast<std::size_t>(std::lower_bound(Vei.begin(), tableEnd, a) - Vei.begin());
         }
         if (a == Vei[k]) {
             vals[t] = Vsi[k];
@@ -130,21 +144,38 @@ std::vector<std::vector<double>> Tools::FixedSpectrum(const std::vector<double>&
             continue;
         }
         const std::size_t i0 = k >= 2 ? k - 2 : 0;
-        const Arr3 x = {Vei[i0], Vei[i0 + 1], Vei[i0 + 2]};
+        if (i0 != cached) {
+            cached = i0;
+            x = {Vei[i0], Vei[i0 + 1], Vei[i0 + 2]};
+            degenerate = Degenerate(x);
+            if (!degenerate)
+                for (int i = 0; i < 3; ++i) {
+                    const int j = (i + 1) % 3;
+                    const int l = (i + 2) % 3;
+                    inv[i] = 1 / ((x[i] - x[j]) * (x[i] - x[l]));
+                }
+        }
         double v = 0;
         double u = 0;
-        if (Degenerate(x)) {
+        if (degenerate) {
             // Repeated energies below the target: interpolate linearly on
             // the interval that holds it.
             const double f = (a - Vei[k - 1]) / (Vei[k] - Vei[k - 1]);
             v = Vsi[k - 1] + f * (Vsi[k] - Vsi[k - 1]);
             u = VsiU[k - 1] + f * (VsiU[k] - VsiU[k - 1]);
         } else {
-            v = LagExt(x, {Vsi[i0], Vsi[i0 + 1], Vsi[i0 + 2]}, a);
-            u = LagExt(x, {VsiU[i0], VsiU[i0 + 1], VsiU[i0 + 2]}, a);
+            // The quadratic through the three rows, for values and uncertainties alike.
+            const double d0 = a - x[0];
+            const double d1 = a - x[1];
+            const double d2 = a - x[2];
+            const double w0 = d1 * d2 * inv[0];
+            const double w1 = d2 * d0 * inv[1];
+            const double w2 = d0 * d1 * inv[2];
+            v = w0 * Vsi[i0] + w1 * Vsi[i0 + 1] + w2 * Vsi[i0 + 2];
+            u = w0 * VsiU[i0] + w1 * VsiU[i0 + 1] + w2 * VsiU[i0 + 2];
         }
         vals[t] = v < 0 ? 0 : v;
         uncs[t] = u < 0 ? 0 : u;
     }
-    return {vals, uncs};
+    return out;
 }

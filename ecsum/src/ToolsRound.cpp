@@ -21,7 +21,7 @@ std::string Format(const char* fmt, Args... args)
     return out;
 }
 
-// 10^p for an integral p, also where the double result is subnormal or huge.
+// 10^p for an integral p (exact up to 10^22).
 double Pow10(double p) { return std::pow(10.0, p); }
 
 // Drops trailing zeros after a decimal point, then a point left at the end.
@@ -78,6 +78,7 @@ void Tools::Set_Unc_Digit(double d) { mydigit = d / 10.0 - 0.05; }
 
 std::vector<double> Tools::mant(double X) const
 {
+    // Zero, and non-finite values that have no exponent, are their own mantissa.
     if (X == 0.0 || !std::isfinite(X)) return {X == 0.0 ? 0.0 : X, 0.0};
     const double a = std::fabs(X);
     double p = std::trunc(std::log10(a));
@@ -147,7 +148,8 @@ std::string Tools::ResRondTxt(double val, double unc, bool keepZeros) const
 
     const auto fix = [&]() {
         const int prec = std::abs(nU);
-        return fits ? Format("%.*f", prec, sigVd * Pow10(nU)) : Format("%.*f", prec, val);
+        // nU <= 0 in every FIX row; dividing by the exact power of ten rounds once.
+        return fits ? Format("%.*f", prec, sigVd / Pow10(prec)) : Format("%.*f", prec, val);
     };
     // EXP with the mantissa sigV / 10^dd printed with |dd| decimals.
     const auto expD = [&](int dd, int e) {

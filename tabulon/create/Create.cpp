@@ -2,6 +2,7 @@
 
 #include "create/Create.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <stdexcept>
@@ -26,27 +27,36 @@ Json createJsonFromEnsdf(const std::vector<std::string>& cards, const CreateOpti
         throw std::runtime_error("no identification record");
     builder.identification(dataset.records.front());
 
+    // Comments of history records and of records that are not converted are about nothing the
+    // document holds; they join the data-set comments.
+    std::vector<EnsdfComment> orphans = dataset.comments;
     for (std::size_t i = 1; i < dataset.records.size(); ++i) {
         const EnsdfRecord& record = dataset.records[i];
         const std::string& type = record.type;
-        if (type == "H") builder.history(record);
-        else if (type == "P") builder.parentRecord(record);
+        if (type == "H") {
+            builder.history(record);
+            orphans.insert(orphans.end(), record.comments.begin(), record.comments.end());
+        } else if (type == "P") builder.parentRecord(record);
         else if (type == "N") builder.normalization(record);
         else if (type == "PN") builder.pnRecord(record);
         else if (type == "L") builder.level(record);
         else if (type == "B" || type == "E") builder.beta(record);
         else if (type == "A") builder.alpha(record);
         else if (type == "G") builder.gamma(record);
-        else builder.warn("record type '" + type + "' not converted: " + record.card);
+        else {
+            builder.warn("record type '" + type + "' not converted: " + record.card);
+            orphans.insert(orphans.end(), record.comments.begin(), record.comments.end());
+        }
     }
 
     builder.resolveFinalLevels();
     builder.sortTables();
 
-    // Copied because each call may not add to the list it walks.
-    const std::vector<EnsdfComment> normalizationComments = builder.pendingNormalizationComments();
-    for (const EnsdfComment& comment : normalizationComments) builder.normalizationComment(comment);
-    for (const EnsdfComment& comment : dataset.comments) builder.generalComment(comment);
+    for (const EnsdfComment& comment : builder.pendingNormalizationComments()) builder.normalizationComment(comment);
+    std::stable_sort(orphans.begin(), orphans.end(), [](const EnsdfComment& a, const EnsdfComment& b) {
+        return a.cardIndex < b.cardIndex;
+    });
+    for (const EnsdfComment& comment : orphans) builder.generalComment(comment);
     return builder.assemble();
 }
 

@@ -1,8 +1,8 @@
 #include "ensdf/CardReader.h"
 
-#include <cstdio>
+#include <cstdint>
+#include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <optional>
 #include <stdexcept>
 
@@ -232,9 +232,19 @@ private:
 }  // namespace
 
 std::vector<std::string> readCards(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    // A directory opens as a stream on some systems but has no lines to give.
+    if (fs::is_directory(path, ec)) throw std::runtime_error("cannot open " + path);
     std::ifstream in(path, std::ios::binary);
     if (!in) throw std::runtime_error("cannot open " + path);
-    const std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string data;
+    if (fs::is_regular_file(path, ec)) {
+        const std::uintmax_t size = fs::file_size(path, ec);
+        if (!ec) data.reserve(static_cast<std::size_t>(size));
+    }
+    char chunk[1 << 16];
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) data.append(chunk, static_cast<std::size_t>(in.gcount()));
     if (in.bad()) throw std::runtime_error("cannot open " + path);
 
     std::vector<std::string> lines;

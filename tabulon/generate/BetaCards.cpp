@@ -43,7 +43,11 @@ void Converter::writeBeta(long long index) {
         if (quantityLocation(dialect, typeText, "E", decayMode, loc)) {
             const Json* q = &b;
             for (const std::string& step : loc.path) q = member(q, step);
-            if (q != nullptr) q->markSubtreeUsed();
+            if (q != nullptr) {
+                q->markSubtreeUsed();
+                // its comments are the evaluator's and stay with the record
+                quantities.emplace_back("E", q);
+            }
         }
     } else {
         mainField(card, &b, typeText, "E", nullptr, items, quantities);
@@ -62,7 +66,8 @@ void Converter::writeBeta(long long index) {
         bool unique = flag(&b, "unique");
         if (degree >= 1 || unique) forbiddenness = std::to_string(degree) + (unique ? "U" : "");
     }
-    if (!forbiddenness.empty()) card.put(78, 79, forbiddenness.substr(0, 2));
+    // a text wider than its two columns goes to a continuation item rather than being cut
+    if (!card.put(78, 79, forbiddenness)) items.push_back("UN=" + forbiddenness);
 
     existence(card, &b);
     applyFlags(card, flagsOf("betas", index), type, flagCards);

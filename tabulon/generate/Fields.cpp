@@ -189,7 +189,8 @@ Field Converter::quantity(const Json* q, bool withUnit) {
         if (!inputUnc.empty() && inputUnc != f.uncertainty)
             warn("limit with extra evaluatorInput text: '" + input + "'");
     } else if (type == "unreported" || type == "none") {
-        f.uncertainty.clear();
+        // an uncertainty text the creation could not read is kept in the input text only
+        f.uncertainty = inputUnc;
     } else if (type == "approximate" || type == "approximation") {
         f.uncertainty = (inputUnc == "SY" || inputUnc == "CA") ? inputUnc : "AP";
     } else if (type == "calculated") {

@@ -11,8 +11,10 @@ namespace ensdf {
 
 class JsonParser {
 public:
-    // Containers nested deeper than this are refused, so that no input can exhaust the stack.
-    static constexpr int maxDepth = 10000;
+    // Containers nested deeper than this are refused, so that no input can exhaust the stack,
+    // neither here nor in the recursive walks of the tree (copy, dump, marking, destruction)
+    // and of the code that reads documents. Real documents nest fewer than twenty levels.
+    static constexpr int maxDepth = 1000;
 
     explicit JsonParser(std::string_view text) : text_(text) {}
 

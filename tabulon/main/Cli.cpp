@@ -11,6 +11,7 @@
 #include <system_error>
 #include <vector>
 
+#include "create/Create.h"
 #include "ensdf/CardReader.h"
 #include "json/Json.h"
 
@@ -190,8 +191,25 @@ std::string baseDialectName(const Json& document) {
 
 int runCreation(const CliOptions& o) {
     const std::vector<std::string> cards = readCards(o.inputPath);
-    (void)cards;
-    throw std::runtime_error("creation mode is not available yet");
+    CreateOptions options;
+    options.historyAuthor = o.historyAuthor;
+    options.historyComment = o.historyComment;
+    options.historyDate = o.historyDate;
+    options.ensdfRounding = o.ensdfRounding;
+    CreateReport created;
+    const Json document = createJsonFromEnsdf(cards, options, created);
+
+    if (!writeDocument(o, document)) return 1;
+
+    std::string report = "JSON schema version: 1.0.0 (+ spectralShape extension), file created from " +
+                         o.inputPath + "\n";
+    report += std::to_string(created.levelCount) + " level(s), " + std::to_string(created.gammaCount) +
+              " gamma(s), " + std::to_string(created.betaCount) + " beta(s), " +
+              std::to_string(created.alphaCount) + " alpha(s); " +
+              std::to_string(created.calculatedEndpointCount) + " calculated endpoint energy(ies)\n";
+    for (const std::string& w : created.warnings) report += "warning: " + w + "\n";
+    writeReport(o, report);
+    return 0;
 }
 
 int runUpdate(const CliOptions& o) {

@@ -94,6 +94,22 @@ std::size_t matchingBrace(std::string_view text, std::size_t open) {
     return std::string_view::npos;
 }
 
+// For every "{" the position of the brace that closes its group, npos when none does;
+// one pass, so that texts full of unclosed braces stay linear.
+std::vector<std::size_t> closingBraces(std::string_view text) {
+    std::vector<std::size_t> close(text.size(), std::string_view::npos);
+    std::vector<std::size_t> open;
+    for (std::size_t k = 0; k < text.size(); ++k) {
+        if (text[k] == '{') {
+            open.push_back(k);
+        } else if (text[k] == '}' && !open.empty()) {
+            close[open.back()] = k;
+            open.pop_back();
+        }
+    }
+    return close;
+}
+
 // Raised or lowered group content, already inside math mode.
 std::string mathContent(std::string_view text) {
     std::string out;
@@ -243,6 +259,7 @@ std::string ensdfToLatex(std::string_view text, std::vector<std::string>* proble
         out += s;
     };
 
+    const std::vector<std::size_t> closeOf = closingBraces(text);
     std::size_t i = 0;
     while (i < text.size()) {
         const char c = text[i];
@@ -259,7 +276,7 @@ std::string ensdfToLatex(std::string_view text, std::vector<std::string>* proble
             continue;
         }
         if (c == '{' && i + 1 < text.size()) {
-            const std::size_t close = matchingBrace(text, i);
+            const std::size_t close = closeOf[i];
             const char kind = text[i + 1];
             if (close != std::string_view::npos && (kind == '+' || kind == '-' || kind == 'I')) {
                 const std::string_view content = text.substr(i + 2, close - (i + 2));

@@ -81,7 +81,11 @@ std::vector<std::pair<std::size_t, std::size_t>> lcsPairs(const std::vector<std:
 }  // namespace
 
 std::string Updater::recordKey(const EnsdfRecord& record) const {
-    std::string key = record.type + "|" + std::string(1, record.column9);
+    // A document with one parent renders its P and N records without a parent
+    // number, where the data set may have numbered its first parent 1.
+    char column9 = record.column9;
+    if ((record.type == "P" || record.type == "N" || record.type == "PN") && column9 == '1') column9 = ' ';
+    std::string key = record.type + "|" + std::string(1, column9);
     if (isLevelScheme(record.type)) {
         key += '|';
         if (const EnsdfItem* energy = record.item("E")) {
@@ -108,12 +112,12 @@ void Updater::align() {
         std::map<std::string, std::deque<std::size_t>> waiting;
         for (std::size_t m = 0; m < modified.records.size(); ++m) {
             const EnsdfRecord& record = modified.records[m];
-            if (!isLevelScheme(record.type)) waiting[record.type + record.column9].push_back(m);
+            if (!isLevelScheme(record.type)) waiting[recordKey(record)].push_back(m);
         }
         for (std::size_t b = 0; b < base.records.size(); ++b) {
             const EnsdfRecord& record = base.records[b];
             if (isLevelScheme(record.type)) continue;
-            auto found = waiting.find(record.type + record.column9);
+            auto found = waiting.find(recordKey(record));
             if (found == waiting.end() || found->second.empty()) continue;
             pair(b, found->second.front());
             found->second.pop_front();

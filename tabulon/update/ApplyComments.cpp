@@ -19,22 +19,57 @@ std::string trimmed(std::string_view text) {
     return std::string(text.substr(b, e - b + 1));
 }
 
-// Appends text to object."comments"; false when object cannot hold comments.
-bool appendComment(Json& object, std::string text) {
-    if (!object.isObject()) return false;
-    ensureArray(object, "comments").items().push_back(Json::string(std::move(text)));
+}  // namespace
+
+bool Updater::addComment(const JsonPath& objectPath, std::string text, const std::string& line) {
+    Json* object = resolve(doc, objectPath);
+    if (object == nullptr || !object->isObject()) return false;
+    Json& array = ensureArray(*object, "comments");
+    addedComments.push_back(AddedComment{child(objectPath, "comments"), array.size(), modifications.size(), false});
+    array.items().push_back(Json::string(std::move(text)));
+    modification(line);
     return true;
 }
-
-}  // namespace
 
 std::string Updater::commentText(const EnsdfComment& comment, std::string_view label) {
     return commentToJsonText(comment, label, warnings);
 }
 
+std::vector<std::string> Updater::jsonTextCandidates(const EnsdfComment& comment) {
+    std::vector<std::string> scratch;  // conversion problems are reported when a text is written
+    std::vector<std::string> texts{commentToJsonText(comment, "", scratch)};
+    if (!comment.fields.empty()) {
+        texts.push_back(commentToJsonText(comment, fieldsLabel(comment.fields), scratch));
+        texts.push_back(commentToJsonText(comment, comment.fields, scratch));
+    }
+    return texts;
+}
+
+bool Updater::holdsJsonText(const EnsdfComment& baseComment, const EnsdfComment& comment,
+                            const std::vector<std::string>& texts) {
+    const std::size_t card = baseComment.cardIndex;
+    if (card >= origins.size()) return false;
+    const std::int32_t kind = origins[card].kind;
+    if (kind != CardOrigin::Comment && kind != CardOrigin::TableComment) return false;
+    JsonPath p;
+    if (!originPath(card, p)) return false;
+    const Json* v = resolve(doc, p);
+    if (v == nullptr) return false;
+    if (kind == CardOrigin::TableComment) {
+        // A table comment keeps its columns: the same text about the same fields.
+        if (!v->isObject() || stripFlags(baseComment.fields) != stripFlags(comment.fields)) return false;
+        const Json* text = v->get("text");
+        return text != nullptr && text->isString() && text->asString() == texts.front();
+    }
+    if (!v->isString()) return false;
+    for (const std::string& text : texts)
+        if (v->asString() == text) return true;
+    return false;
+}
+
 void Updater::applyComments(const std::vector<EnsdfComment>& baseComments,
                             const std::vector<EnsdfComment>& modComments, const EnsdfRecord* record,
-                            const JsonPath* recordPath) {
+                            const JsonPath* recordPath, const std::vector<const EnsdfComment*>* orphans) {
     std::vector<bool> basePaired(baseComments.size(), false);
     std::vector<bool> modPaired(modComments.size(), false);
 
@@ -48,6 +83,34 @@ void Updater::applyComments(const std::vector<EnsdfComment>& baseComments,
             basePaired[found->second.front()] = true;
             modPaired[m] = true;
             found->second.pop_front();
+        }
+    }
+
+    // 1b. A comment whose JSON text is what the document already holds is the same
+    // comment, even when the rendering wrote it differently (a field label the
+    // rendering does not recognise stays in the text, for instance).
+    for (std::size_t m = 0; m < modComments.size(); ++m) {
+        if (modPaired[m]) continue;
+        const std::vector<std::string> candidates = jsonTextCandidates(modComments[m]);
+        for (std::size_t b = 0; b < baseComments.size(); ++b) {
+            if (basePaired[b] || !holdsJsonText(baseComments[b], modComments[m], candidates)) continue;
+            basePaired[b] = true;
+            modPaired[m] = true;
+            break;
+        }
+    }
+    // 1c. Comments of records the document does not hold (delayed-particle records,
+    // for instance) were kept as general comments: they are not removed.
+    if (orphans != nullptr) {
+        std::vector<bool> used(orphans->size(), false);
+        for (std::size_t b = 0; b < baseComments.size(); ++b) {
+            if (basePaired[b]) continue;
+            for (std::size_t o = 0; o < orphans->size() && !basePaired[b]; ++o) {
+                const EnsdfComment& orphan = *(*orphans)[o];
+                if (used[o] || !holdsJsonText(baseComments[b], orphan, jsonTextCandidates(orphan))) continue;
+                used[o] = true;
+                basePaired[b] = true;
+            }
         }
     }
 
@@ -126,13 +189,15 @@ void Updater::applyComments(const std::vector<EnsdfComment>& baseComments,
             warning("comment removed but not found in the JSON: " + shorten(bc.text));
             continue;
         }
-        deletions.push_back(p);
+        PendingRemoval removal;
+        removal.path = p;
+        removal.line = modifications.size();
         modification(pathStr(p) + ": comment removed " + quoted(bc));
-        JsonPath mp;
-        if (origin != nullptr && pathOf(origin->mergedComment, mp)) {
-            deletions.push_back(mp);
-            modification(pathStr(mp) + ": comment removed (copy of the table comment)");
+        if (origin != nullptr && pathOf(origin->mergedComment, removal.mergedPath)) {
+            removal.hasMerged = true;
+            modification(pathStr(removal.mergedPath) + ": comment removed (copy of the table comment)");
         }
+        pendingRemovals.push_back(std::move(removal));
     }
 
     // 4. and 5. Added comments.
@@ -154,21 +219,17 @@ void Updater::addRecordComment(const EnsdfComment& c, const EnsdfRecord& record,
         FieldTargetResult t;
         const std::string first = trimmed(stripFlags(pieces.front()));
         if (fieldTarget(record, rp, first, false, t)) {
-            Json* member = t.target->get(t.key);
-            if (member != nullptr && member->isObject()) {
-                appendComment(*member, commentText(c, fieldsLabel(c.fields)));
-                modification(pathStr(child(child(t.targetPath, t.key), "comments")) + ": added " + quoted(c));
+            const JsonPath qPath = child(t.targetPath, t.key);
+            if (addComment(qPath, commentText(c, fieldsLabel(c.fields)),
+                           pathStr(child(qPath, "comments")) + ": added " + quoted(c)))
                 return;
-            }
         }
     }
     if (c.fields.empty() || pieces.size() >= 2) {
         if (record.type == "N")
             warning("normalization comment without single field: added to the parent comments");
-        o = resolve(doc, rp);
-        if (o == nullptr) return;
-        appendComment(*o, commentText(c, c.fields.empty() ? std::string() : fieldsLabel(c.fields)));
-        modification(pathStr(child(rp, "comments")) + ": added " + quoted(c));
+        addComment(rp, commentText(c, c.fields.empty() ? std::string() : fieldsLabel(c.fields)),
+                   pathStr(child(rp, "comments")) + ": added " + quoted(c));
         return;
     }
     const std::string f = trimmed(c.fields);
@@ -205,15 +266,11 @@ void Updater::addRecordComment(const EnsdfComment& c, const EnsdfRecord& record,
         }
     }
     if (t != nullptr && t->isObject()) {
-        appendComment(*t, commentText(c, ""));
-        modification(pathStr(child(tp, "comments")) + ": added " + quoted(c));
+        addComment(tp, commentText(c, ""), pathStr(child(tp, "comments")) + ": added " + quoted(c));
         return;
     }
     warning("comment on field " + f + " without JSON quantity: added to the record comments with a label");
-    o = resolve(doc, rp);
-    if (o == nullptr) return;
-    appendComment(*o, commentText(c, fieldsLabel(f)));
-    modification(pathStr(child(rp, "comments")) + ": added " + quoted(c));
+    addComment(rp, commentText(c, fieldsLabel(f)), pathStr(child(rp, "comments")) + ": added " + quoted(c));
 }
 
 void Updater::addDatasetComment(const EnsdfComment& c) {
@@ -226,8 +283,7 @@ void Updater::addDatasetComment(const EnsdfComment& c) {
         }
         if (!c.fields.empty())
             warning("general comment with field list '" + c.fields + "': field list kept as a label");
-        ensureArray(doc, "comments").items().push_back(Json::string(commentText(c, c.fields)));
-        modification("$.comments: added " + quoted(c));
+        addComment({}, commentText(c, c.fields), "$.comments: added " + quoted(c));
         return;
     }
     std::string table;

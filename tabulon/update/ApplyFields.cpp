@@ -79,11 +79,17 @@ void Updater::applyRecord(const EnsdfRecord& baseRecord, const EnsdfRecord& modR
         if (baseRecord.item(item.first) == nullptr) names.push_back(item.first);
 
     const bool transition = isTransition(baseRecord.type);
+    const bool rounded = transition && !path.empty() && path.back().isIndex &&
+                         path.back().index < roundedEndpoints.size() && roundedEndpoints[path.back().index];
+    // A rounded calculated end point is rendered but not given by the data set: its
+    // absence is no removal. When the file gives one, the file fixes the end point.
+    if (rounded && modRecord.item("E") != nullptr) fixedEndpoints.insert(path.back().index);
     for (const std::string& name : names) {
         if (transition && isShapeCoefficient(name)) continue;
         const EnsdfItem* oldItem = baseRecord.item(name);
         const EnsdfItem* newItem = modRecord.item(name);
         if (!fieldChanged(name, oldItem, newItem)) continue;
+        if (rounded && name == "E" && newItem == nullptr) continue;
         if (transition && name == "E" && oldItem == nullptr &&
             sameAsCalculatedEndpoint(baseRecord, path, newItem))
             continue;
@@ -468,6 +474,19 @@ void Updater::setQuantity(const JsonPath& targetPath, const std::string& key, co
 
 void Updater::applyNormalization(const EnsdfRecord& record, const JsonPath& path, const std::string& name,
                                  const EnsdfItem* oldItem, const EnsdfItem* newItem, bool isPN) {
+    // A normalisation of a table the document does not have (no rows of that kind)
+    // was not kept when the document was created; making the table for it would
+    // leave a table without rows.
+    FieldLoc loc;
+    if (newItem != nullptr && quantityLocation(dialect, record.type, name, effectiveMode, loc) &&
+        loc.anchor == FieldLoc::Anchor::Document && loc.path.size() >= 2) {
+        const Json* table = doc.get(loc.path.front());
+        if (table == nullptr || !table->isObject()) {
+            warning(fieldPrefix(record, path, name) + ": the document has no " + loc.path.front() +
+                    " (not applied): " + itemText(oldItem) + " -> " + itemText(newItem));
+            return;
+        }
+    }
     FieldTargetResult t;
     if (!fieldTarget(record, path, name, newItem != nullptr, t)) {
         if (newItem != nullptr)

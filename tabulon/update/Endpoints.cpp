@@ -17,6 +17,43 @@ std::string format(const char* pattern, double a, double b, double c) {
 
 }  // namespace
 
+void Updater::markRecomputableEndpoints() {
+    if (!isV1) return;
+    const std::vector<const Json*> parents = parentObjects(dialect, static_cast<const Json&>(doc));
+    const Json* betasTable = doc.get("betasTable");
+    const Json* levelsTable = doc.get("levelsTable");
+    const Json* betas = betasTable == nullptr ? nullptr : betasTable->get("betas");
+    const Json* levels = levelsTable == nullptr ? nullptr : levelsTable->get("levels");
+    if (parents.empty() || parents.front() == nullptr || betas == nullptr || !betas->isArray() ||
+        levels == nullptr || !levels->isArray())
+        return;
+    std::vector<std::string> scratch;
+    ValUnc q, parentLevel;
+    if (!readValUnc(parents.front()->get("qValue"), "Q value", q, scratch)) return;
+    if (const Json* energy = parents.front()->get("energy"))
+        if (!readValUnc(energy, "parent level energy", parentLevel, scratch)) return;
+    const bool positron = decayMode == "B+";
+    roundedEndpoints.assign(betas->size(), false);
+    for (std::size_t i = 0; i < betas->size(); ++i) {
+        if (i < calculatedEndpointFlags.size() && calculatedEndpointFlags[i]) continue;
+        const Json& beta = betas->items()[i];
+        const Json* energy = beta.isObject() ? beta.get("energy") : nullptr;
+        if (energy == nullptr || !energy->isObject() || energy->get("isCalculated") != nullptr) continue;
+        const Json* input = energy->get("evaluatorInput");
+        const Json* finalLevel = beta.get("finalLevel");
+        if (input == nullptr || finalLevel == nullptr || !finalLevel->isNumber()) continue;
+        const int m = finalLevel->asInt(-1);
+        if (m < 0 || static_cast<std::size_t>(m) >= levels->size()) continue;
+        const Json& level = levels->items()[static_cast<std::size_t>(m)];
+        ValUnc levelEnergy;
+        if (!level.isObject() || !readValUnc(level.get("energy"), "level energy", levelEnergy, scratch)) continue;
+        for (bool rounding : {false, true}) {
+            const EndpointResult r = computeEndpoint(q, parentLevel, levelEnergy, positron, rounding, dialect);
+            if (r.evaluatorInput == input->str()) roundedEndpoints[i] = true;
+        }
+    }
+}
+
 void Updater::recomputeEndpoints() {
     if (!qValueChanged && changedLevels.empty()) return;
     const std::vector<const Json*> parents = parentObjects(dialect, static_cast<const Json&>(doc));
@@ -40,7 +77,9 @@ void Updater::recomputeEndpoints() {
     const std::string member = isV1 ? "energy" : "endpointEnergy";
     const std::size_t count = betas->size();
     for (std::size_t i = 0; i < count; ++i) {
-        if (i >= calculatedEndpointFlags.size() || !calculatedEndpointFlags[i]) continue;
+        const bool calculated = (i < calculatedEndpointFlags.size() && calculatedEndpointFlags[i]) ||
+                                (i < roundedEndpoints.size() && roundedEndpoints[i]);
+        if (!calculated) continue;
         if (fixedEndpoints.count(i) != 0) continue;
         Json& beta = betas->items()[i];
         if (!beta.isObject()) continue;

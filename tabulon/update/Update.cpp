@@ -76,14 +76,15 @@ UpdateReport Updater::run(const std::vector<std::string>& cards) {
         auto found = paths.find(parent);
         parentPaths.push_back(found == paths.end() ? JsonPath{} : found->second);
     }
+    if (const Json* mode = doc.get("decayMode")) decayMode = mode->str();
+    effectiveMode = effectiveDecayMode(doc);
     calculatedEndpointFlags = calculatedEndpoints(dialect, doc);
+    markRecomputableEndpoints();
 
     base = parseEnsdf(rendered);
     modified = parseEnsdf(cards);
     for (const std::string& w : modified.warnings) warning("ENSDF: " + w);
 
-    if (const Json* mode = doc.get("decayMode")) decayMode = mode->str();
-    effectiveMode = effectiveDecayMode(doc);
 
     align();
 
@@ -99,7 +100,12 @@ UpdateReport Updater::run(const std::vector<std::string>& cards) {
         applyRecord(baseRecord, modRecord, path);
         applyComments(baseRecord.comments, modRecord.comments, &baseRecord, &path);
     }
-    applyComments(base.comments, modified.comments, nullptr, nullptr);
+    std::vector<const EnsdfComment*> orphans;
+    for (std::size_t m = 0; m < modified.records.size(); ++m)
+        if (modifiedMatch[m] < 0)
+            for (const EnsdfComment& comment : modified.records[m].comments) orphans.push_back(&comment);
+    applyComments(base.comments, modified.comments, nullptr, nullptr, &orphans);
+    settleRemovedComments();
 
     updateTableRows();
     recomputeEndpoints();
@@ -109,10 +115,39 @@ UpdateReport Updater::run(const std::vector<std::string>& cards) {
 
     UpdateReport report;
     report.dialect = dialect;
-    report.modifications = std::move(modifications);
+    for (std::size_t i = 0; i < modifications.size(); ++i)
+        if (cancelledLines.count(i) == 0) report.modifications.push_back(std::move(modifications[i]));
     report.warnings = std::move(warnings);
     report.recordsAddedOrRemoved = recordsAddedOrRemoved;
     return report;
+}
+
+// A comment that left one record and was added to the same comments array from
+// another record (a normalisation comment kept with the parent, for instance) has
+// not changed: the addition and the removal cancel out.
+void Updater::settleRemovedComments() {
+    for (const PendingRemoval& removal : pendingRemovals) {
+        const Json* value = resolve(doc, removal.path);
+        bool moved = false;
+        if (value != nullptr && value->isString() && !removal.path.empty() && removal.path.back().isIndex) {
+            const JsonPath array(removal.path.begin(), removal.path.end() - 1);
+            for (AddedComment& added : addedComments) {
+                if (added.cancelled || added.arrayPath != array) continue;
+                const Json* text = resolve(doc, childIndex(array, added.index));
+                if (text == nullptr || !text->isString() || text->asString() != value->asString()) continue;
+                added.cancelled = true;
+                moved = true;
+                deletions.push_back(childIndex(array, added.index));
+                cancelledLines.insert(added.line);
+                cancelledLines.insert(removal.line);
+                break;
+            }
+        }
+        if (moved) continue;
+        deletions.push_back(removal.path);
+        if (removal.hasMerged) deletions.push_back(removal.mergedPath);
+    }
+    pendingRemovals.clear();
 }
 
 void Updater::updateTableRows() {

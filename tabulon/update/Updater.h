@@ -63,6 +63,22 @@ struct RecordCtx {
     std::string field;
 };
 
+// A comment removal waiting for the end of the comment pass.
+struct PendingRemoval {
+    JsonPath path;
+    bool hasMerged = false;
+    JsonPath mergedPath;
+    std::size_t line = 0;  // index of its modification line
+};
+
+// A comment appended to a comments array during the comment pass.
+struct AddedComment {
+    JsonPath arrayPath;
+    std::size_t index = 0;
+    std::size_t line = 0;
+    bool cancelled = false;
+};
+
 // Where the quantity of a field lives: the holding object, its path and the member key.
 struct FieldTargetResult {
     Json* target = nullptr;
@@ -108,11 +124,16 @@ public:
     Json* mixingObject(Json& gamma, bool create, std::string& mixingKey, std::string& mpKey);
     void applyShape(const EnsdfRecord& base, const EnsdfRecord& modified, const JsonPath& path);
     void recomputeEndpoints();
+    void markRecomputableEndpoints();
 
     // Comment changes.
     void applyComments(const std::vector<EnsdfComment>& baseComments,
                        const std::vector<EnsdfComment>& modifiedComments, const EnsdfRecord* record,
-                       const JsonPath* recordPath);
+                       const JsonPath* recordPath,
+                       const std::vector<const EnsdfComment*>* orphans = nullptr);
+    std::vector<std::string> jsonTextCandidates(const EnsdfComment& comment);
+    bool holdsJsonText(const EnsdfComment& baseComment, const EnsdfComment& comment,
+                       const std::vector<std::string>& texts);
     void addRecordComment(const EnsdfComment& comment, const EnsdfRecord& record, const JsonPath& recordPath);
     void addDatasetComment(const EnsdfComment& comment);
     void tableColumnsRows(const EnsdfComment& comment, Json& object);
@@ -120,7 +141,11 @@ public:
                         std::string_view field);
 
     // Driver steps.
+    void settleRemovedComments();
     void updateTableRows();
+    // Appends text to the "comments" array of the object at objectPath and records
+    // the modification line; false when there is no object there.
+    bool addComment(const JsonPath& objectPath, std::string text, const std::string& line);
     void performDeletions();
     void dropEmptyShapes();
     void addHistory();
@@ -142,6 +167,9 @@ public:
     std::vector<JsonPath> parentPaths;
     std::vector<CardOrigin> origins;
     std::vector<bool> calculatedEndpointFlags;
+    // Betas whose end point equals the calculated value but escaped calculatedEndpoints
+    // (a value rounded to tens or more): rendered, yet absent from the data set.
+    std::vector<bool> roundedEndpoints;
     EnsdfDataset base;
     EnsdfDataset modified;
     std::vector<std::ptrdiff_t> baseMatch;
@@ -154,6 +182,9 @@ public:
     std::vector<JsonPath> deletions;
     std::vector<std::pair<JsonPath, EnsdfComment>> pendingTables;
     std::vector<std::pair<JsonPath, JsonPath>> renames;
+    std::vector<PendingRemoval> pendingRemovals;
+    std::vector<AddedComment> addedComments;
+    std::set<std::size_t> cancelledLines;
 };
 
 }  // namespace ensdf

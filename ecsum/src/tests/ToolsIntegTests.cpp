@@ -153,6 +153,32 @@ TEST(ToolsInteg, FixedSpectrumOnUnsortedTableTakesTheFirstHigherEnergy)
     EXPECT_NEAR(r[0][0], 2.25, 1e-12);
 }
 
+TEST(ToolsInteg, FixedSpectrumTargetOrderDoesNotMatter)
+{
+    const Tools t;
+    const std::vector<double> E = {0, 1, 1, 2, 3.5, 4, 6, 9};
+    const std::vector<double> S = {5, 3, 3, 8, 1, 7, 2, 4};
+    const std::vector<double> U = {1, 2, 2, 1, 3, 1, 2, 1};
+    const std::vector<double> targets = {8.5, 0.5, 1, 6, 3.9, 1.5, 9, 0, 2.2, 7, -3, 2.2, 0.25};
+    const std::vector<std::vector<double>> all = t.FixedSpectrum(E, S, U, targets);
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+        SCOPED_TRACE(targets[i]);
+        const std::vector<std::vector<double>> one = t.FixedSpectrum(E, S, U, {targets[i]});
+        EXPECT_EQ(all[0][i], one[0][0]);
+        EXPECT_EQ(all[1][i], one[1][0]);
+    }
+    // Spot checks: a table row, the repeated energy, the parabola through (4, 6, 9).
+    EXPECT_EQ(all[0][2], 3);
+    EXPECT_EQ(all[1][2], 2);
+    const Arr3 x = {4, 6, 9};
+    EXPECT_NEAR(all[0][0], t.LagExt(x, {7, 2, 4}, 8.5), 1e-12);
+    EXPECT_NEAR(all[1][0], t.LagExt(x, {1, 2, 1}, 8.5), 1e-12);
+    // 1.5 lies after the repeated energy 1: rows (1, 1, 2) have no parabola,
+    // the interval [1, 2] is interpolated linearly.
+    EXPECT_NEAR(all[0][5], 5.5, 1e-12);
+    EXPECT_NEAR(all[1][5], 1.5, 1e-12);
+}
+
 TEST(ToolsInteg, FixedSpectrumOnLargeGrids)
 {
     const Tools t;
@@ -170,6 +196,17 @@ TEST(ToolsInteg, FixedSpectrumOnLargeGrids)
         const double e = grid[i];
         EXPECT_NEAR(r[0][i], e <= E.back() ? e * (1000 - e) : 0, 1e-6);
     }
+}
+
+TEST(ToolsInteg, ZeroSpectrumStaysZero)
+{
+    const Tools t;
+    const std::vector<double> E = {0, 1, 2, 3};
+    const std::vector<double> Z(4, 0.0);
+    const std::vector<std::vector<double>> r = t.FixedSpectrum(E, Z, Z, {0.5, 1.5, 2.5});
+    EXPECT_EQ(r[0], (std::vector<double>{0, 0, 0}));
+    EXPECT_EQ(r[1], (std::vector<double>{0, 0, 0}));
+    EXPECT_EQ(t.Integ({0.5, 1.5, 2.5}, r[0]), 0);
 }
 
 TEST(ToolsInteg, FixedSpectrumClipsNegativeResults)

@@ -145,8 +145,10 @@ TEST(CreateIt, GeneralDataSetWithoutParent) {
                        "limitType": "lower"}, "evaluatorInput": "0 GE"})"));
     EXPECT_EQ(flat(at(*level, {"decayBranchingRatios", "IT", "value"})), "99.75");
 
-    // A parent comment without parent record is kept with the general comments.
-    EXPECT_EQ(flat(at(d, {"comments"})), flat(R"(["T$_{1/2}$: parent half-life from the adopted levels"])"));
+    // A parent comment without parent record, and the comment of a record that is not converted,
+    // are kept with the general comments.
+    EXPECT_EQ(flat(at(d, {"comments"})), flat(R"(["T$_{1/2}$: parent half-life from the adopted levels",
+                                                  "Q value from the mass tables"])"));
 
     EXPECT_EQ(c.report.warnings, (Strings{
         "ENSDF: record type 'Q' is not handled",
@@ -156,6 +158,7 @@ TEST(CreateIt, GeneralDataSetWithoutParent) {
         " 60CO  B 100: beta record in a 'IT' data set, not written",
         "record type 'Q' not converted:  60CO  Q -1234     5",
         "comment on the parent without parent record (P): kept in the general comments",
+        "comment on record type 'Q' kept in the general comments",
         "no parent record (P): 'parent' is required by the schema",
     }));
     EXPECT_EQ(c.report.levelCount, 2u);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -49,12 +50,18 @@ TEST(ReadCards, KeepsEmptyLinesAndReportsMissingFile) {
     } catch (const std::runtime_error& e) {
         EXPECT_EQ(std::string(e.what()), "cannot open " + missing);
     }
+    const std::string dir = TEST_DATA_DIR;
+    try {
+        readCards(dir);
+        FAIL() << "no exception for a directory";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()), "cannot open " + dir);
+    }
 }
 
 TEST(ReadCards, LastLineWithoutLineFeedAndStrayCarriageReturns) {
-    const auto dir = std::filesystem::temp_directory_path() / "tabulon_ensdf_readcards";
-    std::filesystem::create_directories(dir);
-    const auto path = (dir / "ends.ens").string();
+    // the working directory is the build folder of this suite, so parallel builds do not collide
+    const auto path = (std::filesystem::current_path() / "readcards_line_ends.ens").string();
     {
         std::FILE* f = std::fopen(path.c_str(), "wb");
         ASSERT_NE(f, nullptr);
@@ -62,7 +69,7 @@ TEST(ReadCards, LastLineWithoutLineFeedAndStrayCarriageReturns) {
         std::fclose(f);
     }
     EXPECT_EQ(readCards(path), (std::vector<std::string>{"A", "", "B", "", "C"}));
-    std::filesystem::remove_all(dir);
+    std::filesystem::remove(path);
 }
 
 TEST(Cols, ClipsToCardAndTrims) {
@@ -395,6 +402,55 @@ TEST(ParseEnsdf, ContinuationPieces) {
     EXPECT_EQ(level.item("E")->value, "2");
     EXPECT_EQ(level.flags, "FG");
     EXPECT_EQ(ds.warnings, (std::vector<std::string>{"continuation item not understood: 'ABC'"}));
+}
+
+TEST(ParseEnsdf, ElectronCaptureAlphaAndParentColumns) {
+    const EnsdfDataset ds = parseEnsdf({
+        card(" 60NI"),
+        card(" 60CO  P", {{10, "58.59"}, {20, "1"}, {22, "2+"}, {40, "10.47 M"}, {50, "4"}, {65, "2823"}, {77, "1+ "}}),
+        card(" 60NI  E", {{10, "1000"}, {20, "5"}, {22, "12"}, {30, "2"}, {32, "3.4"}, {40, "11"}, {42, "6.5"},
+                          {50, "+3-2"}, {65, "15.4"}, {75, "20"}, {77, "*"}, {78, "2U"}, {80, "?"}}),
+        card(" 60NI  A", {{10, "4500"}, {20, "10"}, {22, "75"}, {30, "3"}, {32, "1.2"}, {40, "1"}, {77, "&"}}),
+        card(" 60NI  G", {{10, "58.6"}, {42, "-0.2"}, {50, "1"}, {56, "0.12"}, {63, "2"}, {65, "30"}, {78, "C"}}),
+    });
+    ASSERT_EQ(ds.records.size(), 5u);
+    const EnsdfRecord& p = ds.records[1];
+    EXPECT_EQ(*p.item("E"), (EnsdfItem{"58.59", "1", ""}));
+    EXPECT_EQ(*p.item("ION"), (EnsdfItem{"1+", "", ""}));
+    EXPECT_EQ(p.flags, "");
+    EXPECT_EQ(p.item("Q"), nullptr);  // column 80 is part of the ION field here
+
+    const EnsdfRecord& e = ds.records[2];
+    EXPECT_EQ(itemNames(e), (std::vector<std::string>{"E", "IB", "IE", "LOGFT", "TI", "UN", "Q"}));
+    EXPECT_EQ(*e.item("IE"), (EnsdfItem{"3.4", "11", ""}));
+    EXPECT_EQ(*e.item("LOGFT"), (EnsdfItem{"6.5", "+3-2", ""}));
+    EXPECT_EQ(*e.item("TI"), (EnsdfItem{"15.4", "20", ""}));
+    EXPECT_EQ(*e.item("UN"), (EnsdfItem{"2U", "", ""}));
+    EXPECT_EQ(*e.item("Q"), (EnsdfItem{"?", "", ""}));
+    EXPECT_EQ(e.flags, "*");
+
+    const EnsdfRecord& a = ds.records[3];
+    EXPECT_EQ(itemNames(a), (std::vector<std::string>{"E", "IA", "HF"}));
+    EXPECT_EQ(*a.item("HF"), (EnsdfItem{"1.2", "1", ""}));
+    EXPECT_EQ(a.flags, "&");
+
+    const EnsdfRecord& g = ds.records[4];
+    EXPECT_EQ(itemNames(g), (std::vector<std::string>{"E", "MR", "CC", "TI", "COIN"}));
+    EXPECT_EQ(*g.item("MR"), (EnsdfItem{"-0.2", "1", ""}));
+    EXPECT_EQ(*g.item("CC"), (EnsdfItem{"0.12", "2", ""}));
+    EXPECT_EQ(*g.item("COIN"), (EnsdfItem{"C", "", ""}));
+    EXPECT_TRUE(ds.warnings.empty());
+}
+
+TEST(ParseEnsdf, NormalizationCommentAfterPnWithoutAnyN) {
+    const EnsdfDataset ds = parseEnsdf({
+        card(" 60NI"),
+        card(" 60NI PN", {{10, "1.0"}}),
+        card(" 60NI cN", {{10, "NR$nothing to attach to"}}),
+    });
+    ASSERT_EQ(ds.comments.size(), 1u);
+    EXPECT_EQ(ds.comments[0].text, "nothing to attach to");
+    EXPECT_TRUE(ds.records[1].comments.empty());
 }
 
 TEST(ParseEnsdf, ReparsingGivesTheSameResult) {

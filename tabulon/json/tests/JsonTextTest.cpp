@@ -182,7 +182,7 @@ TEST(JsonText, ParseFileErrors) {
 
 TEST(JsonText, NestingLimit) {
     const int limit = ensdf::JsonParser::maxDepth;
-    ASSERT_EQ(limit, 10000);
+    ASSERT_EQ(limit, 1000);
     const std::string deepest = std::string(limit, '[') + std::string(limit, ']');
     Json doc = Json::parse(deepest);
     EXPECT_EQ(doc.size(), 1u);
@@ -198,9 +198,11 @@ TEST(JsonText, NestingLimit) {
     EXPECT_EQ(parseError(mixed), "JSON parse error at line 1, column " + std::to_string(mixed.size()) +
                                      ": nesting too deep");
     EXPECT_EQ(parseError(std::string(limit + 1, '[')),
-              "JSON parse error at line 1, column 10001: nesting too deep");
+              "JSON parse error at line 1, column 1001: nesting too deep");
     EXPECT_EQ(parseError(std::string(1000000, '[')),
-              "JSON parse error at line 1, column 10001: nesting too deep");
+              "JSON parse error at line 1, column 1001: nesting too deep");
+    EXPECT_EQ(parseError("\n" + std::string(1000000, '{')),
+              "JSON parse error at line 2, column 2: object key expected");
 }
 
 }  // namespace

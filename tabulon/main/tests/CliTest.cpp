@@ -245,7 +245,7 @@ TEST_F(Cli, DeeplyNestedBaseIsAnErrorNotACrash) {
     writeFile(dir_ / "deep.json", std::string(200000, '['));
     const Result r = run("edited.ens --base deep.json");
     EXPECT_EQ(r.code, 1);
-    EXPECT_EQ(r.err, "error: JSON parse error at line 1, column 10001: nesting too deep\n");
+    EXPECT_EQ(r.err, "error: JSON parse error at line 1, column 1001: nesting too deep\n");
 }
 
 }  // namespace

@@ -54,7 +54,9 @@ TEST(Elements, TableIsConsistent) {
         EXPECT_EQ(e->z, z);
         ASSERT_FALSE(e->symbol.empty());
         EXPECT_TRUE(e->symbol[0] >= 'A' && e->symbol[0] <= 'Z') << e->symbol;
-        if (z > 0 && e->symbol.size() == 2) EXPECT_TRUE(e->symbol[1] >= 'a' && e->symbol[1] <= 'z') << e->symbol;
+        if (z > 0 && e->symbol.size() == 2) {
+            EXPECT_TRUE(e->symbol[1] >= 'a' && e->symbol[1] <= 'z') << e->symbol;
+        }
         EXPECT_TRUE(symbols.insert(std::string(e->symbol)).second) << e->symbol;
         EXPECT_EQ(elementBySymbol(e->symbol), e) << e->symbol;
     }

@@ -162,3 +162,23 @@ TEST(Markup, RoundTripOfEnsdfTexts) {
 
 }  // namespace
 }  // namespace ensdf
+
+namespace ensdf {
+namespace {
+
+TEST(Markup, LongTextsOfBracesStayFast) {
+    // would take many seconds if every "{" rescanned the rest of the text
+    const std::string opens(200000, '{');
+    EXPECT_EQ(ensdfToLatex(opens), opens);
+    const std::string bars(100000, '|');
+    EXPECT_EQ(ensdfToLatex(bars), bars);
+    std::string nested;
+    for (int i = 0; i < 2000; ++i) nested += "{+";
+    nested += "x" + std::string(2000, '}');
+    EXPECT_EQ(latexToEnsdf(ensdfToLatex(nested)), nested);
+    EXPECT_EQ(latexToEnsdf(std::string(200000, '$')), "");
+    EXPECT_EQ(latexToEnsdf(std::string(100000, '{')), std::string(100000, '{'));
+}
+
+}  // namespace
+}  // namespace ensdf

@@ -103,9 +103,9 @@ TEST(BuildQuantity, UncertaintyForms) {
         {"SY beta", {"5", "SY", ""}, Unit::None, B,
          R"({"value": 5, "uncertainty": {"type": "systematics"}, "evaluatorInput": "5"})",
          {"[G E]: uncertainty 'SY' written as type 'systematics' (name not confirmed by the NNDC files)"}},
-        {"unrecognised beta", {"5", "??", ""}, Unit::None, B,
-         R"({"value": 5, "uncertainty": {"type": "unreported"}, "evaluatorInput": "5 ??"})",
-         {"[G E]: uncertainty '??' not understood (kept in evaluatorInput)"}},
+        {"unrecognised beta", {"5", "Q?", ""}, Unit::None, B,
+         R"({"value": 5, "uncertainty": {"type": "unreported"}, "evaluatorInput": "5 Q?"})",
+         {"[G E]: uncertainty 'Q?' not understood (kept in evaluatorInput)"}},
         {"explicit unit", {"0.5", "2", ""}, Unit::Explicit, V1,
          R"({"unit": "W.u.", "value": 0.5, "uncertainty": {"type": "symmetric", "value": 0.2},
              "evaluatorInput": "0.5 2"})",
@@ -136,7 +136,7 @@ TEST(BuildQuantity, ValuesAndOffsets) {
          R"({"value": "", "uncertainty": {"type": "none"}, "evaluatorInput": ""})",
          {"[G E]: non-numeric value '' written as a string"}},
         {"non-numeric with digits", {"(100)", "3", ""}, Unit::None, V1,
-         R"({"value": "(100)", "uncertainty": {"type": "symmetric", "value": 3}, "evaluatorInput": "(100) 3"})",
+         R"j({"value": "(100)", "uncertainty": {"type": "symmetric", "value": 3}, "evaluatorInput": "(100) 3"})j",
          {"[G E]: non-numeric value '(100)' written as a string"}},
         {"overflowing number", {"1E999", "5", ""}, Unit::None, V1,
          R"({"value": "1E999", "uncertainty": {"type": "none"}, "evaluatorInput": "1E999"})",
@@ -266,8 +266,7 @@ TEST(NumberTexts, IsNumberAndAllDigits) {
     for (const Case& c : cases) {
         double x = -99;
         EXPECT_EQ(isNumber(c.text, &x), c.ok) << c.text;
-        if (c.ok) EXPECT_EQ(x, c.value) << c.text;
-        else EXPECT_EQ(x, -99) << c.text;
+        EXPECT_EQ(x, c.ok ? c.value : -99) << c.text;
         EXPECT_EQ(isNumber(c.text), c.ok) << c.text;
     }
     EXPECT_FALSE(isNumber(std::string_view("12\0" "3", 4)));
@@ -385,12 +384,10 @@ TEST(ReadValUnc, Quantities) {
         std::vector<std::string> problems;
         EXPECT_EQ(readValUnc(c.quantity != nullptr ? &q : nullptr, "Q value", out, problems), c.ok);
         EXPECT_EQ(problems, c.problems);
-        if (c.ok || !c.problems.empty()) {
-            if (c.ok) {
-                EXPECT_EQ(out.value, c.want.value);
-                EXPECT_EQ(out.plus, c.want.plus);
-                EXPECT_EQ(out.minus, c.want.minus);
-            }
+        if (c.ok) {
+            EXPECT_EQ(out.value, c.want.value);
+            EXPECT_EQ(out.plus, c.want.plus);
+            EXPECT_EQ(out.minus, c.want.minus);
         }
     }
 }

@@ -96,7 +96,14 @@ bool sameField(const std::string& type, const std::string& name, const EnsdfItem
         if (!y.value.empty() && y.value[0] == '+') y.value.erase(0, 1);
         return sameItem(&x, &y, Unit::None);
     }
-    return sameItem(&a, &b, unitOf(type, name));
+    if (sameItem(&a, &b, unitOf(type, name))) return true;
+    // the 1.0.0 schema has no CA and SY: the creation keeps them as approximations (AP)
+    if ((a.uncertainty == "CA" || a.uncertainty == "SY") && b.uncertainty == "AP") {
+        EnsdfItem x = a;
+        x.uncertainty = "AP";
+        return sameItem(&x, &b, unitOf(type, name));
+    }
+    return false;
 }
 
 // The records of a data set grouped by the level they follow (-1 before the first level).
@@ -120,6 +127,7 @@ bool convertedField(const std::string& type, const std::string& field, const Ens
                     const std::string& mode) {
     if (field == "Q") return item.value == "?" || item.value == "S";  // other column-80 flags are reported
     if (field == "J" || field == "UN" || field == "FL") return true;
+    if (field == "NP" || field == "NPBR") return false;  // delayed particles are not converted
     if (type == "G" && (field == "M" || field == "MR")) return true;
     if (type == "L" && (field == "T" || (field.size() > 1 && field[0] == '%'))) return true;
     if ((type == "B" || type == "E") && isShapeCoefficient(field)) return true;
@@ -137,17 +145,19 @@ struct Outcome {
     std::vector<std::string> notes;
 };
 
+void addComment(const EnsdfComment& c, std::multiset<std::string>& texts) {
+    // only general tabular comments keep their lines; the others keep their text
+    if ((c.kind == 'T' || c.kind == 't') && c.recordType == ' ') {
+        for (const std::string& line : c.lines) texts.insert("t:" + normalized(line));
+    } else {
+        texts.insert(normalized(c.text));
+    }
+}
+
 void collectComments(const EnsdfDataset& ds, std::multiset<std::string>& texts) {
-    auto add = [&](const EnsdfComment& c) {
-        if (c.kind == 'T' || c.kind == 't') {
-            for (const std::string& line : c.lines) texts.insert("t:" + normalized(line));
-        } else {
-            texts.insert(normalized(c.text));
-        }
-    };
-    for (const EnsdfComment& c : ds.comments) add(c);
+    for (const EnsdfComment& c : ds.comments) addComment(c, texts);
     for (const EnsdfRecord& r : ds.records)
-        for (const EnsdfComment& c : r.comments) add(c);
+        for (const EnsdfComment& c : r.comments) addComment(c, texts);
 }
 
 Outcome roundTrip(const std::vector<std::string>& lines, const std::string& name) {
@@ -167,6 +177,7 @@ Outcome roundTrip(const std::vector<std::string>& lines, const std::string& name
     JsonToEnsdfResult result = jsonToEnsdf(document, renderOptions);
     const std::string mode = effectiveDecayMode(document);
     if (const char* dump = std::getenv("ROUNDTRIP_DUMP"); dump != nullptr && name == dump) {
+        std::cerr << "----\n";
         std::cerr << document.dump() << "\n";
         for (const std::string& card : result.cards) std::cerr << card << "\n";
         for (const std::string& w : result.warnings) std::cerr << "warning: " << w << "\n";
@@ -182,6 +193,15 @@ Outcome roundTrip(const std::vector<std::string>& lines, const std::string& name
     std::vector<Placed> before = place(original);
     std::vector<Placed> after = place(rendered);
     std::vector<bool> taken(after.size(), false);
+    // comment texts of the data set and of the records the creation converts
+    std::multiset<std::string> originalTexts;
+    for (const EnsdfComment& c : original.comments) addComment(c, originalTexts);
+    auto hasType = [&](std::initializer_list<const char*> types) {
+        for (const EnsdfRecord& x : original.records)
+            for (const char* t : types)
+                if (x.type == t) return true;
+        return false;
+    };
     bool parentSeen = false, normalizationSeen = false;
     for (const Placed& p : before) {
         const EnsdfRecord& r = *p.record;
@@ -213,6 +233,8 @@ Outcome roundTrip(const std::vector<std::string>& lines, const std::string& name
             // a gamma whose final level was not found is written unplaced
             if (found < 0 && r.type == "G") found = match(-1, true);
             if (found < 0 && r.type == "A") found = match(-2, true);
+            // a calculated end point is not written
+            if (found < 0 && (r.type == "B" || r.type == "E")) found = match(p.group, false);
         }
         if (found < 0) {
             if (r.type == "B" || r.type == "E") {
@@ -230,10 +252,17 @@ Outcome roundTrip(const std::vector<std::string>& lines, const std::string& name
             continue;
         }
         taken[static_cast<std::size_t>(found)] = true;
+        for (const EnsdfComment& c : r.comments) addComment(c, originalTexts);
         const EnsdfRecord& back = *after[static_cast<std::size_t>(found)].record;
         for (const auto& [field, item] : r.items) {
             if (intended(r.type, field) != nullptr && field != "UN") continue;
             if (!convertedField(r.type, field, item, mode)) continue;
+            // a normalisation of a table without rows is not kept
+            if ((r.type == "N" || r.type == "PN") && field.rfind("NR", 0) == 0 && !hasType({"G"})) continue;
+            if ((r.type == "N" || r.type == "PN") && field.rfind("NT", 0) == 0 && !hasType({"G"})) continue;
+            if ((r.type == "N" || r.type == "PN") && field.rfind("NB", 0) == 0 &&
+                !hasType(mode == "a" ? std::initializer_list<const char*>{"A"} : std::initializer_list<const char*>{"B", "E"}))
+                continue;
             if (r.type == "PN") {
                 // a PN value for a normalisation the N record gave is not kept (one value per quantity)
                 const EnsdfRecord* n = nullptr;
@@ -258,8 +287,7 @@ Outcome roundTrip(const std::vector<std::string>& lines, const std::string& name
     }
 
     // Every comment text the creation keeps comes back.
-    std::multiset<std::string> originalTexts, renderedTexts;
-    collectComments(original, originalTexts);
+    std::multiset<std::string> renderedTexts;
     collectComments(rendered, renderedTexts);
     std::string renderedAll;
     for (const std::string& t : renderedTexts) renderedAll += t + "\n";

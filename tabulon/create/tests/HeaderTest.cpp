@@ -1,0 +1,204 @@
+// Identification, history, parent and normalisation records, and the two fatal conditions.
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "TestSupport.h"
+#include "create/Builder.h"
+
+namespace ensdf::test {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+// One card: the NUCID, the record letter in column 8, and texts placed at 1-based columns.
+std::string card(std::string_view nucid, char letter, std::initializer_list<std::pair<int, std::string>> fields,
+                 char col6 = ' ', char col7 = ' ') {
+    std::string line(80, ' ');
+    line.replace(0, nucid.size(), nucid);
+    line[5] = col6;
+    line[6] = col7;
+    line[7] = letter;
+    for (const auto& [column, text] : fields) line.replace(static_cast<std::size_t>(column - 1), text.size(), text);
+    return line;
+}
+
+std::string id(const std::string& dsid) { return card(" 90ZR", ' ', {{10, dsid}}); }
+std::string fullHistory() { return card(" 90ZR", 'H', {{10, "TYP=FUL$AUT=A$CIT=C$CUT=1-Jan-2020$"}}); }
+std::string parent() { return card(" 90Y ", 'P', {{10, "0.0"}, {65, "2280"}}); }
+
+TEST(CreateHeader, FatalConditions) {
+    CreateReport report;
+    EXPECT_THROW(
+        {
+            try {
+                createJsonFromEnsdf({}, fixedDate(), report);
+            } catch (const std::runtime_error& e) {
+                EXPECT_STREQ(e.what(), "no identification record");
+                throw;
+            }
+        },
+        std::runtime_error);
+    EXPECT_THROW(
+        {
+            try {
+                createJsonFromEnsdf({id("90ZR ADOPTED LEVELS")}, fixedDate(), report);
+            } catch (const std::runtime_error& e) {
+                EXPECT_STREQ(e.what(), "'90ZR ADOPTED LEVELS' is not a decay data set");
+                throw;
+            }
+        },
+        std::runtime_error);
+}
+
+TEST(CreateHeader, DecayModes) {
+    struct Case {
+        const char* dsid;
+        const char* mode;
+        const char* documentType;
+        bool generalWarning;
+    };
+    const Case cases[] = {
+        {"90Y B- DECAY", "B-", "betaDecay", false},
+        {"22NA B+ DECAY", "B+", "betaDecay", false},
+        {"55FE EC DECAY (2.7 Y)", "EC", "betaDecay", false},
+        {"35CA EC+B+ DECAY", "EC+B+", "betaDecay", false},
+        {"241AM A DECAY", "a", "alphaDecay", false},
+        {"60CO IT DECAY", "IT", "generalDecay", true},
+        {"252CF SF DECAY", "f", "generalDecay", true},
+        {"32NA B-N DECAY", "B-n", "generalDecay", true},
+        {"223RA 14C DECAY", "14C", "generalDecay", true},
+        {"90y b- decay", "B-", "betaDecay", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dsid);
+        Created created = createFrom({id(c.dsid), fullHistory(), parent()});
+        EXPECT_EQ(flat(at(created.document, {"decayMode"})), std::string("\"") + c.mode + "\"");
+        EXPECT_EQ(flat(at(created.document, {"header", "documentType"})), std::string("\"") + c.documentType + "\"");
+        const Strings general = {std::string("decay mode '") + c.mode +
+                                 "': general decay data set (levels and gammas only)"};
+        EXPECT_EQ(created.report.warnings, c.generalWarning ? general : Strings{});
+    }
+}
+
+TEST(CreateHeader, HistoryEntries) {
+    CreateOptions options = fixedDate();
+    options.historyComment = "renormalised";
+    Created c = createFrom({id("90Y B- DECAY"), fullHistory(),
+                            card(" 90ZR", 'H', {{10, "TYP=UPD$AUT=B. One, C. Two$DAT=10-feb-2008$CIT=X$"}}),
+                            card(" 90ZR", 'H', {{10, "TYP=ERR$AUT=D$DAT=2011-04-05$COM=fixed typos$"}}),
+                            card(" 90ZR", 'H', {{10, "TYP=UPD$AUT=E$DAT=21-January-2014$COM=late$"}}),
+                            parent()},
+                           options);
+    EXPECT_EQ(flat(at(c.document, {"header", "history", "updates"})), flat(R"([
+        {"date": "2008-02-10", "authors": [{"name": "B. One"}, {"name": "C. Two"}], "publication": "X"},
+        {"date": "2011-04-05", "authors": [{"name": "D"}], "comment": "TYP=ERR: fixed typos"},
+        {"authors": [{"name": "E"}], "comment": "late"},
+        {"date": "2024-01-02", "authors": [{"name": "tabulon"}], "comment": "Automatically parsed w/ tabulon on 2024-01-02"},
+        {"date": "2024-01-02", "authors": [{"name": "unknown"}], "comment": "renormalised"}])"));
+    EXPECT_EQ(c.report.warnings, (Strings{"history: date '21-January-2014' not understood"}));
+}
+
+TEST(CreateHeader, IsoDates) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"1-Oct-2006", "2006-10-01"}, {"10-FEB-2008", "2008-02-10"}, {"2011-4-5", "2011-04-05"},
+        {"5-Xyz-2008", ""},           {"11-04-05", ""},              {"", ""},
+        {"2011-13-01", ""},           {"99999999999-Jan-2000", ""},
+    };
+    for (const auto& [text, iso] : cases) {
+        std::string out;
+        EXPECT_EQ(isoDate(text, out), *iso != '\0') << text;
+        if (*iso != '\0') EXPECT_EQ(out, iso) << text;
+    }
+}
+
+TEST(CreateHeader, ParentsAndNormalisations) {
+    Created c = createFrom({
+        id("90Y B- DECAY"),
+        fullHistory(),
+        card(" 90Y ", 'P', {{22, "2-"}, {40, "1.5 KEV"}, {65, "2280"}, {77, "ION"}}),
+        card(" 90Y ", 'P', {{10, "100"}}),
+        card(" 90ZR", 'N', {{10, "1.0"}, {56, "0.3"}}),
+        card(" 90ZR", 'N', {{10, "2.0"}}),
+        card(" 90ZR", 'N', {{10, "0.5"}, {42, "0.8"}, {78, "2"}}, ' ', 'P'),
+    });
+    // No E on the parent; the width of the parent level is written as its half-life.
+    EXPECT_EQ(memberNames(at(c.document, {"parent"})),
+              (Strings{"z", "a", "symbol", "element", "spinParity", "halfLife", "qValue"}));
+    // The PN value of NB fills a normalisation the N record left empty.
+    EXPECT_EQ(flat(at(c.document, {"gammasTable"})), "(absent)");
+    EXPECT_EQ(c.report.warnings, (Strings{
+        "$.parent [P T]: width of the parent level not representable (written as half-life)",
+        "$.parent [P ION]: field not represented in the 1.0.0 schema: 'ION'",
+        "$.parent: energy missing (required)",
+        "several parents: only the first one is written (the 1.0.0 schema has one parent)",
+        "[N NP]: normalisation not converted: '0.3'",
+        "several N records: only the first one is written",
+        "[PN NRBR]: the N value of this normalisation is kept, the PN value '0.5' is not written (one value per "
+        "normalisation in the JSON)",
+        "gammasTable: no gammas (normalisation or comments without records, not written)",
+        "betasTable: no betas (normalisation or comments without records, not written)",
+    }));
+}
+
+TEST(CreateHeader, PnValueWithoutNRecord) {
+    Created c = createFrom({
+        id("90Y B- DECAY"), fullHistory(), parent(),
+        card(" 90ZR", 'N', {{10, "0.5"}}, ' ', 'P'),
+        card(" 90ZR", 'L', {{10, "0"}}),
+        card(" 90ZR", 'G', {{10, "100"}}),
+    });
+    EXPECT_EQ(flat(at(c.document, {"gammasTable", "normalization"})),
+              flat(R"({"includesBranchingRatio": true, "value": 0.5, "uncertainty": {"type": "none"},
+                       "evaluatorInput": "0.5"})"));
+    // A gamma from the ground state has no level to end on.
+    EXPECT_EQ(c.report.warnings,
+              (Strings{"$.gammasTable.gammas[0]: final level not found, the gamma is written unplaced"}));
+}
+
+TEST(CreateHeader, RowRecordsEdgeCases) {
+    Created c = createFrom({
+        id("90Y B- DECAY"), fullHistory(), parent(),
+        card(" 90ZR", 'B', {{10, "100"}}),
+        card(" 90ZR", 'L', {{10, "0"}}),
+        card(" 90ZR", 'B', {{22, "60"}, {78, "1U"}}),
+        card(" 90ZR", 'B', {{10, "2000"}, {22, "40"}}),
+        card(" 90ZR", 'G', {{10, "100"}, {42, "-0.3"}, {78, "C"}}),
+        card(" 90ZR", 'G', {{10, "100"}, {32, "E2"}, {42, "0.3"}}),
+        card(" 90ZR", 'G', {{10, "100"}}),
+        card(" 90ZR", 'G', {{10, "-"}}, 'S'),
+        card(" 90ZR", 'G', {{10, "BE2W=12 3$XX=5"}}, 'S'),
+    });
+    const Json* betas = at(c.document, {"betasTable", "betas"});
+    ASSERT_NE(betas, nullptr);
+    ASSERT_EQ(betas->size(), 2u);
+    // 2280 - 0 calculated; the row is still written with its final level.
+    EXPECT_EQ(flat(at(*betas, {"0", "energy"})),
+              flat(R"({"unit": "keV", "value": 2280, "uncertainty": {"type": "none"}, "evaluatorInput": "2280"})"));
+    EXPECT_EQ(flat(at(*betas, {"0", "forbidden"})), "\"1u\"");
+    EXPECT_EQ(flat(at(*betas, {"1", "finalLevel"})), "0");
+    EXPECT_EQ(flat(at(c.document, {"levelsTable", "levels", "0", "beta"})), "0");
+    EXPECT_EQ(flat(at(c.document, {"gammasTable", "gammas", "1", "multipolarity"})),
+              flat(R"({"E2": {"mixingRatios": {"E2/M1": {"value": 0.3, "isAbsoluteValue": true,
+                       "uncertainty": {"type": "none"}, "evaluatorInput": "0.3"}}}})"));
+    EXPECT_EQ(flat(at(c.document, {"gammasTable", "gammas", "2", "reducedTransitionStrengths", "E2"})),
+              flat(R"({"unit": "W.u.", "value": 12, "uncertainty": {"type": "symmetric", "value": 3},
+                       "evaluatorInput": "12 3"})"));
+    EXPECT_EQ(c.report.calculatedEndpointCount, 1u);
+    EXPECT_EQ(c.report.warnings, (Strings{
+        "ENSDF: continuation item not understood: '-'",
+        " 90ZR  B 100: beta record before the first level, not written (unplaced betas are not allowed)",
+        "$.betasTable.betas[1]: several betas feed level 0 (only one index kept)",
+        "$.gammasTable.gammas[0] [G COIN]: coincidence flag not represented in the 1.0.0 schema",
+        "$.gammasTable.gammas[0]: mixing ratio without multipolarity, not written",
+        "$.gammasTable.gammas[1]: mixing ratio for the pure multipolarity 'E2': stored as \"E2/M1\"",
+        "$.gammasTable.gammas[2] [G XX]: field not represented in the 1.0.0 schema: '5'",
+        "$.gammasTable.gammas[0]: final level not found, the gamma is written unplaced",
+        "$.gammasTable.gammas[1]: final level not found, the gamma is written unplaced",
+        "$.gammasTable.gammas[2]: final level not found, the gamma is written unplaced",
+    }));
+}
+
+}  // namespace
+}  // namespace ensdf::test
