@@ -1,9 +1,11 @@
 #include "ReadTrans.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -13,8 +15,6 @@ bool IsSpace(char c) {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// Value of a token already accepted by IsNumber.
-double ToDouble(const std::string& s) { return std::strtod(s.c_str(), nullptr); }
 
 // Length of the longest prefix of s (after leading white space, counted from
 // the start of s) that is a decimal number; 0 when there is none.
@@ -39,12 +39,45 @@ std::size_t NumberPrefix(std::string_view s) {
     return i;
 }
 
+// Value of text, which NumberPrefix accepts whole; false when it is not finite.
+bool ToDouble(std::string_view text, double& v) {
+    std::size_t i = 0;
+    while (i < text.size() && IsSpace(text[i])) ++i;
+    if (i < text.size() && text[i] == '+') ++i;
+    const char* b = text.data() + i;
+    const char* e = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(b, e, v);
+    if (ec != std::errc() || ptr != e) {
+        // Out of range (also gradual underflow): let strtod decide.
+        v = std::strtod(std::string(text).c_str(), nullptr);
+    }
+    return std::isfinite(v);
+}
+
+// Value of a whole token; false when it is not one finite number.
+bool ParseNumber(std::string_view s, double& v) {
+    const std::size_t len = NumberPrefix(s);
+    return len != 0 && len == s.size() && ToDouble(s, v);
+}
+
 // Leading number of a text (0 when it does not begin with a finite one).
 double LeadingNumber(std::string_view text) {
     std::size_t len = NumberPrefix(text);
-    if (len == 0) return 0;
-    double v = ToDouble(std::string(text.substr(0, len)));
-    return std::isfinite(v) ? v : 0;
+    double v = 0;
+    if (len == 0 || !ToDouble(text.substr(0, len), v)) return 0;
+    return v;
+}
+
+// Tokens of s as views into it, into out (reused to avoid allocations).
+void SplitViews(std::string_view s, std::vector<std::string_view>& out) {
+    out.clear();
+    std::size_t i = 0;
+    while (i < s.size()) {
+        while (i < s.size() && IsSpace(s[i])) ++i;
+        std::size_t b = i;
+        while (i < s.size() && !IsSpace(s[i])) ++i;
+        if (i > b) out.push_back(s.substr(b, i - b));
+    }
 }
 
 // "Energy step:" of a section: the number after the first ":" of its line.
@@ -80,21 +113,34 @@ bool ReadLines(const std::string& path, std::vector<std::string>& lines) {
     if (std::filesystem::is_directory(path, ec)) return false;
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(line);
+    std::ostringstream whole;
+    whole << in.rdbuf();
+    const std::string text = std::move(whole).str();
+    std::size_t b = 0;
+    while (b < text.size()) {
+        std::size_t e = text.find('\n', b);
+        if (e == std::string::npos) e = text.size();
+        std::size_t end = e;
+        if (end > b && text[end - 1] == '\r') --end;
+        lines.emplace_back(text, b, end - b);
+        b = e + 1;
     }
     return true;
 }
 
-std::string Trim(std::string_view s) {
+namespace {
+
+std::string_view TrimView(std::string_view s) {
     std::size_t b = 0, e = s.size();
     auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
     while (b < e && blank(s[b])) ++b;
     while (e > b && blank(s[e - 1])) --e;
-    return std::string(s.substr(b, e - b));
+    return s.substr(b, e - b);
 }
+
+}  // namespace
+
+std::string Trim(std::string_view s) { return std::string(TrimView(s)); }
 
 std::vector<std::string> Split(std::string_view s) {
     std::vector<std::string> out;
@@ -109,10 +155,8 @@ std::vector<std::string> Split(std::string_view s) {
 }
 
 bool IsNumber(std::string_view s) {
-    std::size_t len = NumberPrefix(s);
-    if (len == 0 || len != s.size()) return false;
-    // 1e999 is well formed but not a usable value.
-    return std::isfinite(ToDouble(std::string(s)));
+    double v;
+    return ParseNumber(s, v);  // 1e999 is well formed but not a usable value
 }
 
 int FindLine(const std::vector<std::string>& L, int from, int to, std::string_view key) {
@@ -127,7 +171,7 @@ int FindTrim(const std::vector<std::string>& L, int from, int to, std::string_vi
     int b = from < 0 ? 0 : from;
     int e = to < static_cast<int>(L.size()) ? to : static_cast<int>(L.size());
     for (int i = b; i < e; ++i)
-        if (Trim(L[static_cast<std::size_t>(i)]) == key) return i;
+        if (TrimView(L[static_cast<std::size_t>(i)]) == key) return i;
     return -1;
 }
 
@@ -189,17 +233,20 @@ std::string ParseLevel(std::string_view line) {
 
 void ReadTable(const std::vector<std::string>& L, int ihead, std::vector<double>& VE,
                std::vector<double>& VS, std::vector<double>& VU, int& ndup) {
+    std::vector<std::string_view> tok;
     for (std::size_t i = static_cast<std::size_t>(ihead) + 1; i < L.size(); ++i) {
-        std::vector<std::string> tok = Split(L[i]);
-        if (tok.size() < 3 || !IsNumber(tok[0]) || !IsNumber(tok[1]) || !IsNumber(tok[2])) break;
-        double E = ToDouble(tok[0]);
+        SplitViews(L[i], tok);
+        double E, S, U;
+        if (tok.size() < 3 || !ParseNumber(tok[0], E) || !ParseNumber(tok[1], S) ||
+            !ParseNumber(tok[2], U))
+            break;
         if (!VE.empty() && !(E > VE.back())) {
             ++ndup;
             continue;
         }
         VE.push_back(E);
-        VS.push_back(ToDouble(tok[1]));
-        VU.push_back(ToDouble(tok[2]));
+        VS.push_back(S);
+        VU.push_back(U);
     }
 }
 
@@ -218,9 +265,11 @@ void ReadTrans(const Tools* tools, ECTrans& T) {
     ValUnc q;
     if (ParseIn(tools, L, 0, n, "Transition energy:", q)) T.Qtrans = q.s;
 
+    std::vector<std::string_view> views;
     for (const std::string& line : L) {
-        std::vector<std::string> tok = Split(line);
-        if (tok.size() >= 3 && tok[0] == "Iec" && tok[1] == "=") {
+        SplitViews(line, views);
+        if (views.size() >= 3 && views[0] == "Iec" && views[1] == "=") {
+            std::vector<std::string> tok(views.begin(), views.end());
             std::size_t k = 2;
             TakeValUnc(tools, tok, k, T.Iec);
             break;

@@ -103,7 +103,7 @@ private:
 
     std::string text_;           // the bytes of a string, the text of a number
     double number_ = 0.0;
-    void* seq_ = nullptr;        // Items* or Members*, owned, as seqKind_ says
+    void* seq_ = nullptr;        // Items*, Members* or BothSeqs*, owned, as seqKind_ says
     Kind kind_ = Kind::Null;
     bool boolean_ = false;
     mutable bool used_ = false;

@@ -33,6 +33,14 @@ double round15(double x) {
     return std::strtod(buf, nullptr);
 }
 
+int leadingExponent(double x) {
+    if (!std::isfinite(x)) return 0;
+    std::string digits;
+    int exponent = 0;
+    fifteenDigits(x, digits, exponent);
+    return exponent + 14;
+}
+
 std::string roundedDigits(double x, int decimals) {
     if (!std::isfinite(x)) return "0";
     std::string digits;

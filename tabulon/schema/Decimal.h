@@ -10,6 +10,8 @@ namespace ensdf::decimal {
 
 // x rounded to 15 significant digits (the decimal it stands for).
 double round15(double x);
+// Decimal exponent of the leading digit of x written with 15 significant digits.
+int leadingExponent(double x);
 // |x| x 10^decimals rounded to a whole number, halves away from zero, as a digit string.
 std::string roundedDigits(double x, int decimals);
 // The digit string (a whole number n) written as n x 10^-decimals with max(decimals, 0) decimals.

@@ -3,9 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 #include "schema/Decimal.h"
 #include "schema/Endpoint.h"
@@ -36,13 +34,7 @@ Json typed(const char* type) {
 
 RoundedUnc roundUnc(double u, bool ensdfRounding) {
     if (!(u > 0.0) || !std::isfinite(u)) return {};
-    // Decimal exponent of the leading digit of u as written with 15 digits.
-    int b = 0;
-    {
-        char buf[64];
-        std::snprintf(buf, sizeof buf, "%.14e", u);
-        b = std::atoi(std::strchr(buf, 'e') + 1);
-    }
+    const int b = decimal::leadingExponent(u);
     int p = -b;
     int c = std::atoi(decimal::roundedDigits(u, p).c_str());
     if (c > 9) {

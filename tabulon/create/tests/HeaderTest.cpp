@@ -109,7 +109,9 @@ TEST(CreateHeader, IsoDates) {
     for (const auto& [text, iso] : cases) {
         std::string out;
         EXPECT_EQ(isoDate(text, out), *iso != '\0') << text;
-        if (*iso != '\0') EXPECT_EQ(out, iso) << text;
+        if (*iso != '\0') {
+            EXPECT_EQ(out, iso) << text;
+        }
     }
 }
 
