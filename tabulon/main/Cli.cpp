@@ -14,6 +14,8 @@
 #include "create/Create.h"
 #include "ensdf/CardReader.h"
 #include "json/Json.h"
+#include "schema/Dialect.h"
+#include "update/Update.h"
 
 namespace ensdf {
 
@@ -181,14 +183,6 @@ void writeReport(const CliOptions& o, const std::string& text) {
     if (out) out.write(text.data(), static_cast<std::streamsize>(text.size()));
 }
 
-// The dialect name of a base document.
-std::string baseDialectName(const Json& document) {
-    const Json* header = document.get("header");
-    const Json* version = header ? header->get("schemaVersion") : nullptr;
-    if (version) return version->isString() && version->asString() == "beta" ? "beta" : "1.0.0";
-    return document.get("parents") ? "beta" : "1.0.0";
-}
-
 int runCreation(const CliOptions& o) {
     const std::vector<std::string> cards = readCards(o.inputPath);
     CreateOptions options;
@@ -215,18 +209,30 @@ int runCreation(const CliOptions& o) {
 int runUpdate(const CliOptions& o) {
     Json document = Json::parseFile(o.basePath);
     const std::vector<std::string> cards = readCards(o.inputPath);
-    (void)cards;
-    const std::vector<std::string> modifications;
-    const std::vector<std::string> warnings;
+    UpdateOptions options;
+    options.historyAuthor = o.historyAuthor;
+    options.historyComment = o.historyComment;
+    options.historyDate = o.historyDate;
+    options.ensdfRounding = o.ensdfRounding;
+    const UpdateReport updated = updateJsonFromEnsdf(document, cards, options);
+
+    if (o.strict && updated.recordsAddedOrRemoved != 0) {
+        std::string refusal;
+        for (const std::string& w : updated.warnings) refusal += "warning: " + w + "\n";
+        refusal += "error: records added or removed in " + o.inputPath + " (--strict): JSON not written\n";
+        std::cerr << refusal;
+        std::cerr.flush();
+        return 3;
+    }
 
     if (!writeDocument(o, document)) return 1;
 
-    std::string report = "JSON schema version: " + baseDialectName(document) + "\n";
-    report += std::to_string(modifications.size()) + " modification(s)\n";
-    for (const std::string& m : modifications) report += "  " + m + "\n";
-    for (const std::string& w : warnings) report += "warning: " + w + "\n";
+    std::string report = "JSON schema version: " + dialectName(updated.dialect) + "\n";
+    report += std::to_string(updated.modifications.size()) + " modification(s)\n";
+    for (const std::string& m : updated.modifications) report += "  " + m + "\n";
+    for (const std::string& w : updated.warnings) report += "warning: " + w + "\n";
     writeReport(o, report);
-    return 0;
+    return updated.recordsAddedOrRemoved != 0 ? 3 : 0;
 }
 
 }  // namespace

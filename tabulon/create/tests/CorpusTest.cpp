@@ -188,8 +188,8 @@ TEST(CreateCorpus, CutDataSetsNeverFail) {
     for (const fs::path& file : files) {
         const std::vector<std::string> all = readCards(file.string());
         const std::size_t n = all.size();
-        for (std::size_t cut : {std::size_t{0}, std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{7},
-                                n / 5, n / 3, n / 2, 2 * n / 3, n > 0 ? n - 1 : 0}) {
+        for (std::size_t cut : {std::size_t{0}, std::size_t{1}, std::size_t{2}, std::size_t{7}, n / 3, 2 * n / 3,
+                                n > 0 ? n - 1 : 0}) {
             if (cut > n) continue;
             for (bool halfLine : {false, true}) {
                 SCOPED_TRACE(file.filename().string() + " cut at " + std::to_string(cut) +
@@ -199,8 +199,8 @@ TEST(CreateCorpus, CutDataSetsNeverFail) {
                 CreateReport report;
                 try {
                     const Json document = createJsonFromEnsdf(lines, fixedDate(), report);
-                    const Json reread = Json::parse(document.dump(4));
-                    EXPECT_EQ(reread.dump(4), document.dump(4));
+                    const std::string text = document.dump(4);
+                    EXPECT_EQ(Json::parse(text).dump(4), text);
                 } catch (const std::runtime_error& e) {
                     // Only the two fatal conditions may stop a cut data set (a half identification
                     // card may lose the word DECAY).

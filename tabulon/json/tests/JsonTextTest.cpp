@@ -180,6 +180,23 @@ TEST(JsonText, ParseFileErrors) {
     }
 }
 
+TEST(JsonText, ParserLeavesThePositionAfterTheValue) {
+    struct Case {
+        std::string text;
+        std::size_t position;
+    };
+    const Case cases[] = {{"true x", 4}, {"falsey", 5}, {"nullnull", 4}, {"  12abc", 4}, {"-1.5e+3]", 7},
+                          {"\"a\\\"b\" 1", 6}, {"[1, [2]] 3", 8}, {"{} ,", 2}};
+    for (const Case& c : cases) {
+        ensdf::JsonParser parser(c.text);
+        parser.parseValue();
+        EXPECT_EQ(parser.position(), c.position) << c.text;
+    }
+    ensdf::JsonParser strings("\"x\\ty\" rest");
+    EXPECT_EQ(strings.parseString(), "x\ty");
+    EXPECT_EQ(strings.position(), 6u);
+}
+
 TEST(JsonText, NestingLimit) {
     const int limit = ensdf::JsonParser::maxDepth;
     ASSERT_EQ(limit, 1000);

@@ -158,6 +158,15 @@ TEST_F(Cli, OutputReplacesAnExistingFileAndLeavesNoTemporaryFile) {
     EXPECT_EQ(files, 3);  // base.json, edited.ens, out.json
 }
 
+TEST_F(Cli, UpdateInPlaceKeepsPermissions) {
+    fs::permissions(dir_ / "base.json", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    const Result r = run("edited.ens --base base.json -o base.json");
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(readFile(dir_ / "base.json"), baseDocument);
+    EXPECT_EQ(fs::status(dir_ / "base.json").permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
 TEST_F(Cli, LaterOptionReplacesEarlierAndSecondPositionalIsTheInput) {
     const Result r = run("missing.ens -o first.json edited.ens --base missing.json --base base.json -o second.json");
     EXPECT_EQ(r.code, 0);

@@ -152,6 +152,7 @@ TEST(RoundUnc, Conventions) {
         {23, false, 2, -1},        {23, true, 23, 0},
         {1, false, 1, 0},          {1000, false, 1, -3},
         {0.000123, true, 12, 5},   {2.5e-7, false, 3, 7},
+        {std::numeric_limits<double>::denorm_min(), false, 5, 324},
         // halves go away from zero
         {0.25, false, 3, 1},       {0.25, true, 25, 2},
         {0.35, false, 4, 1},       {9.5, false, 1, -1},

@@ -1,0 +1,66 @@
+// Update with a fuzzed edited file against a fixed base document: the update
+// never throws for a base that has a header, names every change by a path, and
+// leaves a document that is written stably and can be rendered again.
+// With FUZZ_UPDATE_SEED_DIR set, the rendering of the base is written there
+// as a seed (the natural starting point of an edit).
+
+#include <cstdlib>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+
+#include "Checks.h"
+#include "generate/Generate.h"
+#include "update/Update.h"
+
+namespace {
+
+const ensdf::Json& base() {
+    static const ensdf::Json doc = ensdf::Json::parseFile(ROOT_DIR "/examples/tabulon/example.json");
+    return doc;
+}
+
+ensdf::UpdateOptions updateOptions() {
+    ensdf::UpdateOptions o;
+    o.historyAuthor = "fuzz";
+    o.historyComment = "fuzzed edit";
+    o.historyDate = "2026-01-01";
+    return o;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    if (const char* dir = std::getenv("FUZZ_UPDATE_SEED_DIR")) {
+        ensdf::Json copy = base();
+        const auto rendered = ensdf::jsonToEnsdf(copy, ensdf::JsonToEnsdfOptions{});
+        std::ofstream out(std::string(dir) + "/base_rendering.ens", std::ios::binary);
+        for (const auto& card : rendered.cards) out << card << '\n';
+    }
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const auto lines = fuzz::splitLines(fuzz::bytes(data, size));
+    ensdf::Json doc = base();
+    ensdf::UpdateOptions options = updateOptions();
+    options.ensdfRounding = size % 2 == 1;
+    ensdf::UpdateReport report;
+    try {
+        report = ensdf::updateJsonFromEnsdf(doc, lines, options);
+    } catch (const std::exception& e) {
+        fuzz::fail(std::string("update threw: ") + e.what());
+    }
+    for (const auto& m : report.modifications)
+        if (!m.starts_with("$")) fuzz::fail("modification line without a path", m);
+    if (!doc.isObject() || doc.get("header") == nullptr) fuzz::fail("updated document lost its header");
+    fuzz::checkStableText(doc, "update");
+    try {
+        const auto rendered = ensdf::jsonToEnsdf(doc, ensdf::JsonToEnsdfOptions{});
+        for (const auto& card : rendered.cards)
+            if (card.size() > 80) fuzz::fail("card of the updated document longer than 80 columns", card);
+    } catch (const std::exception& e) {
+        fuzz::fail(std::string("rendering the updated document threw: ") + e.what());
+    }
+    return 0;
+}
