@@ -25,6 +25,16 @@ double StepFloor(double E) {
 // Relative difference (a - b) / b, 0 when b is 0.
 double RelDiff(double a, double b) { return b != 0 ? (a - b) / b : 0; }
 
+// A diagnostic number in the stream's notation; one that overflowed on absurd
+// input is printed as "-" rather than "inf" or "nan".
+struct Num {
+    double x;
+};
+std::ostream& operator<<(std::ostream& o, Num n) {
+    if (std::isfinite(n.x)) return o << n.x;
+    return o << '-';
+}
+
 struct ValueColumns {
     std::vector<double> v, u;
 };
@@ -336,27 +346,27 @@ std::string CheckNeutrinoText(const Tools* tools, const BlockTotals& B) {
     std::ostringstream o;
     if (!B.f.any_nu) return {};
     const double IlIc = B.Il.v + B.Ic.v;
-    o << "  neutrino: Sum Iec = " << B.It.v << " %   Sum lines + Sum continuum = " << IlIc
-      << " %   (rel. diff. " << (B.It.v > 0 ? (IlIc - B.It.v) / B.It.v : 0) << ")\n";
+    o << "  neutrino: Sum Iec = " << Num{B.It.v} << " %   Sum lines + Sum continuum = " << Num{IlIc}
+      << " %   (rel. diff. " << Num{B.It.v > 0 ? (IlIc - B.It.v) / B.It.v : 0} << ")\n";
     double listed = 0;
     for (const NuLine& l : B.lines) listed += l.I;
-    o << "            sum of the listed lines = " << listed << " %   vs Sum lines = " << B.Il.v
+    o << "            sum of the listed lines = " << Num{listed} << " %   vs Sum lines = " << Num{B.Il.v}
       << " %\n";
     for (std::size_t i = 0; i < B.Vcont.size(); ++i) {
         const ECTrans& t = *B.Vcont[i];
         const double N = 100 * tools->Integ(t.VEc, t.VSc);
         const double sc = i < B.nu.scale.size() ? B.nu.scale[i] : 0;
-        o << "  " << t.file << "  continuum: header = " << t.Icont.v << " %   native Integ = " << N
-          << " %   (rel. diff. " << RelDiff(N, t.Icont.v) << ")   scale on common grid = "
-          << std::setprecision(8) << sc << std::setprecision(6) << "\n";
+        o << "  " << t.file << "  continuum: header = " << Num{t.Icont.v} << " %   native Integ = " << Num{N}
+          << " %   (rel. diff. " << Num{RelDiff(N, t.Icont.v)} << ")   scale on common grid = "
+          << std::setprecision(8) << Num{sc} << std::setprecision(6) << "\n";
         if (t.ndup_c > 0)
             o << "      " << t.ndup_c
               << " point(s) with non-increasing energy ignored in the native continuum table\n";
     }
     if (B.f.any_cont) {
         const double T = 100 * tools->Integ(B.nu.E, B.nu.S);
-        o << "  total continuum: Integ = " << T << " %   vs Sum continuum = " << B.Ic.v
-          << " %   (rel. diff. " << RelDiff(T, B.Ic.v) << ")   " << B.nu.E.size()
+        o << "  total continuum: Integ = " << Num{T} << " %   vs Sum continuum = " << Num{B.Ic.v}
+          << " %   (rel. diff. " << Num{RelDiff(T, B.Ic.v)} << ")   " << B.nu.E.size()
           << " grid points\n";
     }
     return o.str();
@@ -369,16 +379,16 @@ std::string CheckIBText(const Tools* tools, const BlockTotals& B) {
         const ECTrans& t = *B.Vib[i];
         const double N = 100 * tools->Integ(t.VEk, t.VSk);
         const double sc = i < B.ib.scale.size() ? B.ib.scale[i] : 0;
-        o << "  " << t.file << "  IB: header = " << t.Iph.v << " %   native Integ = " << N
-          << " %   (rel. diff. " << RelDiff(N, t.Iph.v) << ")   scale on common grid = "
-          << std::setprecision(8) << sc << std::setprecision(6) << "\n";
+        o << "  " << t.file << "  IB: header = " << Num{t.Iph.v} << " %   native Integ = " << Num{N}
+          << " %   (rel. diff. " << Num{RelDiff(N, t.Iph.v)} << ")   scale on common grid = "
+          << std::setprecision(8) << Num{sc} << std::setprecision(6) << "\n";
         if (t.ndup_k > 0)
             o << "      " << t.ndup_k
               << " point(s) with non-increasing energy ignored in the native IB table\n";
     }
     const double T = 100 * tools->Integ(B.ib.E, B.ib.S);
-    o << "  total IB: Integ = " << T << " %   vs Sum photon intensities = " << B.Ip.v
-      << " %   (rel. diff. " << RelDiff(T, B.Ip.v) << ")   " << B.ib.E.size() << " grid points\n";
+    o << "  total IB: Integ = " << Num{T} << " %   vs Sum photon intensities = " << Num{B.Ip.v}
+      << " %   (rel. diff. " << Num{RelDiff(T, B.Ip.v)} << ")   " << B.ib.E.size() << " grid points\n";
     return o.str();
 }
 
@@ -386,10 +396,10 @@ std::string CheckFixedText(const Tools* tools, const BlockTotals& B) {
     std::ostringstream o;
     if (!B.has_fix) return {};
     if (B.f.any_cont)
-        o << "  myEstep: Integ(nu continuum) = " << 100 * tools->Integ(B.vEfix, B.Vs_nu_fix)
+        o << "  myEstep: Integ(nu continuum) = " << Num{100 * tools->Integ(B.vEfix, B.Vs_nu_fix)}
           << " %\n";
     if (B.f.any_ib)
-        o << "  myEstep: Integ(IB)           = " << 100 * tools->Integ(B.vEfix, B.Vs_IB_fix)
+        o << "  myEstep: Integ(IB)           = " << Num{100 * tools->Integ(B.vEfix, B.Vs_IB_fix)}
           << " %\n";
     return o.str();
 }

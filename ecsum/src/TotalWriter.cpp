@@ -52,7 +52,11 @@ void WriteHeadBlock(std::ostream& out, const VersionInfo& ver) {
         << Dashes(93) << "\n\n";
 }
 
-std::string RRT(const Tools* tools, const Sum& s) { return tools->ResRondTxt(s.v, s.u); }
+// A sum that overflowed on absurd input is shown as missing, not as "inf".
+std::string RRT(const Tools* tools, const Sum& s) {
+    if (!std::isfinite(s.v) || !std::isfinite(s.u)) return "-";
+    return tools->ResRondTxt(s.v, s.u);
+}
 
 }  // namespace
 

@@ -55,19 +55,6 @@ Json::Json(const Json& other)
     copySeqFrom(other);
 }
 
-Json::Json(Json&& other) noexcept
-    : text_(std::move(other.text_)),
-      number_(other.number_),
-      seq_(other.seq_),
-      kind_(other.kind_),
-      boolean_(other.boolean_),
-      used_(other.used_),
-      seqKind_(other.seqKind_) {
-    other.seq_ = nullptr;
-    other.seqKind_ = Seq::None;
-    other.kind_ = Kind::Null;
-}
-
 Json& Json::operator=(const Json& other) {
     if (this != &other) {
         Json copy(other);
@@ -97,8 +84,6 @@ Json& Json::operator=(Json&& other) noexcept {
     }
     return *this;
 }
-
-Json::~Json() { releaseSeq(); }
 
 void Json::releaseSeq() noexcept {
     if (seqKind_ == Seq::Items) delete static_cast<Items*>(seq_);

@@ -110,6 +110,24 @@ private:
     Seq seqKind_ = Seq::None;
 };
 
+// Moving and destroying are inline: vectors of values do both in bulk.
+inline Json::Json(Json&& other) noexcept
+    : text_(std::move(other.text_)),
+      number_(other.number_),
+      seq_(other.seq_),
+      kind_(other.kind_),
+      boolean_(other.boolean_),
+      used_(other.used_),
+      seqKind_(other.seqKind_) {
+    other.seq_ = nullptr;
+    other.seqKind_ = Seq::None;
+    other.kind_ = Kind::Null;
+}
+
+inline Json::~Json() {
+    if (seq_) releaseSeq();
+}
+
 // Appends text as a quoted JSON string with the escapes of the writer.
 void dumpString(std::string& out, std::string_view text);
 

@@ -22,13 +22,13 @@ struct Group {
     bool unplaced = false;
 };
 
-std::vector<Group> groupsOf(const EnsdfDataset& data, const Updater& updater) {
+std::vector<Group> groupsOf(const EnsdfDataset& data, const std::vector<std::string>& keys) {
     std::vector<Group> groups;
     groups.push_back(Group{"unplaced", {}, true});
     for (std::size_t r = 0; r < data.records.size(); ++r) {
         const EnsdfRecord& record = data.records[r];
         if (!isLevelScheme(record.type)) continue;
-        if (record.type == "L") groups.push_back(Group{updater.recordKey(record), {}, false});
+        if (record.type == "L") groups.push_back(Group{keys[r], {}, false});
         groups.back().members.push_back(r);
     }
     return groups;
@@ -38,8 +38,19 @@ std::vector<Group> groupsOf(const EnsdfDataset& data, const Updater& updater) {
 // keys pair; otherwise a modified key is skipped only when that keeps a strictly
 // longer subsequence than skipping the base key. The table is kept as one bit
 // per cell (L(i,j) - L(i,j+1) is 0 or 1), so large files stay small in memory.
-std::vector<std::pair<std::size_t, std::size_t>> lcsPairs(const std::vector<std::string>& a,
-                                                          const std::vector<std::string>& b) {
+std::vector<std::pair<std::size_t, std::size_t>> lcsPairs(const std::vector<std::string>& keysA,
+                                                          const std::vector<std::string>& keysB) {
+    // Keys become small integers so that the table is filled without string comparisons.
+    std::map<std::string, std::uint32_t> ids;
+    auto intern = [&ids](const std::vector<std::string>& keys) {
+        std::vector<std::uint32_t> out;
+        out.reserve(keys.size());
+        for (const std::string& key : keys)
+            out.push_back(ids.emplace(key, static_cast<std::uint32_t>(ids.size())).first->second);
+        return out;
+    };
+    const std::vector<std::uint32_t> a = intern(keysA);
+    const std::vector<std::uint32_t> b = intern(keysB);
     const std::size_t n = a.size();
     const std::size_t m = b.size();
     const std::size_t words = m / 64 + 1;
@@ -107,29 +118,33 @@ void Updater::align() {
         modifiedMatch[m] = static_cast<std::ptrdiff_t>(b);
     };
 
+    std::vector<std::string> baseKeys, modKeys;
+    for (const EnsdfRecord& record : base.records) baseKeys.push_back(recordKey(record));
+    for (const EnsdfRecord& record : modified.records) modKeys.push_back(recordKey(record));
+
     // Records outside the level scheme pair by order of occurrence of type and column 9.
     {
         std::map<std::string, std::deque<std::size_t>> waiting;
         for (std::size_t m = 0; m < modified.records.size(); ++m) {
             const EnsdfRecord& record = modified.records[m];
-            if (!isLevelScheme(record.type)) waiting[recordKey(record)].push_back(m);
+            if (!isLevelScheme(record.type)) waiting[modKeys[m]].push_back(m);
         }
         for (std::size_t b = 0; b < base.records.size(); ++b) {
             const EnsdfRecord& record = base.records[b];
             if (isLevelScheme(record.type)) continue;
-            auto found = waiting.find(recordKey(record));
+            auto found = waiting.find(baseKeys[b]);
             if (found == waiting.end() || found->second.empty()) continue;
             pair(b, found->second.front());
             found->second.pop_front();
         }
     }
 
-    std::vector<Group> baseGroups = groupsOf(base, *this);
-    std::vector<Group> modGroups = groupsOf(modified, *this);
-    std::vector<std::string> baseKeys, modKeys;
-    for (const Group& g : baseGroups) baseKeys.push_back(g.key);
-    for (const Group& g : modGroups) modKeys.push_back(g.key);
-    std::vector<std::pair<std::size_t, std::size_t>> lcs = lcsPairs(baseKeys, modKeys);
+    std::vector<Group> baseGroups = groupsOf(base, baseKeys);
+    std::vector<Group> modGroups = groupsOf(modified, modKeys);
+    std::vector<std::string> baseGroupKeys, modGroupKeys;
+    for (const Group& g : baseGroups) baseGroupKeys.push_back(g.key);
+    for (const Group& g : modGroups) modGroupKeys.push_back(g.key);
+    std::vector<std::pair<std::size_t, std::size_t>> lcs = lcsPairs(baseGroupKeys, modGroupKeys);
 
     // Gap filling: equally many unpaired groups of the same sort on both sides of a gap pair up.
     std::vector<std::pair<std::size_t, std::size_t>> groupPairs;
@@ -155,9 +170,9 @@ void Updater::align() {
         const Group& bg = baseGroups[gb];
         const Group& mg = modGroups[gm];
         std::map<std::string, std::deque<std::size_t>> byKey;
-        for (std::size_t m : mg.members) byKey[recordKey(modified.records[m])].push_back(m);
+        for (std::size_t m : mg.members) byKey[modKeys[m]].push_back(m);
         for (std::size_t b : bg.members) {
-            auto found = byKey.find(recordKey(base.records[b]));
+            auto found = byKey.find(baseKeys[b]);
             if (found == byKey.end()) continue;
             auto& queue = found->second;
             while (!queue.empty() && modifiedMatch[queue.front()] != -1) queue.pop_front();

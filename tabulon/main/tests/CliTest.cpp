@@ -22,19 +22,7 @@ const std::string usage =
     "       tabulon file.ens [-o new.json] [--report FILE] [--history-...] [--endpoint-rounding ...] [-q]\n"
     "                  (creation of a JSON file, schema 1.0.0, without --base)\n";
 
-// A document in the layout the program writes: four blanks, no line feed at the end.
-const std::string baseDocument =
-    "{\n"
-    "    \"header\": {\n"
-    "        \"schemaVersion\": \"1.0.0\",\n"
-    "        \"title\": \"caf\xc3\xa9 \\u0001\"\n"
-    "    },\n"
-    "    \"a\": 1.50,\n"
-    "    \"a\": [\n"
-    "        1E+3,\n"
-    "        {}\n"
-    "    ]\n"
-    "}";
+const std::string unchangedReport = "JSON schema version: 1.0.0\n0 modification(s)\n";
 
 std::string readFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -48,13 +36,16 @@ void writeFile(const fs::path& path, const std::string& text) {
     out << text;
 }
 
+bool startsWith(const std::string& text, const std::string& prefix) { return text.rfind(prefix, 0) == 0; }
+
 struct Result {
     int code = -1;
     std::string out;
     std::string err;
 };
 
-// Each test runs the program in a folder of its own.
+// Each test runs the program in a folder of its own, which holds the example data set as
+// edited.ens and its creation as base.json: an update of that base with it changes nothing.
 class Cli : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -63,8 +54,13 @@ protected:
         dir_ = fs::temp_directory_path() /
                ("tabulon-cli-" + std::to_string(now) + "-" + std::to_string(counter++));
         fs::create_directories(dir_);
-        writeFile(dir_ / "base.json", baseDocument);
-        writeFile(dir_ / "edited.ens", "\n");
+        const std::string example = readFile(fs::path(EXAMPLES_DIR) / "tabulon" / "example.ens");
+        ASSERT_FALSE(example.empty());
+        writeFile(dir_ / "edited.ens", example);
+        const Result created = run("edited.ens --history-date 2025-01-01 -q -o base.json");
+        ASSERT_EQ(created.code, 0) << created.err;
+        base_ = readFile(dir_ / "base.json");
+        ASSERT_FALSE(base_.empty());
     }
     void TearDown() override {
         std::error_code ec;
@@ -85,6 +81,7 @@ protected:
     }
 
     fs::path dir_;
+    std::string base_;
 };
 
 TEST_F(Cli, UsageAndBadCommandLines) {
@@ -116,40 +113,88 @@ TEST_F(Cli, UsageAndBadCommandLines) {
         EXPECT_EQ(r.err, c.err) << c.args;
         EXPECT_EQ(r.out, "") << c.args;
     }
+    EXPECT_FALSE(fs::exists(dir_ / "out.json"));
 }
 
-TEST_F(Cli, UpdateWritesBaseBackUnchangedWithReport) {
-    const Result r = run("edited.ens --base base.json");
+TEST_F(Cli, UpdateWritesUnchangedBaseBackByteForByte) {
+    Result r = run("edited.ens --base base.json");
     EXPECT_EQ(r.code, 0);
-    EXPECT_EQ(r.out, baseDocument);
-    EXPECT_EQ(r.err, "JSON schema version: 1.0.0\n0 modification(s)\n");
+    EXPECT_EQ(r.out, base_);
+    EXPECT_EQ(r.err, unchangedReport);
+
+    r = run("edited.ens --base base.json -o out.json");
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, unchangedReport);
+    EXPECT_EQ(readFile(dir_ / "out.json"), base_);
 }
 
 TEST_F(Cli, UpdateAcceptsEveryOption) {
     const Result r = run(
-        "--history-author 'A. Author' --history-comment 'a comment' --history-date 2024-01-02 "
+        "--history-author 'A. Author' --history-comment 'a comment' --history-date 2025-02-03 "
         "--endpoint-rounding nndc --endpoint-rounding ensdf --strict edited.ens --base base.json");
-    EXPECT_EQ(r.code, 0);
-    EXPECT_EQ(r.out, baseDocument);
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.out.find("\"comment\": \"a comment\""), std::string::npos);
+    EXPECT_TRUE(startsWith(r.err, "JSON schema version: 1.0.0\n")) << r.err;
 }
 
-TEST_F(Cli, ExampleDocumentRoundTripsToFile) {
-    const std::string example = readFile(fs::path(EXAMPLES_DIR) / "tabulon" / "example.json");
-    ASSERT_FALSE(example.empty());
-    writeFile(dir_ / "example.json", example);
-    const Result r = run("edited.ens --base example.json -o out.json");
+TEST_F(Cli, CreationSummary) {
+    const std::string first =
+        "JSON schema version: 1.0.0 (+ spectralShape extension), file created from edited.ens\n";
+    Result r = run("edited.ens --history-date 2025-01-01 -o new.json");
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, "JSON schema version: 1.0.0\n0 modification(s)\n");
-    EXPECT_EQ(readFile(dir_ / "out.json"), example);
+    EXPECT_EQ(readFile(dir_ / "new.json"), base_);
+    EXPECT_TRUE(startsWith(r.err, first)) << r.err;
+    EXPECT_NE(r.err.find(" level(s), "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(" calculated endpoint energy(ies)\n"), std::string::npos) << r.err;
+
+    r = run("edited.ens --history-date 2025-01-01 --report summary.txt");
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, base_);
+    EXPECT_TRUE(startsWith(readFile(dir_ / "summary.txt"), first));
+}
+
+TEST_F(Cli, RecordsRemovedGiveExitCodeThree) {
+    // The edited data set lacks one gamma of the base document.
+    std::string edited = readFile(dir_ / "edited.ens");
+    const std::string gamma = " 24MG  G 4238.0    3 0.0008  3 E2\n";
+    const std::size_t at = edited.find(gamma);
+    ASSERT_NE(at, std::string::npos);
+    edited.erase(at, gamma.size());
+    writeFile(dir_ / "removed.ens", edited);
+
+    Result r = run("removed.ens --base base.json -o strict.json --strict");
+    EXPECT_EQ(r.code, 3);
+    EXPECT_EQ(r.out, "");
+    EXPECT_FALSE(fs::exists(dir_ / "strict.json"));
+    const std::string refusal = "error: records added or removed in removed.ens (--strict): JSON not written\n";
+    ASSERT_GE(r.err.size(), refusal.size());
+    EXPECT_EQ(r.err.substr(r.err.size() - refusal.size()), refusal);
+    std::istringstream lines(r.err.substr(0, r.err.size() - refusal.size()));
+    int warnings = 0;
+    for (std::string line; std::getline(lines, line); ++warnings) EXPECT_TRUE(startsWith(line, "warning: ")) << line;
+    EXPECT_GE(warnings, 1);
+
+    r = run("removed.ens --base base.json -o written.json");
+    EXPECT_EQ(r.code, 3);
+    EXPECT_TRUE(fs::exists(dir_ / "written.json"));
+    EXPECT_TRUE(startsWith(r.err, "JSON schema version: 1.0.0\n")) << r.err;
+    EXPECT_NE(r.err.find("\nwarning: "), std::string::npos) << r.err;
+
+    r = run("removed.ens --base base.json -o quiet.json -q");
+    EXPECT_EQ(r.code, 3);
+    EXPECT_EQ(r.err, "");
+    EXPECT_TRUE(fs::exists(dir_ / "quiet.json"));
 }
 
 TEST_F(Cli, OutputReplacesAnExistingFileAndLeavesNoTemporaryFile) {
-    writeFile(dir_ / "out.json", std::string(100000, 'x'));
+    writeFile(dir_ / "out.json", std::string(1000000, 'x'));
     const Result r = run("edited.ens --base base.json -o out.json -q");
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(r.err, "");
-    EXPECT_EQ(readFile(dir_ / "out.json"), baseDocument);
+    EXPECT_EQ(readFile(dir_ / "out.json"), base_);
     int files = 0;
     for (const auto& entry : fs::directory_iterator(dir_)) {
         (void)entry;
@@ -159,59 +204,38 @@ TEST_F(Cli, OutputReplacesAnExistingFileAndLeavesNoTemporaryFile) {
 }
 
 TEST_F(Cli, UpdateInPlaceKeepsPermissions) {
-    fs::permissions(dir_ / "base.json", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    const fs::perms mode = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
+    fs::permissions(dir_ / "base.json", mode);
     const Result r = run("edited.ens --base base.json -o base.json");
     EXPECT_EQ(r.code, 0);
-    EXPECT_EQ(readFile(dir_ / "base.json"), baseDocument);
-    EXPECT_EQ(fs::status(dir_ / "base.json").permissions(),
-              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(readFile(dir_ / "base.json"), base_);
+    EXPECT_EQ(fs::status(dir_ / "base.json").permissions(), mode);
 }
 
 TEST_F(Cli, LaterOptionReplacesEarlierAndSecondPositionalIsTheInput) {
     const Result r = run("missing.ens -o first.json edited.ens --base missing.json --base base.json -o second.json");
     EXPECT_EQ(r.code, 0);
     EXPECT_FALSE(fs::exists(dir_ / "first.json"));
-    EXPECT_EQ(readFile(dir_ / "second.json"), baseDocument);
-}
-
-TEST_F(Cli, DialectOfTheBaseDocument) {
-    struct Case {
-        std::string document;
-        std::string dialect;
-    };
-    const Case cases[] = {
-        {R"({"header": {"schemaVersion": "beta"}})", "beta"},
-        {R"({"header": {}, "parents": []})", "beta"},
-        {R"({"parents": []})", "beta"},
-        {R"({"header": {"schemaVersion": "1.0.0"}, "parents": []})", "1.0.0"},
-        {R"({"header": {"schemaVersion": "Beta"}})", "1.0.0"},
-        {R"({"header": {}})", "1.0.0"},
-    };
-    for (const Case& c : cases) {
-        writeFile(dir_ / "doc.json", c.document);
-        const Result r = run("edited.ens --base doc.json");
-        EXPECT_EQ(r.code, 0) << c.document;
-        EXPECT_EQ(r.err, "JSON schema version: " + c.dialect + "\n0 modification(s)\n") << c.document;
-    }
+    EXPECT_EQ(readFile(dir_ / "second.json"), base_);
 }
 
 TEST_F(Cli, ReportToFileAndQuiet) {
     Result r = run("edited.ens --base base.json -o out.json --report report.txt");
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(r.err, "");
-    EXPECT_EQ(readFile(dir_ / "report.txt"), "JSON schema version: 1.0.0\n0 modification(s)\n");
+    EXPECT_EQ(readFile(dir_ / "report.txt"), unchangedReport);
 
-    writeFile(dir_ / "report.txt", "old");
     r = run("edited.ens --base base.json -o out.json --report report2.txt -q");
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(r.err, "");
     EXPECT_FALSE(fs::exists(dir_ / "report2.txt"));
 
     // A report file that cannot be opened loses the report, nothing more.
+    fs::remove(dir_ / "out.json");
     r = run("edited.ens --base base.json -o out.json --report no-such-folder/report.txt");
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(r.err, "");
-    EXPECT_EQ(readFile(dir_ / "out.json"), baseDocument);
+    EXPECT_EQ(readFile(dir_ / "out.json"), base_);
 }
 
 TEST_F(Cli, OutputThatCannotBeWritten) {
@@ -225,6 +249,10 @@ TEST_F(Cli, OutputThatCannotBeWritten) {
     EXPECT_EQ(r.code, 1);
     EXPECT_EQ(r.err, "cannot write folder\n");
     EXPECT_FALSE(fs::exists(dir_ / "report.txt"));
+
+    r = run("edited.ens -o no-such-folder/new.json");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err, "cannot write no-such-folder/new.json\n");
 }
 
 TEST_F(Cli, ErrorsOfTheRun) {

@@ -1,0 +1,186 @@
+#!/usr/bin/env bash
+# Builds the benchmarks in Release (build-bench, a CMake project of its own that
+# compiles the project's libraries and programs) and runs them all:
+#   - JSON parse and dump: Json vs nlohmann::ordered_json vs RapidJSON DOM (~20 MB);
+#   - the reading limit (cat, wc -l) against creation on the same ENSDF bytes;
+#   - creation at 25,000 / 100,000 / 400,000 cards, update at 2,000 / 8,000 /
+#     32,000 levels with a one-field edit (1x, 4x, 16x), in process and as
+#     program runs with peak memory;
+#   - ecsum on 50 transitions of 5,000 points.
+# Parts whose module does not build yet are skipped with a message.
+# Results: build-bench/results.md (also printed).
+#   bench/run.sh [--quick]     --quick: smaller sizes, for a smoke test
+set -uo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+root="$(cd "$here/.." && pwd)"
+build="${BENCH_BUILD_DIR:-$root/build-bench}"
+quick=0
+[ "${1:-}" = "--quick" ] && quick=1
+
+need=()
+[ -f /usr/include/nlohmann/json.hpp ] || need+=(nlohmann-json3-dev)
+[ -f /usr/include/rapidjson/document.h ] || need+=(rapidjson-dev)
+[ -f /usr/include/benchmark/benchmark.h ] || need+=(libbenchmark-dev)
+if [ ${#need[@]} -gt 0 ]; then
+  sudo_cmd=""
+  [ "$(id -u)" -ne 0 ] && sudo_cmd="sudo"
+  export DEBIAN_FRONTEND=noninteractive
+  $sudo_cmd apt-get install -y --no-install-recommends "${need[@]}" >/dev/null 2>&1 ||
+    { $sudo_cmd apt-get update >/dev/null 2>&1 && $sudo_cmd apt-get install -y --no-install-recommends "${need[@]}" >/dev/null; }
+fi
+
+mkdir -p "$build/logs" "$build/data"
+jobs=$(nproc 2>/dev/null || echo 2)
+cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=Release > "$build/logs/configure.log" 2>&1 ||
+  { echo "bench: configure failed, see $build/logs/configure.log"; exit 1; }
+have=()
+for t in bench_gen bench_json tabulon ecsum bench_prep bench_tabulon; do
+  if cmake --build "$build" --target "$t" -j"$jobs" > "$build/logs/build_$t.log" 2>&1; then
+    have+=("$t")
+  else
+    echo "bench: $t does not build yet, its benchmarks are skipped (see $build/logs/build_$t.log)"
+  fi
+done
+has() { [[ " ${have[*]} " == *" $1 "* ]]; }
+has bench_gen || { echo "bench: bench_gen does not build"; exit 1; }
+
+out="$build/results.md"
+data="$build/data"
+: > "$out"
+say() { echo "$*" | tee -a "$out"; }
+
+# Best wall time in ms of three runs of a command (output discarded).
+best_ms() {
+  local best="" t0 t1 ms i
+  for i in 1 2 3; do
+    t0=$(date +%s%N); "$@" > /dev/null 2>&1; t1=$(date +%s%N)
+    ms=$(( (t1 - t0) / 1000000 ))
+    if [ -z "$best" ] || [ "$ms" -lt "$best" ]; then best=$ms; fi
+  done
+  echo "$best"
+}
+# "seconds peak_KiB" of one run, via /usr/bin/time.
+time_mem() {
+  /usr/bin/time -f "%e %M" -o "$build/logs/time.txt" "$@" > /dev/null 2> "$build/logs/last_stderr.txt"
+  local rc=$?
+  echo "$(cat "$build/logs/time.txt" | tail -1) rc=$rc"
+}
+mb() { awk -v b="$1" 'BEGIN { printf "%.1f", b / 1e6 }'; }
+
+say "# Benchmark run $(date -u '+%Y-%m-%d %H:%M UTC')"
+say ""
+say "Machine: $(grep -m1 'model name' /proc/cpuinfo | sed 's/.*: //'), $(nproc) cores, $(free -g | awk '/Mem:/ {print $2}') GiB; load average at start: $(cut -d' ' -f1-3 /proc/loadavg)"
+say "Compiler: $(c++ --version | head -1); build type Release (-O3 -DNDEBUG)"
+say "Command: bench/run.sh${1:+ $1}"
+say ""
+
+# ---- JSON ---------------------------------------------------------------
+if has bench_json; then
+  json_mb=20; [ $quick = 1 ] && json_mb=2
+  say "## JSON parse and dump (${json_mb} MB document of the creation's shape)"
+  say ""
+  BENCH_JSON_MB=$json_mb "$build/bench_json" --benchmark_out="$build/json.csv" --benchmark_out_format=csv \
+    > "$build/logs/bench_json.txt" 2>&1
+  # name,iterations,real_time,cpu_time,time_unit,bytes_per_second,...
+  awk -F, '
+    /^"BM_/ { gsub(/"/, "", $1); bps[$1] = $6; t[$1] = $3 }
+    END {
+      printf "| operation | Json MB/s | nlohmann::ordered_json MB/s | RapidJSON MB/s | Json / nlohmann (goal >= 2) | Json / RapidJSON (goal >= 0.75) |\n"
+      printf "|---|---|---|---|---|---|\n"
+      split("Parse Dump", ops, " ")
+      for (i = 1; i <= 2; i++) {
+        o = ops[i]; j = bps["BM_" o "_Json"]; n = bps["BM_" o "_NlohmannOrdered"]; r = bps["BM_" o "_RapidJSON"]
+        printf "| %s | %.0f | %.0f | %.0f | %.2f | %.2f |\n", tolower(o), j / 1e6, n / 1e6, r / 1e6, (n ? j / n : 0), (r ? j / r : 0)
+      }
+    }' "$build/json.csv" | tee -a "$out"
+  say ""
+fi
+
+# ---- Reading limit and creation ------------------------------------------
+sizes=(25000 100000 400000); [ $quick = 1 ] && sizes=(2500 10000 40000)
+for n in "${sizes[@]}"; do "$build/bench_gen" decay "$n" "$data/decay_$n.ens"; done
+mid="$data/decay_${sizes[1]}.ens"
+bytes=$(stat -c %s "$mid"); cards=$(wc -l < "$mid")
+say "## Reading limit and creation ($cards cards, $(mb "$bytes") MB of cards)"
+say ""
+cat_ms=$(best_ms cat "$mid"); wc_ms=$(best_ms wc -l "$mid")
+say "| command | best of 3, ms | MB/s | ratio to cat |"
+say "|---|---|---|---|"
+rate() { awk -v b="$1" -v ms="$2" 'BEGIN { if (ms < 1) ms = 1; printf "%.0f", b / 1e6 / (ms / 1000) }'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b < 1) b = 1; printf "%.1f", a / b }'; }
+say "| cat | $cat_ms | $(rate "$bytes" "$cat_ms") | 1 |"
+say "| wc -l | $wc_ms | $(rate "$bytes" "$wc_ms") | $(ratio "$wc_ms" "$cat_ms") |"
+if has tabulon; then
+  cr_ms=$(best_ms "$build/tabulon/tabulon" "$mid" -o "$data/created.json" -q --history-date 2026-01-01)
+  say "| tabulon (creation, written to a file) | $cr_ms | $(rate "$bytes" "$cr_ms") | $(ratio "$cr_ms" "$cat_ms") |"
+  say ""
+  say "Creation as a program (one run each; the middle size is the 100,000-card benchmark, goal >= 20 MB/s):"
+  say ""
+  say "| scale | cards | MB | seconds | MB/s | us per card | peak memory MiB | exit |"
+  say "|---|---|---|---|---|---|---|---|"
+  scale=1
+  for n in "${sizes[@]}"; do
+    f="$data/decay_$n.ens"; b=$(stat -c %s "$f"); c=$(wc -l < "$f")
+    read -r secs kib rc < <(time_mem "$build/tabulon/tabulon" "$f" -o "$data/created_$n.json" -q --history-date 2026-01-01)
+    say "| ${scale}x | $c | $(mb "$b") | $secs | $(awk -v b="$b" -v s="$secs" 'BEGIN { if (s <= 0) s = 0.01; printf "%.1f", b / 1e6 / s }') | $(awk -v c="$c" -v s="$secs" 'BEGIN { printf "%.2f", s * 1e6 / c }') | $(( kib / 1024 )) | ${rc#rc=} |"
+    scale=$((scale * 4))
+  done
+else
+  say ""
+  say "(creation skipped: the tabulon program does not build yet)"
+fi
+say ""
+
+# ---- Update ----------------------------------------------------------------
+levels=(2000 8000 32000); [ $quick = 1 ] && levels=(200 800 3200)
+if has bench_prep && has tabulon; then
+  say "## Update with a one-field edit (program runs)"
+  say ""
+  say "| scale | levels | cards | seconds | us per card | peak memory MiB | exit |"
+  say "|---|---|---|---|---|---|---|"
+  scale=1
+  for n in "${levels[@]}"; do
+    d="$data/update_$n"; mkdir -p "$d"
+    if "$build/bench_prep" "$n" "$d" > "$build/logs/prep_$n.txt" 2>&1; then
+      c=$(wc -l < "$d/edited.ens")
+      read -r secs kib rc < <(time_mem "$build/tabulon/tabulon" "$d/edited.ens" --base "$d/base.json" -o "$d/updated.json" --report "$d/report.txt" --history-date 2026-01-01)
+      say "| ${scale}x | $n | $c | $secs | $(awk -v c="$c" -v s="$secs" 'BEGIN { printf "%.2f", s * 1e6 / c }') | $(( kib / 1024 )) | ${rc#rc=} |"
+    else
+      say "| ${scale}x | $n | preparation failed (see $build/logs/prep_$n.txt) | | | | |"
+    fi
+    scale=$((scale * 4))
+  done
+  say ""
+else
+  say "(update skipped: creation, generation or the tabulon program does not build yet)"
+  say ""
+fi
+
+# ---- In-process timings ------------------------------------------------------
+if has bench_tabulon; then
+  say "## In-process timings (Google Benchmark)"
+  say ""
+  filter=""; [ $quick = 1 ] && filter="--benchmark_filter=BM_(ParseEnsdf|Create/25000|Update/2000)"
+  "$build/bench_tabulon" $filter > "$build/logs/bench_tabulon.txt" 2>&1
+  say '```'
+  grep -E '^(Benchmark|BM_|-)' "$build/logs/bench_tabulon.txt" | tee -a "$out" > /dev/null
+  say '```'
+  say ""
+fi
+
+# ---- ecsum -----------------------------------------------------------------
+if has ecsum; then
+  nt=50; np=5000; [ $quick = 1 ] && np=500
+  d="$data/ecsum"; rm -rf "$d"; mkdir -p "$d/results"
+  "$build/bench_gen" ecsum "$d" $nt $np
+  in_bytes=$(cat "$d"/results/*.ov | wc -c)
+  read -r secs kib rc < <(cd "$d" && time_mem "$build/ecsum/ecsum" inpf=input.txt myEstep=1)
+  say "## ecsum ($nt transitions of $np points, $(mb "$in_bytes") MB of result files)"
+  say ""
+  say "| seconds | ms per transition | peak memory MiB | exit | total file written |"
+  say "|---|---|---|---|---|"
+  say "| $secs | $(awk -v s="$secs" -v n=$nt 'BEGIN { printf "%.1f", s * 1000 / n }') | $(( kib / 1024 )) | ${rc#rc=} | $([ -f "$d/results/capt_Cr51_tot.ov" ] && echo yes || echo no) |"
+  say ""
+fi
+
+echo "bench: results in $out"

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# One long run of one built target (for the occasional soak, not for CI):
+#   fuzz/long.sh TARGET SECONDS    log in fuzz/out/long/TARGET.log
+set -uo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+root="$(cd "$here/.." && pwd)"
+build="${FUZZ_BUILD_DIR:-$root/build-fuzz}"
+t="$1"; secs="$2"
+mkdir -p "$here/out/long" "$here/out/corpus/$t" "$here/out/artifacts/$t" "$here/out/seeds/$t"
+case "$t" in
+  json) dict=json ;; ecsum_readtrans) dict=ecsum ;; ecsum_resrond) dict="" ;; *) dict=ensdf ;;
+esac
+args=(-max_total_time="$secs" -timeout=20 -rss_limit_mb=2560 -print_final_stats=1
+      -artifact_prefix="$here/out/artifacts/$t/")
+if [ "$t" = ecsum_resrond ]; then args+=(-max_len=17); else args+=(-max_len=65536); fi
+[ -n "$dict" ] && args+=(-dict="$here/dicts/$dict.dict")
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+nice -n 10 "$build/fuzz_$t" "${args[@]}" "$here/out/corpus/$t" "$here/out/seeds/$t" > "$here/out/long/$t.log" 2>&1
+echo "rc=$?" >> "$here/out/long/$t.log"

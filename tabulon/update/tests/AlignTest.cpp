@@ -1,0 +1,146 @@
+// Record alignment between the rendered base data set and the edited file.
+
+#include <gtest/gtest.h>
+
+#include "ensdf/CardReader.h"
+#include "update/Updater.h"
+#include "update/tests/TestSupport.h"
+
+namespace ensdf {
+namespace {
+
+using ensdf::testing::card;
+
+struct Aligned {
+    std::vector<std::ptrdiff_t> baseMatch, modifiedMatch;
+    std::vector<std::string> warnings;
+    std::size_t count = 0;
+};
+
+Aligned alignCards(const std::vector<std::string>& baseCards, const std::vector<std::string>& modCards) {
+    Json doc = Json::object();
+    Updater updater(doc, UpdateOptions{});
+    updater.base = parseEnsdf(baseCards);
+    updater.modified = parseEnsdf(modCards);
+    updater.align();
+    return {updater.baseMatch, updater.modifiedMatch, updater.warnings, updater.recordsAddedOrRemoved};
+}
+
+const std::string kId = card(" 60NI", "60CO B- DECAY");
+
+std::vector<std::string> scheme(const std::vector<std::string>& records) {
+    std::vector<std::string> cards{kId};
+    cards.insert(cards.end(), records.begin(), records.end());
+    return cards;
+}
+
+TEST(Align, IdenticalFilesPairEveryRecord) {
+    const auto cards = scheme({card(" 60CO  P", "0.0"), card(" 60NI  G", "50"), card(" 60NI  L", "0.0"),
+                               card(" 60NI  L", "100"), card(" 60NI  G", "100"), card(" 60NI  B", "900")});
+    const Aligned a = alignCards(cards, cards);
+    for (std::size_t i = 0; i < a.baseMatch.size(); ++i) EXPECT_EQ(a.baseMatch[i], static_cast<std::ptrdiff_t>(i));
+    EXPECT_EQ(a.count, 0u);
+    EXPECT_TRUE(a.warnings.empty());
+}
+
+TEST(Align, EditedLevelEnergyStaysWithItsLevel) {
+    const auto base = scheme({card(" 60NI  L", "0.0"), card(" 60NI  L", "100"), card(" 60NI  G", "100"),
+                              card(" 60NI  L", "200")});
+    const auto mod = scheme({card(" 60NI  L", "0.0"), card(" 60NI  L", "101"), card(" 60NI  G", "101"),
+                             card(" 60NI  L", "200")});
+    const Aligned a = alignCards(base, mod);
+    EXPECT_EQ(a.baseMatch, (std::vector<std::ptrdiff_t>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(a.count, 0u);
+}
+
+TEST(Align, InsertedLevelIsAddedWithItsRecords) {
+    const auto base = scheme({card(" 60NI  L", "0.0"), card(" 60NI  L", "200")});
+    const auto mod = scheme({card(" 60NI  L", "0.0"), card(" 60NI  L", "100"), card(" 60NI  G", "100"),
+                             card(" 60NI  L", "200")});
+    const Aligned a = alignCards(base, mod);
+    EXPECT_EQ(a.baseMatch, (std::vector<std::ptrdiff_t>{0, 1, 4}));
+    EXPECT_EQ(a.count, 2u);
+    const std::vector<std::string> expected = {
+        "record added to the ENSDF file (not applied to the JSON):  60NI  L 100",
+        "record added to the ENSDF file (not applied to the JSON):  60NI  G 100",
+    };
+    EXPECT_EQ(a.warnings, expected);
+}
+
+TEST(Align, PairingInsideALevel) {
+    // Swapped gammas pair by key; an edited energy pairs with the first gamma left.
+    const auto base = scheme({card(" 60NI  L", "300"), card(" 60NI  G", "100"), card(" 60NI  G", "200"),
+                              card(" 60NI  G", "300")});
+    const auto mod = scheme({card(" 60NI  L", "300"), card(" 60NI  G", "200"), card(" 60NI  G", "100"),
+                             card(" 60NI  G", "299")});
+    const Aligned a = alignCards(base, mod);
+    EXPECT_EQ(a.baseMatch, (std::vector<std::ptrdiff_t>{0, 1, 3, 2, 4}));
+    EXPECT_EQ(a.count, 0u);
+}
+
+TEST(Align, NumbersWrittenDifferentlyHaveOneKey) {
+    const auto base = scheme({card(" 60NI  L", "100.0"), card(" 60NI  G", "100.0")});
+    const auto mod = scheme({card(" 60NI  L", "100"), card(" 60NI  G", "1.0E2")});
+    const Aligned a = alignCards(base, mod);
+    EXPECT_EQ(a.baseMatch, (std::vector<std::ptrdiff_t>{0, 1, 2}));
+}
+
+TEST(Align, OtherRecordsPairByOrderOfTheirKey) {
+    const auto base = scheme({card(" 60CO  P1", "0.0"), card(" 60NI  N1", "1.0"), card(" 60CO  P2", "58.6"),
+                              card(" 60NI  N2", "1.0")});
+    const auto mod = scheme({card(" 60CO  P1", "0.0"), card(" 60CO  P2", "58.6"), card(" 60NI  N1", "1.0"),
+                             card(" 60NI  N2", "1.0")});
+    const Aligned a = alignCards(base, mod);
+    EXPECT_EQ(a.baseMatch, (std::vector<std::ptrdiff_t>{0, 1, 3, 2, 4}));
+}
+
+TEST(Align, FirstParentNumberedOneMatchesAnUnnumberedParent) {
+    // A document with one parent renders it without number; the file may number it 1.
+    const auto base = scheme({card(" 60CO  P", "0.0"), card(" 60NI  N", "1.0")});
+    const auto mod = scheme({card(" 60CO  P1", "0.0"), card(" 60NI  N1", "1.0"), card(" 60CO  P2", "58.6")});
+    const Aligned a = alignCards(base, mod);
+    EXPECT_EQ(a.baseMatch, (std::vector<std::ptrdiff_t>{0, 1, 2}));
+    EXPECT_EQ(a.count, 1u);
+}
+
+TEST(Align, TiesSkipTheBaseGroup) {
+    // Levels in swapped order: both orders give a subsequence of one; the walk
+    // skips the base group on a tie, so 200 pairs and 100 is removed and added.
+    const auto base = scheme({card(" 60NI  L", "100"), card(" 60NI  L", "200")});
+    const auto mod = scheme({card(" 60NI  L", "200"), card(" 60NI  L", "100")});
+    const Aligned a = alignCards(base, mod);
+    EXPECT_EQ(a.baseMatch, (std::vector<std::ptrdiff_t>{0, -1, 1}));
+    EXPECT_EQ(a.modifiedMatch, (std::vector<std::ptrdiff_t>{0, 2, -1}));
+    const std::vector<std::string> expected = {
+        "record removed from the ENSDF file (not applied to the JSON):  60NI  L 100",
+        "record added to the ENSDF file (not applied to the JSON):  60NI  L 100",
+    };
+    EXPECT_EQ(a.warnings, expected);
+    EXPECT_EQ(a.count, 2u);
+}
+
+TEST(Align, GapsPairOnlyWhenEquallyLong) {
+    // One base level against two new ones between paired neighbours: nothing pairs in the gap.
+    const auto base = scheme({card(" 60NI  L", "0.0"), card(" 60NI  L", "100"), card(" 60NI  L", "300")});
+    const auto mod = scheme({card(" 60NI  L", "0.0"), card(" 60NI  L", "101"), card(" 60NI  L", "102"),
+                             card(" 60NI  L", "300")});
+    const Aligned a = alignCards(base, mod);
+    EXPECT_EQ(a.baseMatch, (std::vector<std::ptrdiff_t>{0, 1, -1, 4}));
+    EXPECT_EQ(a.count, 3u);
+}
+
+TEST(Align, LargeSchemesStayFast) {
+    std::vector<std::string> records;
+    for (int i = 0; i < 2000; ++i) {
+        records.push_back(card(" 60NI  L", std::to_string(i * 10)));
+        records.push_back(card(" 60NI  G", std::to_string(i * 10 + 5)));
+    }
+    auto mod = records;
+    mod[2 * 1000] = card(" 60NI  L", "10001");
+    const Aligned a = alignCards(scheme(records), scheme(mod));
+    EXPECT_EQ(a.count, 0u);
+    EXPECT_EQ(a.baseMatch[1 + 2 * 1000], 1 + 2 * 1000);
+}
+
+}  // namespace
+}  // namespace ensdf
