@@ -16,7 +16,7 @@ if [ -f "$here/tabulon/example.json" ]; then
 fi
 
 echo "== ecsum on three nuclei (analytic spectra: each total integrates to its summed intensities / 100)"
-ecsum="$(cd "$build" && pwd)/ecsum/ecsum"
+ecsum="$(cd "$build" 2>/dev/null && pwd || echo "$build")/ecsum/ecsum"
 work="$out/ecsum"
 mkdir -p "$work"
 cp -r "$here/ecsum/input.txt" "$here/ecsum/i125_35.ov" "$here/ecsum/results" "$work/"

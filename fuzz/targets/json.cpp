@@ -1,11 +1,31 @@
 // JSON reader and writer: any text that parses is written, read again and
 // written again with the same result; a syntax error is an ordinary outcome.
 
+#include <cstdlib>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
 #include "FuzzSupport.h"
 #include "json/Json.h"
+
+namespace {
+
+// Every number holds the value the C conversion gives for its text.
+void checkNumbers(const ensdf::Json& v) {
+    if (v.isNumber()) {
+        const double expected = std::strtod(v.asString().c_str(), nullptr);
+        const double got = v.asNumber();
+        if (std::memcmp(&expected, &got, sizeof got) != 0)
+            fuzz::fail("number value differs from strtod of its text", v.asString());
+    } else if (v.isArray()) {
+        for (const auto& e : v.items()) checkNumbers(e);
+    } else if (v.isObject()) {
+        for (const auto& m : v.members()) checkNumbers(m.second);
+    }
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     ensdf::Json doc;
@@ -27,6 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const std::string second = again.dump(4);
     if (first != second) fuzz::fail("dump(parse(dump(x))) differs from dump(x)", first + "\n----\n" + second);
+
+    checkNumbers(again);
 
     // A copy is the same tree, and marking the whole tree leaves nothing unread.
     const ensdf::Json copy = doc;

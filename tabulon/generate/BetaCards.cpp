@@ -20,7 +20,7 @@ void Converter::writeBeta(long long index) {
         warn("beta index out of range");
         return;
     }
-    const Json& b = betas->items()[static_cast<std::size_t>(index)];
+    const Json& b = (*betas)[static_cast<std::size_t>(index)];
     if (!b.isObject()) {
         warn("beta " + std::to_string(index) + " is not an object, not written");
         return;
@@ -161,7 +161,7 @@ void Converter::writeAlpha(long long index) {
         warn("alpha index out of range");
         return;
     }
-    const Json& a = alphas->items()[static_cast<std::size_t>(index)];
+    const Json& a = (*alphas)[static_cast<std::size_t>(index)];
     if (!a.isObject()) {
         warn("alpha " + std::to_string(index) + " is not an object, not written");
         return;

@@ -140,6 +140,9 @@ public:
     std::map<std::string, std::vector<std::string>> flags;
     std::map<std::string, std::vector<TableComment>> tableComments;
     std::vector<bool> gammaUsed, betaUsed, alphaUsed;
+    // Betas and alphas that no level lists but whose "finalLevel" names one (a level
+    // keeps one index only): written after the transitions that level lists.
+    std::map<long long, std::vector<long long>> betasByFinalLevel, alphasByFinalLevel;
     std::set<std::string> tableCommentTexts;
     std::map<std::string, std::vector<const Json*>> mergedComments;
     const Json* historyOwner = nullptr;

@@ -43,7 +43,7 @@ void Converter::writeGamma(long long index, long long levelIndex) {
         warn("gamma index out of range");
         return;
     }
-    const Json& g = gammas->items()[static_cast<std::size_t>(index)];
+    const Json& g = (*gammas)[static_cast<std::size_t>(index)];
     if (!g.isObject()) {
         warn("gamma " + std::to_string(index) + " is not an object, not written");
         return;
@@ -178,7 +178,7 @@ void Converter::writeGamma(long long index, long long levelIndex) {
                 }
             }
             if (write && static_cast<std::size_t>(fl) < levelCount) {
-                const Json* target = member(&levels->items()[static_cast<std::size_t>(fl)], "energy");
+                const Json* target = member(&(*levels)[static_cast<std::size_t>(fl)], "energy");
                 finalLevelCards.append(
                     continuationCards(nucid, 'G', 'L', {"FL=" + quantity(target, false).value}), CardOrigin{});
             } else if (write) {

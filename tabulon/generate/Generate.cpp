@@ -1,6 +1,7 @@
 // The generation driver: the order in which a document is walked, and the
 // identification, history, general comment, table and parent cards.
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -69,7 +70,7 @@ double Converter::levelEnergy(long long index) const {
     if (index < 0 || levels == nullptr || !levels->isArray() ||
         static_cast<std::size_t>(index) >= levels->size())
         return nan;
-    const Json* value = member(member(&levels->items()[static_cast<std::size_t>(index)], "energy"), "value");
+    const Json* value = member(member(&(*levels)[static_cast<std::size_t>(index)], "energy"), "value");
     if (value == nullptr || !value->isNumber()) return nan;
     return value->asNumber();
 }
@@ -144,6 +145,8 @@ void Converter::run() {
                 if (b >= 0) writeBeta(b);
             for (long long a : indexList(level.find("alpha")))
                 if (a >= 0) writeAlpha(a);
+            for (long long b : betasByFinalLevel[m]) writeBeta(b);
+            for (long long a : alphasByFinalLevel[m]) writeAlpha(a);
             for (long long g : indexList(level.find(gammaList))) writeGamma(g, m);
             ++m;
         }
@@ -170,6 +173,19 @@ void Converter::markTransitionUse() {
         mark(betaUsed, indexList(level.find("beta")));
         mark(alphaUsed, indexList(level.find("alpha")));
     }
+    auto placeByFinalLevel = [&](const Json* array, std::vector<bool>& used,
+                                 std::map<long long, std::vector<long long>>& placed) {
+        for (std::size_t i = 0; i < used.size(); ++i) {
+            if (used[i]) continue;
+            std::vector<long long> f = indexList(member(&(*array)[i], "finalLevel"));
+            if (f.size() == 1 && f.front() >= 0 && static_cast<std::size_t>(f.front()) < levels->size()) {
+                placed[f.front()].push_back(static_cast<long long>(i));
+                used[i] = true;
+            }
+        }
+    };
+    placeByFinalLevel(betas, betaUsed, betasByFinalLevel);
+    placeByFinalLevel(alphas, alphaUsed, alphasByFinalLevel);
 }
 
 void Converter::writeIdentification(const Json& header) {
@@ -230,8 +246,26 @@ std::string authors(const Json* object) {
 std::string ensdfDate(const std::string& text) {
     static const char* const mon[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                       "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-    int year = 0, month = 0, day = 0;
-    if (std::sscanf(text.c_str(), "%d-%d-%d", &year, &month, &day) == 3 && month >= 1 && month <= 12)
+    // Three integers separated by "-", read as scanf "%d-%d-%d" would, without its overflow.
+    std::size_t at = 0;
+    auto integer = [&](long long& value) {
+        while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at]))) ++at;
+        bool negative = false;
+        if (at < text.size() && (text[at] == '+' || text[at] == '-')) negative = text[at++] == '-';
+        std::size_t digits = 0;
+        value = 0;
+        while (at < text.size() && std::isdigit(static_cast<unsigned char>(text[at]))) {
+            if (value < 1000000000000LL) value = value * 10 + (text[at] - '0');
+            ++at;
+            ++digits;
+        }
+        if (negative) value = -value;
+        return digits > 0;
+    };
+    long long year = 0, month = 0, day = 0;
+    bool read = integer(year) && at < text.size() && text[at++] == '-' && integer(month) && at < text.size() &&
+                text[at++] == '-' && integer(day);
+    if (read && month >= 1 && month <= 12)
         return std::to_string(day) + "-" + mon[month - 1] + "-" + std::to_string(year);
     return text;
 }

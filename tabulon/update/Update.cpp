@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <set>
 #include <unordered_set>
 
 #include "ensdf/CardReader.h"
@@ -180,8 +181,10 @@ void Updater::performDeletions() {
         const std::size_t ib = b.empty() ? 0 : b.back().index;
         return ia > ib;
     });
+    // A path scheduled twice is deleted once: a second removal would take the next element.
+    std::set<std::string> seen;
     for (const JsonPath& path : order) {
-        if (path.empty()) continue;
+        if (path.empty() || !seen.insert(pathStr(path)).second) continue;
         JsonPath owner(path.begin(), path.end() - 1);
         Json* container = resolve(doc, owner);
         if (container == nullptr) continue;

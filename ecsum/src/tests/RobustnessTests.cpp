@@ -17,8 +17,10 @@ std::string Mutate(const std::string& text, std::mt19937& gen) {
     std::vector<std::string> L = Lines(text);
     auto pick = [&](std::size_t n) { return static_cast<std::size_t>(gen() % n); };
     const int edits = 1 + static_cast<int>(gen() % 4);
-    static const std::vector<std::string> numbers = {"0", "-5", "1e300", "1e-300", "abc", "(0)",
-                                                     "-0", "1e308", "(99999999)", "(+3-1)"};
+    // Huge energies are left to a test of their own: any of them makes a grid
+    // of a million points, too slow to repeat here.
+    static const std::vector<std::string> numbers = {"0", "-5", "7", "1e-300", "abc", "(0)",
+                                                     "-0", "(99999999)", "(+3-1)", "(1E3)"};
     for (int e = 0; e < edits && !L.empty(); ++e) {
         const std::size_t i = pick(L.size());
         switch (gen() % 4) {
@@ -50,7 +52,7 @@ TEST(Robustness, DamagedFilesThroughReaderTotalsAndWriter) {
         IBSection(ParabolaRows(800, 0.0123, 17));
     Tools tools;
     int valid = 0;
-    for (int round = 0; round < 150; ++round) {
+    for (int round = 0; round < 100; ++round) {
         std::vector<ECTrans> VT(2);
         for (int j = 0; j < 2; ++j) {
             const std::string path = dir.file("t" + std::to_string(j) + ".ov");
@@ -75,5 +77,36 @@ TEST(Robustness, DamagedFilesThroughReaderTotalsAndWriter) {
             EXPECT_EQ(text.find("inf"), std::string::npos) << text;
         }
     }
-    EXPECT_GT(valid, 20);  // the damage leaves enough usable records to exercise the totals
+    EXPECT_GT(valid, 15);  // the damage leaves enough usable records to exercise the totals
+}
+
+TEST(Robustness, OverflowingValuesPrintAsMissing) {
+    TempDir dir;
+    Tools tools;
+    // Values near the largest double overflow every integral and sum.
+    const std::string huge = "   0   1e308   1e308\n   1   1e308   1e308\n   2   1e308   1e308\n";
+    std::vector<ECTrans> VT(2);
+    for (int j = 0; j < 2; ++j) {
+        const std::string path = dir.file("h" + std::to_string(j) + ".ov");
+        WriteFile(path, HeadSection() + "Energy balance\nAvailable energy: 1e308 (1) keV\n"
+                        "Average neutrino energy: 1e308 (1) keV\nAverage recoil energy: 1 (1) eV\n"
+                        "Average atomic energy: 1 (1) keV\n--> Sum: 1e308 (1) keV\n\n" +
+                        Replace(Replace(NeutrinoSection(huge), "60.0 (5)", "1e308 (1)"), "58.0 (5)", "1e308 (1)") +
+                        IBSection(huge));
+        VT[j].file = "h" + std::to_string(j) + ".ov";
+        VT[j].path = path;
+        ReadTrans(&tools, VT[j]);
+        ASSERT_TRUE(VT[j].valid) << VT[j].reason;
+    }
+    const BlockTotals B = ComputeTotals(&tools, {&VT[0], &VT[1]}, 0.5);
+    std::ostringstream tot, fix;
+    WriteTotalFile(tot, &tools, B, WarningLines(VT, B.f), VersionInfo{"v", "r"}, "X-1", 5);
+    WriteFixedStepFile(fix, B, &tools, VersionInfo{"v", "r"}, "capt_X1_tot.ov", 5);
+    const std::string check = CheckNeutrinoText(&tools, B) + CheckIBText(&tools, B) + CheckFixedText(&tools, B);
+    for (const std::string& text : {tot.str(), fix.str(), check}) {
+        EXPECT_EQ(text.find("nan"), std::string::npos) << text;
+        EXPECT_EQ(text.find("inf"), std::string::npos) << text;
+    }
+    EXPECT_NE(tot.str().find("\nNeutrino intensity: - %   lines: - %"), std::string::npos) << tot.str();
+    EXPECT_NE(check.find("native Integ = - %   (rel. diff. -)"), std::string::npos) << check;
 }

@@ -348,3 +348,36 @@ TEST(Program, AnalyticSpectraTotals) {
     EXPECT_EQ(L[10], "  myEstep: Integ(nu continuum) = 1.1 %");
     EXPECT_EQ(L[11], "  myEstep: Integ(IB)           = 0.07 %");
 }
+
+TEST(Program, BundledExamplesGiveTheirKnownTotals) {
+    const fs::path ex = fs::path(EXAMPLES_DIR) / "ecsum";
+    if (!fs::exists(ex / "input.txt")) GTEST_SKIP() << "no examples in " << ex;
+    TempDir dir;
+    fs::copy(ex, dir.path(), fs::copy_options::recursive);
+    std::string out;
+    ASSERT_EQ(RunProgram(dir.path(), "inpf=input.txt myEstep=50", &out, "OVINSTALL=."), 0);
+    EXPECT_EQ(TotalFiles(dir.path()),
+              (std::set<std::string>{"results/capt_Ar37_tot.ov", "results/capt_Ar37_tot_myEstep.ov",
+                                     "results/capt_Cr51_tot.ov", "results/capt_Cr51_tot_myEstep.ov",
+                                     "capt_I125_tot.ov", "capt_I125_tot_myEstep.ov"}));
+    EXPECT_EQ(ReadFile(dir.file("mult.log")),
+              MultLine("i125_gs.ov", "file not found"));
+    // Continuum and photon intensities of the example files (each spectrum is
+    // a parabola of that integral); 1e-5 covers the 6 printed digits.
+    Tools tools;
+    const std::vector<std::tuple<std::string, double, double>> totals = {
+        {"results/capt_Ar37_tot.ov", 0.10, 0.10},
+        {"results/capt_Cr51_tot.ov", 0.080, 0.080},
+        {"capt_I125_tot.ov", 0.020, 0.020}};
+    for (const auto& [file, cont, ib] : totals) {
+        const std::string text = ReadFile(dir.file(file));
+        std::vector<double> E, S;
+        ReadSpecTable(text, "Continuum (radiative capture)", E, S);
+        EXPECT_NEAR(100 * tools.Integ(E, S), cont, 1e-5 * cont) << file;
+        E.clear();
+        S.clear();
+        ReadSpecTable(text, "Photon intensity: ", E, S);
+        EXPECT_NEAR(100 * tools.Integ(E, S), ib, 1e-5 * ib) << file;
+        EXPECT_NE(text.find("\nPlease cite: ecsum, total neutrino"), std::string::npos) << file;
+    }
+}

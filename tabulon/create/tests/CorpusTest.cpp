@@ -216,3 +216,36 @@ TEST(CreateCorpus, CutDataSetsNeverFail) {
 
 }  // namespace
 }  // namespace ensdf::test
+
+namespace ensdf::test {
+namespace {
+
+TEST(CreateProgram, ExampleDataSetConvertsWithoutWarnings) {
+    const fs::path work = fs::path(testing::TempDir()) / "tabulon-create-example";
+    fs::create_directories(work);
+    const std::string input = std::string(EXAMPLES_DIR) + "/tabulon/example.ens";
+    const std::string json = (work / "example.json").string();
+    const std::string report = (work / "report.txt").string();
+    const std::string command = quote(TABULON_EXE) + " " + quote(input) + " -o " + quote(json) + " --report " +
+                                quote(report) + " --history-date 2025-01-01";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    // 5 levels; 7 gammas; 4 betas, two of them without E, so two end points are calculated.
+    EXPECT_EQ(fileLines(report),
+              (std::vector<std::string>{
+                  "JSON schema version: 1.0.0 (+ spectralShape extension), file created from " + input,
+                  "5 level(s), 7 gamma(s), 4 beta(s), 0 alpha(s); 2 calculated endpoint energy(ies)"}));
+    const Json document = Json::parseFile(json);
+    // 5515.45(8) - 4122.889(12): the uncertainty 0.081 rounds to 0.08.
+    EXPECT_EQ(flat(at(document, {"betasTable", "betas", "1", "energy"})),
+              flat(R"({"unit": "keV", "value": 1392.56, "uncertainty": {"type": "symmetric", "value": 0.08},
+                       "evaluatorInput": "1392.56 8",
+                       "comments": ["calculated from the Q value and the level energy"]})"));
+    // The created document is identical in memory and on disk.
+    CreateReport inProcess;
+    CreateOptions options;
+    options.historyDate = "2025-01-01";
+    EXPECT_EQ(createJsonFromEnsdf(readCards(input), options, inProcess).dump(4), document.dump(4));
+}
+
+}  // namespace
+}  // namespace ensdf::test

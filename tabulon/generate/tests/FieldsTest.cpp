@@ -139,6 +139,13 @@ TEST_F(QuantityTest, KeepsAnUncertaintyTextTheCreationCouldNotRead) {
     EXPECT_EQ(f.uncertainty, "3)");
 }
 
+TEST_F(QuantityTest, AScalarWhereAQuantityBelongsGivesItsValue) {
+    EXPECT_EQ(render("12.5").value, "12.5");
+    EXPECT_EQ(render(R"("12 keV")").value, "12 keV");
+    Json text = Json::parse(R"("3/2+")");
+    EXPECT_EQ(converter.spin(&text), "3/2+");
+}
+
 TEST_F(QuantityTest, AbsentQuantityIsNotPresent) {
     Field f = converter.quantity(nullptr, true);
     EXPECT_FALSE(f.present);
@@ -248,6 +255,8 @@ TEST(EnsdfDate, NamesTheMonth) {
     EXPECT_EQ(ensdfDate("2020-12-31"), "31-Dec-2020");
     EXPECT_EQ(ensdfDate("2023-13-01"), "2023-13-01");
     EXPECT_EQ(ensdfDate("last spring"), "last spring");
+    EXPECT_EQ(ensdfDate("2023-1"), "2023-1");
+    EXPECT_FALSE(ensdfDate("99999999999999999999999-01-99999999999999999999").empty());
 }
 
 }  // namespace

@@ -273,3 +273,30 @@ TEST(AlphaRecord, FieldsFlagAndComments) {
 
 }  // namespace
 }  // namespace ensdf
+
+namespace ensdf {
+namespace {
+
+TEST(TransitionOrder, ASecondBetaOrAlphaFeedingALevelFollowsIt) {
+    // A level keeps one beta and one alpha index; the others name the level in "finalLevel".
+    Json document = Json::parse(R"J({"header": {"a": 237, "symbol": "Np"}, "decayMode": "a",
+        "levelsTable": {"levels": [{"energy": {"value": 0}}, {"energy": {"value": 59}, "alpha": 0}]},
+        "alphasTable": {"alphas": [{"energy": {"value": 5485}, "finalLevel": 1},
+                                   {"energy": {"value": 5470}, "finalLevel": 1},
+                                   {"energy": {"value": 5000}, "finalLevel": 7},
+                                   {"energy": {"value": 4000}}]}})J");
+    JsonToEnsdfResult result = testing::render(document);
+    const std::vector<std::string> expected{
+        testing::card("237NP"),
+        testing::card("237NP  A", {{10, "5000"}}),
+        testing::card("237NP  A", {{10, "4000"}}),
+        testing::card("237NP  L", {{10, "0"}}),
+        testing::card("237NP  L", {{10, "59"}}),
+        testing::card("237NP  A", {{10, "5485"}}),
+        testing::card("237NP  A", {{10, "5470"}}),
+    };
+    EXPECT_EQ(testing::joined(result.cards), testing::joined(expected));
+}
+
+}  // namespace
+}  // namespace ensdf

@@ -1,7 +1,24 @@
 // Real data sets are created as documents, rendered back to cards and read
 // again: every converted record must come back with the same meaning of each
-// field the document holds, every comment text must come back, and the
-// rendering must read every member of the created document.
+// field the document holds, every comment text must come back, the rendering
+// must read every member of the created document, and creating a document from
+// the rendering must give the created document again.
+//
+// Differences made on purpose, each checked where it arises below:
+// - fields the creation does not keep (kIntended, convertedField): they are
+//   reported by the creation and cannot come back;
+// - CA and SY uncertainties: the 1.0.0 schema keeps them as approximations (AP);
+// - an end point that equals Q + parent level - level to its last digit is taken
+//   as calculated and not written; the creation calculates it again, possibly
+//   with other digits (dropCalculatedEndpoints);
+// - a normalisation of a table without rows, a second P or N record, a PN value
+//   for a normalisation the N record gave, betas before the first level or in a
+//   data set of another decay mode: not kept by the creation;
+// - a gamma whose final level was not found is written before the first level;
+// - record comments come back indented and flags are renamed a, b, ...;
+// - a general comment's field list comes back as plain field names (T, not
+//   T$_{1/2}$), an empty gamma list of a level is not written, and trailing
+//   blanks of a comment are not kept on its last card (normalizeDocument).
 
 #include <gtest/gtest.h>
 
@@ -39,11 +56,9 @@ constexpr Intended kIntended[] = {
     {"L", "MS", "metastable-state mark has no place in the 1.0.0 schema"},
     {"G", "COIN", "coincidence flag has no place in the 1.0.0 schema"},
     {"G", "FL", "FL is resolved to a level index; written back only where the energies leave it open"},
-    {"PN", "OPT", "written back from drawingOptions, compared separately"},
+    {"PN", "OPT", "kept as drawingOptions.intensityDisplay; compared through the document"},
     {"N", "NP", "delayed-particle normalisation is not converted by the creation"},
     {"P", "ION", "ionization state is not converted by the creation"},
-    {"B", "UN", "compared case-insensitively below (kept in lower case)"},
-    {"E", "UN", "compared case-insensitively below (kept in lower case)"},
 };
 
 const Intended* intended(const std::string& type, const std::string& field) {
@@ -160,6 +175,47 @@ void collectComments(const EnsdfDataset& ds, std::multiset<std::string>& texts) 
         for (const EnsdfComment& c : r.comments) addComment(c, texts);
 }
 
+// Differences between a created document and the one created again from its
+// rendering that the rendering makes on purpose, removed from both before comparing.
+void normalizeDocument(Json& j, bool topLevel) {
+    if (j.isObject()) {
+        auto& members = j.members();
+        // an empty list (a level whose only gamma lost its placement) is not written back
+        std::erase_if(members, [](const Json::Member& m) { return m.second.isArray() && m.second.size() == 0; });
+        for (auto& [key, value] : members) {
+            if (topLevel && key == "comments" && value.isArray()) {
+                // the creation keeps the field list of a general comment as plain field names
+                for (Json& c : value.items()) {
+                    std::string text = c.str();
+                    for (const auto& [from, to] : {std::pair<std::string, std::string>{"J$^{\\pi }$", "J"},
+                                                   std::pair<std::string, std::string>{"T$_{1/2}$", "T"}})
+                        for (std::size_t p = text.find(from); p != std::string::npos && p < text.find(": ");
+                             p = text.find(from))
+                            text.replace(p, from.size(), to);
+                    c.makeString(text);
+                }
+                continue;
+            }
+            normalizeDocument(value, false);
+        }
+    } else if (j.isArray()) {
+        for (Json& e : j.items()) normalizeDocument(e, false);
+    } else if (j.isString()) {
+        // trailing blanks of the last card line of a comment are not kept on a card
+        std::string text = j.str();
+        while (!text.empty() && text.back() == ' ') text.pop_back();
+        j.makeString(text);
+    }
+}
+
+// End points taken as calculated are not written: the creation calculates them again.
+void dropCalculatedEndpoints(Json& document, const std::vector<bool>& calculated) {
+    Json* betas = document.get("betasTable") ? document.get("betasTable")->get("betas") : nullptr;
+    if (betas == nullptr || !betas->isArray()) return;
+    for (std::size_t i = 0; i < betas->size() && i < calculated.size(); ++i)
+        if (calculated[i]) betas->items()[i].erase("energy");
+}
+
 Outcome roundTrip(const std::vector<std::string>& lines, const std::string& name) {
     Outcome outcome;
     CreateOptions options;
@@ -255,7 +311,7 @@ Outcome roundTrip(const std::vector<std::string>& lines, const std::string& name
         for (const EnsdfComment& c : r.comments) addComment(c, originalTexts);
         const EnsdfRecord& back = *after[static_cast<std::size_t>(found)].record;
         for (const auto& [field, item] : r.items) {
-            if (intended(r.type, field) != nullptr && field != "UN") continue;
+            if (intended(r.type, field) != nullptr) continue;
             if (!convertedField(r.type, field, item, mode)) continue;
             // a normalisation of a table without rows is not kept
             if ((r.type == "N" || r.type == "PN") && field.rfind("NR", 0) == 0 && !hasType({"G"})) continue;
@@ -298,6 +354,30 @@ Outcome roundTrip(const std::vector<std::string>& lines, const std::string& name
         outcome.failures.push_back(name + ": comment text lost: " + t);
     }
     (void)report;
+
+    // The document created again from the rendering is the created document.
+    CreateReport again;
+    Json recreated;
+    try {
+        recreated = createJsonFromEnsdf(result.cards, options, again);
+    } catch (const std::exception& e) {
+        outcome.failures.push_back(name + ": the rendering cannot be created again: " + e.what());
+        return outcome;
+    }
+    std::vector<bool> calculated = calculatedEndpoints(Dialect::V1, document);
+    dropCalculatedEndpoints(document, calculated);
+    dropCalculatedEndpoints(recreated, calculated);
+    normalizeDocument(document, true);
+    normalizeDocument(recreated, true);
+    const std::string first = document.dump(), second = recreated.dump();
+    if (first != second) {
+        std::istringstream a(first), b(second);
+        std::string la, lb;
+        int line = 1;
+        while (std::getline(a, la) && std::getline(b, lb) && la == lb) ++line;
+        outcome.failures.push_back(name + ": created again differs at line " + std::to_string(line) + ": " + la +
+                                   " | " + lb);
+    }
     return outcome;
 }
 
