@@ -1,5 +1,6 @@
 #include "ReadTrans.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -15,6 +16,13 @@ bool IsSpace(char c) {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+std::string_view TrimView(std::string_view s) {
+    std::size_t b = 0, e = s.size();
+    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (b < e && blank(s[b])) ++b;
+    while (e > b && blank(s[e - 1])) --e;
+    return s.substr(b, e - b);
+}
 
 // Length of the longest prefix of s (after leading white space, counted from
 // the start of s) that is a decimal number; 0 when there is none.
@@ -113,9 +121,21 @@ bool ReadLines(const std::string& path, std::vector<std::string>& lines) {
     if (std::filesystem::is_directory(path, ec)) return false;
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
-    std::ostringstream whole;
-    whole << in.rdbuf();
-    const std::string text = std::move(whole).str();
+    std::string text;
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    if (size > 0) {
+        text.resize(static_cast<std::size_t>(size));
+        in.read(text.data(), size);
+        text.resize(static_cast<std::size_t>(in.gcount()));
+    } else {  // not seekable, or empty
+        in.clear();
+        std::ostringstream whole;
+        whole << in.rdbuf();
+        text = std::move(whole).str();
+    }
+    lines.reserve(lines.size() + static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
     std::size_t b = 0;
     while (b < text.size()) {
         std::size_t e = text.find('\n', b);
@@ -127,18 +147,6 @@ bool ReadLines(const std::string& path, std::vector<std::string>& lines) {
     }
     return true;
 }
-
-namespace {
-
-std::string_view TrimView(std::string_view s) {
-    std::size_t b = 0, e = s.size();
-    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    while (b < e && blank(s[b])) ++b;
-    while (e > b && blank(s[e - 1])) --e;
-    return s.substr(b, e - b);
-}
-
-}  // namespace
 
 std::string Trim(std::string_view s) { return std::string(TrimView(s)); }
 
@@ -224,7 +232,7 @@ std::string ParseLevel(std::string_view line) {
         rest = b == std::string::npos ? std::string() : rest.substr(b + 1);
     }
     rest = Trim(rest);
-    if (rest.size() > 2 && rest.size() >= 3 && rest.compare(rest.size() - 3, 3, "keV") == 0) {
+    if (rest.size() > 2 && rest.compare(rest.size() - 3, 3, "keV") == 0) {
         rest.resize(rest.size() - 3);
         rest = Trim(rest);
     }
@@ -267,6 +275,9 @@ void ReadTrans(const Tools* tools, ECTrans& T) {
 
     std::vector<std::string_view> views;
     for (const std::string& line : L) {
+        std::size_t f = 0;  // cheap test of the first token before splitting
+        while (f < line.size() && IsSpace(line[f])) ++f;
+        if (line.compare(f, 3, "Iec") != 0) continue;
         SplitViews(line, views);
         if (views.size() >= 3 && views[0] == "Iec" && views[1] == "=") {
             std::vector<std::string> tok(views.begin(), views.end());

@@ -89,7 +89,7 @@ GridSpectrum TotalSpectrum(const Tools* tools, const std::vector<const ECTrans*>
     double pasEmin = std::numeric_limits<double>::infinity();
     for (std::size_t i = 0; i < Vt.size(); ++i) {
         auto [E, S, U, step, I] = table(*Vt[i]);
-        double Eend = E->back();
+        double Eend = E->empty() ? 0 : E->back();  // the reader keeps 3 rows at least
         edges.push_back(Eend);
         if (Eend > Emax) {
             Emax = Eend;
@@ -317,8 +317,10 @@ BlockTotals ComputeTotals(const Tools* tools, const std::vector<const ECTrans*>&
     if (fixed_Estep > 0 && (B.f.any_ib || B.f.any_cont)) {
         B.has_fix = true;
         double Emax = 0;
-        for (const ECTrans* t : B.Vcont) Emax = std::max(Emax, t->VEc.back());
-        for (const ECTrans* t : B.Vib) Emax = std::max(Emax, t->VEk.back());
+        for (const ECTrans* t : B.Vcont)
+            if (!t->VEc.empty()) Emax = std::max(Emax, t->VEc.back());
+        for (const ECTrans* t : B.Vib)
+            if (!t->VEk.empty()) Emax = std::max(Emax, t->VEk.back());
         B.Estep = fixed_Estep;
         B.vEfix = BuildFixedStepGrid(Emax, B.Estep, B.is_warn);
         if (!B.vEfix.empty() && B.vEfix.back() > Emax) B.vEfix.back() = Emax;

@@ -10,7 +10,12 @@ namespace ensdf {
 
 namespace {
 
-std::string quoted(const EnsdfComment& comment) { return "\"" + shorten(comment.text) + "\""; }
+std::string quoted(const EnsdfComment& comment) {
+    std::string out(1, '"');
+    out += shorten(comment.text);
+    out += '"';
+    return out;
+}
 
 std::string trimmed(std::string_view text) {
     const std::size_t b = text.find_first_not_of(" \t");

@@ -49,7 +49,7 @@ void Updater::markRecomputableEndpoints() {
         if (!level.isObject() || !readValUnc(level.get("energy"), "level energy", levelEnergy, scratch)) continue;
         for (bool rounding : {false, true}) {
             const EndpointResult r = computeEndpoint(q, parentLevel, levelEnergy, positron, rounding, dialect);
-            if (r.evaluatorInput == input->str()) roundedEndpoints[i] = true;
+            if (r.valid && r.evaluatorInput == input->str()) roundedEndpoints[i] = true;
         }
     }
 }
@@ -98,6 +98,10 @@ void Updater::recomputeEndpoints() {
             continue;
         }
         const EndpointResult r = computeEndpoint(q, parentLevel, level, positron, ensdfRounding, dialect);
+        if (!r.valid) {  // inputs so large that the energy is not finite: nothing to write
+            warning(name + ": not recalculated");
+            continue;
+        }
         if (!(r.energy > 0)) {
             char buffer[128];
             std::snprintf(buffer, sizeof buffer, "%f", r.energy);

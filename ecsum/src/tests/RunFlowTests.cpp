@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <set>
+#include <tuple>
 
 #include "EcsumRun.h"
 #include "ReadTrans.h"

@@ -202,5 +202,35 @@ TEST(CreateHeader, RowRecordsEdgeCases) {
     }));
 }
 
+
+TEST(CreateHeader, NonNumericEnergiesSortLastAndEmptyTablesDropTheirComments) {
+    Created c = createFrom({
+        id("90Y B- DECAY"), fullHistory(), parent(),
+        card(" 90ZR", 'A', {{10, "5000"}}, ' ', 'c'),
+        card(" 90ZR", 'L', {{10, "0"}}),
+        card(" 90ZR", 'L', {{10, "500"}}),
+        card(" 90ZR", 'G', {{10, "100"}}),
+        card(" 90ZR", 'G', {{10, "ABC"}}),
+        card(" 90ZR", 'G', {{10, "50"}}),
+    });
+    const Json* gammas = at(c.document, {"gammasTable", "gammas"});
+    ASSERT_NE(gammas, nullptr);
+    EXPECT_EQ(flat(at(*gammas, {"0", "energy", "value"})), "50");
+    EXPECT_EQ(flat(at(*gammas, {"1", "energy", "value"})), "100");
+    EXPECT_EQ(flat(at(*gammas, {"2", "energy", "value"})), "\"ABC\"");
+    // Card order 100, ABC, 50 is renumbered 1, 2, 0; ABC has no energy to balance and is unplaced.
+    EXPECT_EQ(flat(at(c.document, {"levelsTable", "levels", "1", "emittedGammas"})), "[1,0]");
+    EXPECT_EQ(at(*gammas, {"2", "initialLevel"}), nullptr);
+    EXPECT_EQ(c.report.warnings, (Strings{
+        "$.gammasTable.gammas[1] [G E]: non-numeric value 'ABC' written as a string",
+        "$.gammasTable.gammas[0]: final level uncertain (closest level 0 at 400.000000 keV from E(initial) - "
+        "E(gamma))",
+        "$.gammasTable.gammas[1]: final level not found, the gamma is written unplaced",
+        "$.gammasTable.gammas[2]: final level uncertain (closest level 0 at 450.000000 keV from E(initial) - "
+        "E(gamma))",
+        "alphasTable: no alphas (normalisation or comments without records, not written)",
+    }));
+}
+
 }  // namespace
 }  // namespace ensdf::test

@@ -300,3 +300,22 @@ TEST(TransitionOrder, ASecondBetaOrAlphaFeedingALevelFollowsIt) {
 
 }  // namespace
 }  // namespace ensdf
+
+namespace ensdf {
+namespace {
+
+TEST(BetaRecord, AForbiddennessWiderThanItsColumnsBecomesAnItem) {
+    Json document = Json::parse(R"J({"header": {"a": 90, "symbol": "Zr"}, "decayMode": "B-",
+        "betasTable": {"betas": [{"forbidden": "2nu"}, {"forbidden": "1u"}]}})J");
+    JsonToEnsdfResult result = testing::render(document);
+    const std::vector<std::string> expected{
+        testing::card(" 90ZR"),
+        testing::card(" 90ZR  B"),
+        testing::card(" 90ZRS B", {{10, "UN=2NU"}}),
+        testing::card(" 90ZR  B", {{78, "1U"}}),
+    };
+    EXPECT_EQ(testing::joined(result.cards), testing::joined(expected));
+}
+
+}  // namespace
+}  // namespace ensdf

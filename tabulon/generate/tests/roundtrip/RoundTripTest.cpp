@@ -345,12 +345,16 @@ Outcome roundTrip(const std::vector<std::string>& lines, const std::string& name
     // Every comment text the creation keeps comes back.
     std::multiset<std::string> renderedTexts;
     collectComments(rendered, renderedTexts);
-    std::string renderedAll;
-    for (const std::string& t : renderedTexts) renderedAll += t + "\n";
     for (const std::string& t : originalTexts) {
         if (t.empty()) continue;
         if (renderedTexts.count(t) != 0) continue;
-        if (renderedAll.find(t) != std::string::npos) continue;  // kept behind a label
+        // a field list the rendering cannot write as labels (a field of another record, or
+        // one without a value) stays in front of the text as the creation wrote it
+        bool behindLabel = std::any_of(renderedTexts.begin(), renderedTexts.end(), [&](const std::string& r) {
+            return r.size() > t.size() + 2 && r.compare(r.size() - t.size(), t.size(), t) == 0 &&
+                   r.compare(r.size() - t.size() - 2, 2, ": ") == 0;
+        });
+        if (behindLabel) continue;
         outcome.failures.push_back(name + ": comment text lost: " + t);
     }
     (void)report;
