@@ -59,11 +59,11 @@ best_ms() {
   done
   echo "$best"
 }
-# "seconds peak_KiB" of one run, via /usr/bin/time.
+# "wall_seconds cpu_seconds peak_KiB rc=N" of one run, via /usr/bin/time.
 time_mem() {
-  /usr/bin/time -f "%e %M" -o "$build/logs/time.txt" "$@" > /dev/null 2> "$build/logs/last_stderr.txt"
+  /usr/bin/time -f "%e %U %S %M" -o "$build/logs/time.txt" "$@" > /dev/null 2> "$build/logs/last_stderr.txt"
   local rc=$?
-  echo "$(cat "$build/logs/time.txt" | tail -1) rc=$rc"
+  tail -1 "$build/logs/time.txt" | awk -v rc=$rc '{ printf "%s %.2f %s rc=%d\n", $1, $2 + $3, $4, rc }' 
 }
 mb() { awk -v b="$1" 'BEGIN { printf "%.1f", b / 1e6 }'; }
 
@@ -83,7 +83,7 @@ if has bench_json; then
     > "$build/logs/bench_json.txt" 2>&1
   # name,iterations,real_time,cpu_time,time_unit,bytes_per_second,...
   awk -F, '
-    /^"BM_/ { gsub(/"/, "", $1); bps[$1] = $6; t[$1] = $3 }
+    /^"BM_/ { gsub(/"/, "", $1); sub(/\/.*/, "", $1); bps[$1] = $6; t[$1] = $3 }
     END {
       printf "| operation | Json MB/s | nlohmann::ordered_json MB/s | RapidJSON MB/s | Json / nlohmann (goal >= 2) | Json / RapidJSON (goal >= 0.75) |\n"
       printf "|---|---|---|---|---|---|\n"
@@ -116,13 +116,13 @@ if has tabulon; then
   say ""
   say "Creation as a program (one run each; the middle size is the 100,000-card benchmark, goal >= 20 MB/s):"
   say ""
-  say "| scale | cards | MB | seconds | MB/s | us per card | peak memory MiB | exit |"
-  say "|---|---|---|---|---|---|---|---|"
+  say "| scale | cards | MB | wall s | CPU s | MB/s (CPU) | us per card (CPU) | peak memory MiB | exit |"
+  say "|---|---|---|---|---|---|---|---|---|"
   scale=1
   for n in "${sizes[@]}"; do
     f="$data/decay_$n.ens"; b=$(stat -c %s "$f"); c=$(wc -l < "$f")
-    read -r secs kib rc < <(time_mem "$build/tabulon/tabulon" "$f" -o "$data/created_$n.json" -q --history-date 2026-01-01)
-    say "| ${scale}x | $c | $(mb "$b") | $secs | $(awk -v b="$b" -v s="$secs" 'BEGIN { if (s <= 0) s = 0.01; printf "%.1f", b / 1e6 / s }') | $(awk -v c="$c" -v s="$secs" 'BEGIN { printf "%.2f", s * 1e6 / c }') | $(( kib / 1024 )) | ${rc#rc=} |"
+    read -r wall secs kib rc < <(time_mem "$build/tabulon/tabulon" "$f" -o "$data/created_$n.json" -q --history-date 2026-01-01)
+    say "| ${scale}x | $c | $(mb "$b") | $wall | $secs | $(awk -v b="$b" -v s="$secs" 'BEGIN { if (s <= 0) s = 0.01; printf "%.1f", b / 1e6 / s }') | $(awk -v c="$c" -v s="$secs" 'BEGIN { printf "%.2f", s * 1e6 / c }') | $(( kib / 1024 )) | ${rc#rc=} |"
     scale=$((scale * 4))
   done
 else
@@ -136,17 +136,17 @@ levels=(2000 8000 32000); [ $quick = 1 ] && levels=(200 800 3200)
 if has bench_prep && has tabulon; then
   say "## Update with a one-field edit (program runs)"
   say ""
-  say "| scale | levels | cards | seconds | us per card | peak memory MiB | exit |"
-  say "|---|---|---|---|---|---|---|"
+  say "| scale | levels | cards | wall s | CPU s | us per card (CPU) | peak memory MiB | exit |"
+  say "|---|---|---|---|---|---|---|---|"
   scale=1
   for n in "${levels[@]}"; do
     d="$data/update_$n"; mkdir -p "$d"
     if "$build/bench_prep" "$n" "$d" > "$build/logs/prep_$n.txt" 2>&1; then
       c=$(wc -l < "$d/edited.ens")
-      read -r secs kib rc < <(time_mem "$build/tabulon/tabulon" "$d/edited.ens" --base "$d/base.json" -o "$d/updated.json" --report "$d/report.txt" --history-date 2026-01-01)
-      say "| ${scale}x | $n | $c | $secs | $(awk -v c="$c" -v s="$secs" 'BEGIN { printf "%.2f", s * 1e6 / c }') | $(( kib / 1024 )) | ${rc#rc=} |"
+      read -r wall secs kib rc < <(time_mem "$build/tabulon/tabulon" "$d/edited.ens" --base "$d/base.json" -o "$d/updated.json" --report "$d/report.txt" --history-date 2026-01-01)
+      say "| ${scale}x | $n | $c | $wall | $secs | $(awk -v c="$c" -v s="$secs" 'BEGIN { printf "%.2f", s * 1e6 / c }') | $(( kib / 1024 )) | ${rc#rc=} |"
     else
-      say "| ${scale}x | $n | preparation failed (see $build/logs/prep_$n.txt) | | | | |"
+      say "| ${scale}x | $n | preparation failed (see $build/logs/prep_$n.txt) | | | | | |"
     fi
     scale=$((scale * 4))
   done
@@ -163,7 +163,7 @@ if has bench_tabulon; then
   filter=""; [ $quick = 1 ] && filter="--benchmark_filter=BM_(ParseEnsdf|Create/25000|Update/2000)"
   "$build/bench_tabulon" $filter > "$build/logs/bench_tabulon.txt" 2>&1
   say '```'
-  grep -E '^(Benchmark|BM_|-)' "$build/logs/bench_tabulon.txt" | tee -a "$out" > /dev/null
+  grep -E '^(Benchmark|BM_|-)' "$build/logs/bench_tabulon.txt" | tee -a "$out"
   say '```'
   say ""
 fi
@@ -174,12 +174,12 @@ if has ecsum; then
   d="$data/ecsum"; rm -rf "$d"; mkdir -p "$d/results"
   "$build/bench_gen" ecsum "$d" $nt $np
   in_bytes=$(cat "$d"/results/*.ov | wc -c)
-  read -r secs kib rc < <(cd "$d" && time_mem "$build/ecsum/ecsum" inpf=input.txt myEstep=1)
+  read -r wall secs kib rc < <(cd "$d" && time_mem "$build/ecsum/ecsum" inpf=input.txt myEstep=1)
   say "## ecsum ($nt transitions of $np points, $(mb "$in_bytes") MB of result files)"
   say ""
-  say "| seconds | ms per transition | peak memory MiB | exit | total file written |"
-  say "|---|---|---|---|---|"
-  say "| $secs | $(awk -v s="$secs" -v n=$nt 'BEGIN { printf "%.1f", s * 1000 / n }') | $(( kib / 1024 )) | ${rc#rc=} | $([ -f "$d/results/capt_Cr51_tot.ov" ] && echo yes || echo no) |"
+  say "| wall s | CPU s | ms per transition (CPU) | peak memory MiB | exit | total file written |"
+  say "|---|---|---|---|---|---|"
+  say "| $wall | $secs | $(awk -v s="$secs" -v n=$nt 'BEGIN { printf "%.1f", s * 1000 / n }') | $(( kib / 1024 )) | ${rc#rc=} | $([ -f "$d/results/capt_Cr51_tot.ov" ] && echo yes || echo no) |"
   say ""
 fi
 

@@ -8,11 +8,14 @@ build="${FUZZ_BUILD_DIR:-$root/build-fuzz}"
 t="$1"; secs="$2"
 mkdir -p "$here/out/long" "$here/out/corpus/$t" "$here/out/artifacts/$t" "$here/out/seeds/$t"
 case "$t" in
-  json) dict=json ;; ecsum_readtrans) dict=ecsum ;; ecsum_resrond) dict="" ;; *) dict=ensdf ;;
+  json) dict=json ;; ecsum_readtrans) dict=ecsum ;; ecsum_resrond|json_number) dict="" ;; *) dict=ensdf ;;
 esac
 args=(-max_total_time="$secs" -timeout=20 -rss_limit_mb=2560 -print_final_stats=1
       -artifact_prefix="$here/out/artifacts/$t/")
-if [ "$t" = ecsum_resrond ]; then args+=(-max_len=17); else args+=(-max_len=65536); fi
+case "$t" in
+  ecsum_resrond) args+=(-max_len=17) ;; json_number) args+=(-max_len=8) ;;
+  ecsum_readtrans|json) args+=(-max_len=32768) ;; *) args+=(-max_len=8192) ;;
+esac
 [ -n "$dict" ] && args+=(-dict="$here/dicts/$dict.dict")
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"

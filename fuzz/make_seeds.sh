@@ -11,7 +11,7 @@ out="$here/out/seeds"
 corpus="$root/../shared/corpus/ensdf"
 
 rm -rf "$out"
-for t in json ensdf_create create_render update ecsum_readtrans ecsum_resrond; do mkdir -p "$out/$t"; done
+for t in json json_number ensdf_create create_render update ecsum_readtrans ecsum_resrond; do mkdir -p "$out/$t"; done
 
 copy() {  # copy FILE... into DIR under unique names
   local dir="$1"; shift
@@ -50,5 +50,11 @@ perl -e '
     open(my $f, ">", sprintf("%s/pair%02d", $ARGV[0], $i++)) or die;
     binmode $f; print $f pack("d<d<C", $p->[0], $p->[1], $i % 3 ? 0 : 25); close $f;
   }' "$out/ecsum_resrond"
+
+perl -e '
+  my $i = 0;
+  for my $x (1e-7, 1.23e22, 5e-324, -0.0, 0.1, 100, 1e21, 1.5e-7, 1e-6, 123456.789, 2.5, 1.7976931348623157e308) {
+    open(my $f, ">", sprintf("%s/num%02d", $ARGV[0], $i++)) or die; binmode $f; print $f pack("d<", $x); close $f;
+  }' "$out/json_number"
 
 for t in "$out"/*; do echo "seeds: $(basename "$t"): $(ls "$t" | wc -l) files"; done

@@ -15,7 +15,7 @@ build="${FUZZ_BUILD_DIR:-$root/build-fuzz}"
 out="$here/out"
 seconds="${1:-30}"
 shift || true
-all_targets=(json ensdf_create create_render update ecsum_readtrans ecsum_resrond)
+all_targets=(json json_number ensdf_create create_render update ecsum_readtrans ecsum_resrond)
 targets=("$@")
 [ ${#targets[@]} -eq 0 ] && targets=("${all_targets[@]}")
 
@@ -99,7 +99,14 @@ for t in "${built[@]}"; do
   args=(-max_total_time="$seconds" -timeout=20 -rss_limit_mb=2560 -max_len=65536
         -print_final_stats=1 -artifact_prefix="$out/artifacts/$t/")
   [ -n "$dict" ] && args+=(-dict="$dict")
-  [ "$t" = ecsum_resrond ] && args=("${args[@]/-max_len=65536/-max_len=17}")
+  # Card inputs are kept short: creation of a long data set under the sanitizers takes
+  # a good part of a second, and short inputs reach the same code far more often.
+  case "$t" in
+    ecsum_resrond) args=("${args[@]/-max_len=65536/-max_len=17}") ;;
+    json_number) args=("${args[@]/-max_len=65536/-max_len=8}") ;;
+    ensdf_create|create_render|update) args=("${args[@]/-max_len=65536/-max_len=8192}") ;;
+    *) args=("${args[@]/-max_len=65536/-max_len=32768}") ;;
+  esac
   echo "fuzz: running $t for $seconds s"
   nice -n 5 "$exe" "${args[@]}" "$out/corpus/$t" "$out/seeds/$t" > "$out/logs/$t.log" 2>&1
   rc=$?

@@ -31,10 +31,12 @@ inline void checkDataset(const ensdf::EnsdfDataset& ds, std::size_t lineCount) {
         if (c.lines.empty() || c.cardIndex >= lineCount) fail("comment without lines or index", c.text);
 }
 
-// The two refusals that creation is allowed to raise.
-inline bool isCreationRefusal(const std::exception& e) {
+// The two refusals that creation is allowed to raise. The second quotes the
+// data set name, so a name holding a NUL byte cuts what() short.
+inline bool isCreationRefusal(const std::exception& e, std::string_view input) {
     std::string_view m = e.what();
-    return m == "no identification record" || m.ends_with("is not a decay data set");
+    if (m == "no identification record" || m.ends_with("is not a decay data set")) return true;
+    return m.starts_with("'") && input.find('\0') != std::string_view::npos;
 }
 
 // A written document reads back and is written again byte for byte the same.

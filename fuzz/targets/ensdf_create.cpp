@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         doc = ensdf::createJsonFromEnsdf(lines, options, report);
     } catch (const std::runtime_error& e) {
-        if (fuzz::isCreationRefusal(e)) return 0;
+        if (fuzz::isCreationRefusal(e, fuzz::bytes(data, size))) return 0;
         fuzz::fail(std::string("creation threw an unexpected runtime_error: ") + e.what());
     } catch (const std::exception& e) {
         fuzz::fail(std::string("creation threw: ") + e.what());

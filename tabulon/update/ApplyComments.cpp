@@ -51,7 +51,7 @@ std::vector<std::string> Updater::jsonTextCandidates(const EnsdfComment& comment
 }
 
 bool Updater::holdsJsonText(const EnsdfComment& baseComment, const EnsdfComment& comment,
-                            const std::vector<std::string>& texts) {
+                            const std::vector<std::string>& texts, bool anyFields) {
     const std::size_t card = baseComment.cardIndex;
     if (card >= origins.size()) return false;
     const std::int32_t kind = origins[card].kind;
@@ -67,8 +67,13 @@ bool Updater::holdsJsonText(const EnsdfComment& baseComment, const EnsdfComment&
         return text != nullptr && text->isString() && text->asString() == texts.front();
     }
     if (!v->isString()) return false;
-    for (const std::string& text : texts)
-        if (v->asString() == text) return true;
+    // The text without label stands for a comment about the same fields; a text with
+    // the label in it for a comment whose label the rendering kept in the text.
+    const bool sameFields = anyFields || stripFlags(baseComment.fields) == stripFlags(comment.fields);
+    if (sameFields && v->asString() == texts.front()) return true;
+    if (!baseComment.fields.empty() && !anyFields) return false;
+    for (std::size_t i = 1; i < texts.size(); ++i)
+        if (v->asString() == texts[i]) return true;
     return false;
 }
 
@@ -93,12 +98,13 @@ void Updater::applyComments(const std::vector<EnsdfComment>& baseComments,
 
     // 1b. A comment whose JSON text is what the document already holds is the same
     // comment, even when the rendering wrote it differently (a field label the
-    // rendering does not recognise stays in the text, for instance).
+    // rendering does not recognise stays in the text, for instance). Comments of the
+    // data set about records without a table were kept as general comments.
     for (std::size_t m = 0; m < modComments.size(); ++m) {
         if (modPaired[m]) continue;
         const std::vector<std::string> candidates = jsonTextCandidates(modComments[m]);
         for (std::size_t b = 0; b < baseComments.size(); ++b) {
-            if (basePaired[b] || !holdsJsonText(baseComments[b], modComments[m], candidates)) continue;
+            if (basePaired[b] || !holdsJsonText(baseComments[b], modComments[m], candidates, record == nullptr)) continue;
             basePaired[b] = true;
             modPaired[m] = true;
             break;
@@ -112,7 +118,7 @@ void Updater::applyComments(const std::vector<EnsdfComment>& baseComments,
             if (basePaired[b]) continue;
             for (std::size_t o = 0; o < orphans->size() && !basePaired[b]; ++o) {
                 const EnsdfComment& orphan = *(*orphans)[o];
-                if (used[o] || !holdsJsonText(baseComments[b], orphan, jsonTextCandidates(orphan))) continue;
+                if (used[o] || !holdsJsonText(baseComments[b], orphan, jsonTextCandidates(orphan), true)) continue;
                 used[o] = true;
                 basePaired[b] = true;
             }

@@ -133,7 +133,7 @@ public:
                        const std::vector<const EnsdfComment*>* orphans = nullptr);
     std::vector<std::string> jsonTextCandidates(const EnsdfComment& comment);
     bool holdsJsonText(const EnsdfComment& baseComment, const EnsdfComment& comment,
-                       const std::vector<std::string>& texts);
+                       const std::vector<std::string>& texts, bool anyFields = false);
     void addRecordComment(const EnsdfComment& comment, const EnsdfRecord& record, const JsonPath& recordPath);
     void addDatasetComment(const EnsdfComment& comment);
     void tableColumnsRows(const EnsdfComment& comment, Json& object);

@@ -22,7 +22,9 @@ UpdateReport update(const std::vector<std::string>& created, const std::vector<s
 }
 
 std::string energyInput(const Json& doc) {
-    return doc.get("betasTable")->get("betas")->items()[0].get("energy")->get("evaluatorInput")->str();
+    const Json* energy = doc.get("betasTable")->get("betas")->items()[0].get("energy");
+    const Json* input = energy == nullptr ? nullptr : energy->get("evaluatorInput");
+    return input == nullptr ? "(none)" : input->str();
 }
 
 TEST(Endpoints, GivenValueEqualToTheCalculationIsNoChange) {
@@ -45,7 +47,7 @@ TEST(Endpoints, GivenValueEqualToTheCalculationIsNoChange) {
 TEST(Endpoints, CalculatedValueRoundedToTensIsNoRemoval) {
     // Q 2824(15) - 1332.5(1) = 1491.5 is calculated and rounded to 1490(20); the rendering
     // writes it (it is not within half a unit of the calculation) and the data set has none.
-    const std::vector<std::string> cards = dataSet("2824.0   15", "");
+    const std::vector<std::string> cards = dataSet("2824      15", "");
     Json doc;
     const UpdateReport same = update(cards, cards, doc);
     EXPECT_TRUE(same.modifications.empty());

@@ -110,7 +110,9 @@ TEST(Fields, RulesOfTheOneZeroZeroDialect) {
         if (!c.warning.empty()) {
             EXPECT_TRUE(hasWarning(u.report, c.warning)) << c.warning;
         }
-        if (c.modifications.empty()) EXPECT_EQ(u.doc.dump(4), u.base.dump(4));
+        if (c.modifications.empty()) {
+            EXPECT_EQ(u.doc.dump(4), u.base.dump(4));
+        }
     }
 }
 

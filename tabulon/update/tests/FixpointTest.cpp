@@ -68,9 +68,8 @@ const std::map<std::string, Expected>& expectedDifferences() {
         {"46V_46CR_B+_1.ens", {{"  Q "}, {}}},
         // An IT decay keeps levels and gammas only: the B record and the Q record go.
         {"it.ens", {{"  B ", "  Q "}, {}}},
-        // A B record in an alpha decay is not converted; the level 59.54 keeps one of its
-        // two alphas, so the other one is rendered among the unplaced alphas.
-        {"alpha.ens", {{"  B ", "  A "}, {"  A "}}},
+        // A B record in an alpha decay is not converted.
+        {"alpha.ens", {{"  B "}, {}}},
         // A 10-keV gamma listed under the ground state has no final level below it and
         // is kept as an unplaced gamma.
         {"finallevels.ens", {{"  G "}, {"  G "}}},
