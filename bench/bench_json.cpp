@@ -94,11 +94,11 @@ void BM_Dump_RapidJSON(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_Parse_Json)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_Parse_NlohmannOrdered)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_Parse_RapidJSON)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_Dump_Json)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_Dump_NlohmannOrdered)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_Dump_RapidJSON)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_Parse_Json)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Parse_NlohmannOrdered)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Parse_RapidJSON)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Dump_Json)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Dump_NlohmannOrdered)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Dump_RapidJSON)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -1,7 +1,8 @@
 // In-process timings of tabulon's modes on synthetic inputs: reading cards,
 // creation of decay data sets of 25,000, 100,000 and 400,000 cards (1x, 4x,
-// 16x), and the update of documents of 2,000, 8,000 and 32,000 levels with a
-// one-field edit. Items per second are cards.
+// 16x), and the update of documents of 2,000 and 8,000 levels with a
+// one-field edit (the 16x update, 32,000 levels, runs as a program only). Items
+// per second are cards.
 
 #include <benchmark/benchmark.h>
 
@@ -69,6 +70,8 @@ void BM_Update(benchmark::State& state) {
 
 BENCHMARK(BM_ParseEnsdf)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Create)->Arg(25000)->Arg(100000)->Arg(400000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Update)->Arg(2000)->Arg(8000)->Arg(32000)->Unit(benchmark::kMillisecond);
+// bench/run.sh times the 32,000-level update as a program run only: it would
+// add minutes here while the update grows faster than its input.
+BENCHMARK(BM_Update)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -79,11 +79,14 @@ if has bench_json; then
   json_mb=20; [ $quick = 1 ] && json_mb=2
   say "## JSON parse and dump (${json_mb} MB document of the creation's shape)"
   say ""
+  # Medians of 7 repetitions run in random interleaving, so that the three libraries
+  # share the same conditions on a busy machine; rates are per CPU second.
   BENCH_JSON_MB=$json_mb "$build/bench_json" --benchmark_out="$build/json.csv" --benchmark_out_format=csv \
-    > "$build/logs/bench_json.txt" 2>&1
+    --benchmark_repetitions=7 --benchmark_enable_random_interleaving=true --benchmark_min_time=0.5 \
+    --benchmark_report_aggregates_only=true > "$build/logs/bench_json.txt" 2>&1
   # name,iterations,real_time,cpu_time,time_unit,bytes_per_second,...
   awk -F, '
-    /^"BM_/ { gsub(/"/, "", $1); sub(/\/.*/, "", $1); bps[$1] = $6; t[$1] = $3 }
+    /^"BM_.*_median"/ { gsub(/"/, "", $1); sub(/_median$/, "", $1); sub(/\/.*/, "", $1); bps[$1] = $6; t[$1] = $3 }
     END {
       printf "| operation | Json MB/s | nlohmann::ordered_json MB/s | RapidJSON MB/s | Json / nlohmann (goal >= 2) | Json / RapidJSON (goal >= 0.75) |\n"
       printf "|---|---|---|---|---|---|\n"

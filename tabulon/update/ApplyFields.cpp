@@ -91,7 +91,7 @@ void Updater::applyRecord(const EnsdfRecord& baseRecord, const EnsdfRecord& modR
         if (!fieldChanged(name, oldItem, newItem)) continue;
         if (rounded && name == "E" && newItem == nullptr) continue;
         if (transition && name == "E" && oldItem == nullptr &&
-            sameAsCalculatedEndpoint(baseRecord, path, newItem))
+            sameAsCalculatedEndpoint(path, newItem))
             continue;
         if (resolve(doc, path) == nullptr) return;  // an earlier field removed the object
         applyField(baseRecord, path, name, oldItem, newItem);
@@ -117,9 +117,7 @@ void Updater::applyRecord(const EnsdfRecord& baseRecord, const EnsdfRecord& modR
 // is taken for a calculated one, so the rendering leaves it out. When the edited
 // file still gives the value the document holds, nothing changed; it still counts
 // as an end point fixed by the file, so it is not recalculated.
-bool Updater::sameAsCalculatedEndpoint(const EnsdfRecord& record, const JsonPath& path,
-                                       const EnsdfItem* newItem) {
-    (void)record;
+bool Updater::sameAsCalculatedEndpoint(const JsonPath& path, const EnsdfItem* newItem) {
     if (newItem == nullptr || path.empty() || !path.back().isIndex) return false;
     const std::size_t index = path.back().index;
     if (index >= calculatedEndpointFlags.size() || !calculatedEndpointFlags[index]) return false;

@@ -1,7 +1,5 @@
 // Paths into the document, and the lookup of the JSON value a rendered card came from.
 
-#include <cstdio>
-
 #include "update/Updater.h"
 
 namespace ensdf {

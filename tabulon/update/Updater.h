@@ -106,8 +106,7 @@ public:
     void applyRecord(const EnsdfRecord& base, const EnsdfRecord& modified, const JsonPath& path);
     void applyField(const EnsdfRecord& record, const JsonPath& path, const std::string& name,
                     const EnsdfItem* oldItem, const EnsdfItem* newItem);
-    bool sameAsCalculatedEndpoint(const EnsdfRecord& record, const JsonPath& path,
-                                  const EnsdfItem* newItem);
+    bool sameAsCalculatedEndpoint(const JsonPath& path, const EnsdfItem* newItem);
     std::string fieldPrefix(const EnsdfRecord& record, const JsonPath& path,
                             std::string_view name) const;
     void changeLine(const JsonPath& path, const EnsdfItem* oldItem, const EnsdfItem* newItem);

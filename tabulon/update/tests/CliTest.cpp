@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include "generate/Generate.h"
 #include "update/tests/TestSupport.h"

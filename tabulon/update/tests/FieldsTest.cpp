@@ -190,3 +190,46 @@ TEST(Fields, HistoryEntry) {
 
 }  // namespace
 }  // namespace ensdf
+
+namespace ensdf {
+namespace {
+
+using namespace ensdf::testing;
+
+TEST(Fields, SpectralShapeCoefficientsAndComments) {
+    const std::vector<std::string> cards = readCards(std::string(TEST_DATA_DIR) + "/shape.ens");
+    struct Case {
+        const char* name;
+        std::function<void(std::vector<std::string>&)> edit;
+        std::vector<std::string> modifications;
+        std::string shape;  // the spectral shape afterwards
+    };
+    const std::vector<Case> cases = {
+        {"coefficient edited", [](auto& c) { c[lineStarting(c, " 60NIS B")] = card(" 60NIS B", "C1=1.3 3$C2=0.5"); },
+         {"$.betasTable.betas[0].spectralShape.coefficients: C1=1.2 3 $C2=0.5 -> C1=1.3 3 $C2=0.5"},
+         R"({"coefficients":{"C1":{"value":1.3,"uncertainty":{"type":"symmetric","value":0.3},"evaluatorInput":"1.3 3"},
+             "C2":{"value":0.5,"uncertainty":{"type":"none"},"evaluatorInput":"0.5"}},"comments":["measured shape"]})"},
+        {"coefficients removed", [](auto& c) { c.erase(c.begin() + static_cast<std::ptrdiff_t>(lineStarting(c, " 60NIS B"))); },
+         {"$.betasTable.betas[0].spectralShape.coefficients: C1=1.2 3 $C2=0.5 -> (absent)"},
+         R"({"comments":["measured shape"]})"},
+        {"shape comment added", [](auto& c) {
+             c.insert(c.begin() + static_cast<std::ptrdiff_t>(lineStarting(c, " 60NI  G")), card(" 60NI cB", "Exp.shape$second"));
+         },
+         {"$.betasTable.betas[0].spectralShape.comments: added \"second\""}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> edited = cards;
+        c.edit(edited);
+        Json doc = createdDocument(cards);
+        const UpdateReport report = updateJsonFromEnsdf(doc, edited, UpdateOptions{});
+        EXPECT_EQ(report.modifications, c.modifications);
+        if (!c.shape.empty()) {
+            EXPECT_EQ(doc.get("betasTable")->get("betas")->items()[0].get("spectralShape")->dump(0),
+                      Json::parse(c.shape).dump(0));
+        }
+    }
+}
+
+}  // namespace
+}  // namespace ensdf
