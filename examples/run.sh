@@ -10,11 +10,6 @@ tabulon="$build/tabulon/tabulon"
 echo "== tabulon --help"
 "$tabulon" --help || true
 
-echo "== JSON round trip through update mode with an unchanged data set"
-if [ -f "$here/tabulon/example.json" ]; then
-  "$tabulon" "$here/tabulon/unchanged.ens" --base "$here/tabulon/example.json" -o "$out/roundtrip.json" || true
-fi
-
 echo "== ecsum on three nuclei (analytic spectra: each total integrates to its summed intensities / 100)"
 ecsum="$(cd "$build" 2>/dev/null && pwd || echo "$build")/ecsum/ecsum"
 work="$out/ecsum"
@@ -31,3 +26,13 @@ fi
 
 echo "== tabulon: a new JSON document from the example decay data set"
 "$tabulon" "$here/tabulon/example.ens" -o "$out/example.json" --history-date 2025-01-01
+
+echo "== tabulon: update of that document with the unchanged data set (a JSON round trip)"
+"$tabulon" "$here/tabulon/example.ens" --base "$out/example.json" -o "$out/roundtrip.json"
+cmp "$out/example.json" "$out/roundtrip.json" && echo "roundtrip.json is byte-identical to example.json"
+
+echo "== tabulon: update after an edit (the energy of the first excited level, 1368.672 5 -> 1368.675 4 keV)"
+sed 's/^ 24MG  L 1368.672  5/ 24MG  L 1368.675  4/' "$here/tabulon/example.ens" > "$out/edited.ens"
+"$tabulon" "$out/edited.ens" --base "$out/example.json" -o "$out/edited.json" || echo "tabulon ended with exit code $?"
+echo "== outputs in $out"
+ls "$out"
