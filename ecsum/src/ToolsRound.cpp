@@ -63,13 +63,10 @@ void CompactZeros(std::string& s)
     if (s[vpos] != '0' || s[close - 1] != '0') return;
     s.erase(close - 1, 1);  // lies after vpos, so vpos stays valid
     s.erase(vpos, 1);
-    if (hasE) {
-        // A mantissa reduced to "1." loses its point as well.
-        if (vpos >= 1 && s[vpos - 1] == '.') s.erase(vpos - 1, 1);
-    } else {
-        const std::size_t open2 = s.find('(');
-        if (open2 >= 2 && s[open2 - 2] == '.') s.erase(open2 - 2, 1);
-    }
+    // A point left just before the value's end goes too ("120. (1)" -> "120 (1)");
+    // an exponent mantissa such as "1.E3" keeps its point.
+    const std::size_t open2 = s.find('(');
+    if (open2 >= 2 && s[open2 - 2] == '.') s.erase(open2 - 2, 1);
 }
 
 }  // namespace

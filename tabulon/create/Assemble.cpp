@@ -45,12 +45,17 @@ void Builder::buildTable(Json& document, const std::string& tableName, const std
     Json table = Json::object();
     if (!rows.empty()) {
         Json list = Json::array();
-        for (Json& row : rows) list.items().push_back(std::move(row));
+        // items() marks every element, so take the sequence once rather than per row
+        Json::Items& items = list.items();
+        items.reserve(rows.size());
+        for (Json& row : rows) items.push_back(std::move(row));
         table.set(rowsName, std::move(list));
     }
     if (auto it = tableComments_.find(tableName); it != tableComments_.end() && !it->second.empty()) {
         Json list = Json::array();
-        for (Json& comment : it->second) list.items().push_back(std::move(comment));
+        Json::Items& items = list.items();
+        items.reserve(it->second.size());
+        for (Json& comment : it->second) items.push_back(std::move(comment));
         table.set("comments", std::move(list));
     }
     for (const auto& [name, value] : extras)

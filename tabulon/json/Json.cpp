@@ -215,11 +215,11 @@ const Json::Members& Json::members() const {
     return *ms;
 }
 
+// Writable access is for building and changing, not reading: it marks only this value, so
+// appending row after row stays linear.
 Json::Members& Json::members() {
     used_ = true;
-    Members& ms = memberStore();
-    for (const Member& m : ms) m.second.used_ = true;
-    return ms;
+    return memberStore();
 }
 
 Json::Members& Json::memberStore() {
@@ -251,9 +251,7 @@ const Json::Items& Json::items() const {
 
 Json::Items& Json::items() {
     used_ = true;
-    Items& is = itemStore();
-    for (const Json& j : is) j.used_ = true;
-    return is;
+    return itemStore();
 }
 
 Json::Items& Json::itemStore() {

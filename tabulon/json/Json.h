@@ -52,9 +52,9 @@ public:
     Json* get(std::string_view key);               // no mark
     const Json* get(std::string_view key) const;   // no mark
     const Members& members() const;                // marks each member value (not their contents)
-    Members& members();                            // writable access, same marks
+    Members& members();                            // writable access: marks this value only
     const Items& items() const;                    // marks each element (not their contents)
-    Items& items();                                // writable access (append elements here), same marks
+    Items& items();                                // writable access (append elements here): marks this value only
     const Json& operator[](std::size_t index) const;  // std::out_of_range past the end
     Json& operator[](std::size_t index);
     std::size_t size() const;

@@ -177,11 +177,20 @@ TEST(ToolsRound, KeepZerosVariantSkipsCompaction)
     EXPECT_EQ(t.ResRondTxt(12.3, 0.2, false), "12.3 (2)");
 }
 
-TEST(ToolsRound, CompactionInExponentFormDropsBarePoint)
+TEST(ToolsRound, CompactionInExponentFormKeepsTheMantissaPoint)
 {
     const Tools t;
-    // 960 (1000): value digits "1.0E3", uncertainty 10; both lose a zero.
-    EXPECT_EQ(t.ResRondTxt(960, 1000), "1E3 (1)");
+    // 960 (1000): row 3 gives "1.0E3 (10)"; the zero before the E and the one
+    // before ")" go, and only a point two places before "(" would be removed.
+    EXPECT_EQ(t.ResRondTxt(960, 1000), "1.E3 (1)");
+    // 5048.9 (2000): row 2, "5.0E3 (20)".
+    EXPECT_EQ(t.ResRondTxt(5048.9, 2000), "5.E3 (2)");
+    // 12000 (2000): "1.20E4 (20)" keeps a digit after the point.
+    EXPECT_EQ(t.ResRondTxt(12000, 2000), "1.2E4 (2)");
+    // The compacted form reads back to the same value and uncertainty.
+    const std::vector<double> back = t.InvResRondTxt("1.E3 (1)");
+    EXPECT_DOUBLE_EQ(back[0], 1000);
+    EXPECT_DOUBLE_EQ(back[1], 1000);
 }
 
 TEST(ToolsRound, DigitCountsBeyond64BitsUseTheDoubleExpansion)

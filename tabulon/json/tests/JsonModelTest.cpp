@@ -220,3 +220,14 @@ TEST(JsonModel, CopyIsDeepAndKeepsMarks) {
 }
 
 }  // namespace
+
+// Building an array element by element must stay linear, so writable access marks
+// only the container; reading through a const reference still marks the elements.
+TEST(JsonModel, WritableSequencesMarkOnlyTheContainer) {
+    Json doc = Json::parse(R"([1, {"a": 2}])");
+    doc.items().push_back(Json::number(3));
+    EXPECT_EQ(doc.unusedPaths(), (std::vector<std::string>{"[0]", "[1]"}));
+    Json obj = Json::parse(R"({"a": 1})");
+    obj.members();
+    EXPECT_EQ(obj.unusedPaths(), (std::vector<std::string>{".a"}));
+}
