@@ -41,15 +41,24 @@ std::vector<std::string> multipolarityKeys(std::string_view text) {
     return keys;
 }
 
+// An admixture is often written in parentheses, as in E2(+M3): only the outer pair is a
+// bracket of the whole key, so every bracket goes before the key is split at "+".
+static std::string withoutBrackets(std::string_view text) {
+    std::string out;
+    for (char c : stripBrackets(text))
+        if (c != '(' && c != ')' && c != '[' && c != ']') out += c;
+    return out;
+}
+
 std::string mixingName(std::string_view key) {
-    const std::string s = stripBrackets(key);
+    const std::string s = withoutBrackets(key);
     const std::size_t plus = s.find('+');
     if (plus == std::string::npos) return {};
     return s.substr(plus + 1) + "/" + s.substr(0, plus);
 }
 
 std::string multipolarityParity(std::string_view multipolarity) {
-    const std::string s = stripBrackets(multipolarity);
+    const std::string s = withoutBrackets(multipolarity);
     const std::string_view head = std::string_view(s).substr(0, s.find('+'));
     if (head.size() < 2 || (head[0] != 'E' && head[0] != 'M')) return {};
     for (char c : head.substr(1))

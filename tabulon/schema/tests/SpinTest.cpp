@@ -135,6 +135,8 @@ TEST(MixingName, Keys) {
     const std::vector<std::pair<const char*, const char*>> cases = {
         {"M1", ""},           {"E2+M1", "M1/E2"}, {"M1+E2", "E2/M1"}, {"(E1+M2)", "M2/E1"},
         {"[M1+E2]", "E2/M1"}, {"D+Q", "Q/D"},     {"", ""},
+        // an admixture in parentheses names the same ratio as without them
+        {"E2(+M3)", "M3/E2"}, {"M1(+E2)", "E2/M1"}, {"(E1(+M2))", "M2/E1"}, {"D(+Q)", "Q/D"},
     };
     for (const auto& [in, out] : cases) EXPECT_EQ(mixingName(in), out) << in;
 }
@@ -144,6 +146,7 @@ TEST(MultipolarityParity, Texts) {
         {"E2", "+"},  {"M1", "+"},  {"E1", "-"},  {"M2", "-"},  {"(E2+M1)", "+"}, {"[M3]", "+"},
         {"E10", "+"}, {"M10", "-"}, {"M1+E2", "+"}, {"E1+M2", "-"}, {"D", ""},    {"E", ""},
         {"E2A", ""},  {"Q", ""},    {"", ""},     {"e2", ""},
+        {"E2(+M3)", "+"}, {"E1(+M2)", "-"},
     };
     for (const auto& [in, out] : cases) EXPECT_EQ(multipolarityParity(in), out) << in;
 }
