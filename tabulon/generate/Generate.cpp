@@ -101,7 +101,7 @@ void Converter::run() {
     const Json* header = root.find("header");
     if (header == nullptr || !header->isObject())
         throw std::runtime_error("no 'header' object: not an ENSDF-JSON file?");
-    for (const char* name : {"documentType", "schemaVersion", "database", "z", "elementName", "element"})
+    for (const char* name : {"documentType", "schemaVersion", "database", "z", "n", "elementName", "element"})
         header->find(name);
     const Json* mass = header->find("a");
     nucid = makeNucid(mass != nullptr ? mass->asInt(0) : 0, str(header, isV1 ? "symbol" : "elementSymbol"));

@@ -118,6 +118,16 @@ TEST(Driver, EmptyHeaderGivesANucidOfMassZero) {
     EXPECT_TRUE(result.unusedPaths.empty()) << joined(result.unusedPaths);
 }
 
+TEST(Driver, HeaderMembersWithoutACardAreRead) {
+    // Every one of them is known to the schema, so none of them is an unread member.
+    Json document = Json::parse(R"({"header": {"documentType": "betaDecay", "schemaVersion": "1.0.0",
+        "database": "ENSDF", "a": 60, "z": 28, "n": 32, "symbol": "Ni", "elementName": "nickel",
+        "element": "Ni"}})");
+    JsonToEnsdfResult result = render(document);
+    EXPECT_EQ(result.cards, std::vector<std::string>{" 60NI"});
+    EXPECT_TRUE(result.unusedPaths.empty()) << joined(result.unusedPaths);
+}
+
 TEST(Driver, IdentificationFieldsAreCutToTheirColumns) {
     Json document = Json::parse(R"({
         "header": {"a": 60, "symbol": "Ni", "datasetName": "A DATA SET NAME OF MORE THAN THIRTY CHARACTERS",
