@@ -43,6 +43,12 @@ void Builder::calculateEndpoint(Json& row, const std::string& rowLabel) {
     }
     const EndpointResult result =
         computeEndpoint(qv, pv, lv, decayMode_ == "B+", options_.ensdfRounding, Dialect::V1);
+    if (!result.valid) {
+        // Inputs so large that the energy or its uncertainty is not a finite number: a null
+        // value would stand in the document for a number.
+        warn(rowLabel + ": endpoint energy not calculated (required by the schema)");
+        return;
+    }
     if (!(result.value.asNumber() > 0)) warn(rowLabel + ": calculated endpoint energy is not positive");
     Json energy = Json::object();
     energy.set("unit", Json::string("keV"));

@@ -66,6 +66,9 @@ public:
     static const Json* member(const Json* object, std::string_view name);
     const Json* tableArray(std::string_view table, std::string_view array) const;
     double levelEnergy(long long index) const;
+    // Distance from e to the nearest level energy other than that of level `except`
+    // (1e30 when there is none); the sorted energies are read once per rendering.
+    double nearestOtherLevel(double e, long long except);
     // Indexes of a member that holds one integer or an array of them; -1 for unreadable ones.
     static std::vector<long long> indexList(const Json* value);
     void warn(std::string text) { warnings.push_back(std::move(text)); }
@@ -146,6 +149,8 @@ public:
     std::set<std::string> tableCommentTexts;
     std::map<std::string, std::vector<const Json*>> mergedComments;
     const Json* historyOwner = nullptr;
+    std::vector<std::pair<double, long long>> sortedLevelEnergies;  // (energy, index), numeric energies only
+    bool levelEnergiesSorted = false;
 };
 
 }  // namespace ensdf

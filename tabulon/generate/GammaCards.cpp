@@ -168,12 +168,7 @@ void Converter::writeGamma(long long index, long long levelIndex) {
                 double expected = ei - ev->asNumber();
                 if (!std::isnan(ei) && !std::isnan(ef)) {
                     double u = std::fabs(ef - expected);
-                    double v = 1e30;
-                    for (std::size_t i = 0; i < levelCount; ++i) {
-                        if (static_cast<long long>(i) == fl) continue;
-                        double e = levelEnergy(static_cast<long long>(i));
-                        if (!std::isnan(e)) v = std::min(v, std::fabs(e - expected));
-                    }
+                    double v = nearestOtherLevel(expected, fl);
                     write = u > 10 || v < std::max(2 * u, 2.0) + u;
                 }
             }

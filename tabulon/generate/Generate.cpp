@@ -1,6 +1,7 @@
 // The generation driver: the order in which a document is walked, and the
 // identification, history, general comment, table and parent cards.
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <limits>
@@ -72,6 +73,29 @@ double Converter::levelEnergy(long long index) const {
     const Json* value = member(member(&(*levels)[static_cast<std::size_t>(index)], "energy"), "value");
     if (value == nullptr || !value->isNumber()) return nan;
     return value->asNumber();
+}
+
+double Converter::nearestOtherLevel(double e, long long except) {
+    if (!levelEnergiesSorted) {
+        levelEnergiesSorted = true;
+        const std::size_t count = levels != nullptr && levels->isArray() ? levels->size() : 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            const double energy = levelEnergy(static_cast<long long>(i));
+            if (!std::isnan(energy)) sortedLevelEnergies.emplace_back(energy, static_cast<long long>(i));
+        }
+        std::sort(sortedLevelEnergies.begin(), sortedLevelEnergies.end());
+    }
+    // The nearest energy lies next to the insertion point; skipping one level needs at
+    // most one more neighbour on each side.
+    const auto& v = sortedLevelEnergies;
+    const std::size_t at = static_cast<std::size_t>(
+        std::lower_bound(v.begin(), v.end(), std::make_pair(e, std::numeric_limits<long long>::min())) - v.begin());
+    double best = 1e30;
+    const std::size_t from = at >= 2 ? at - 2 : 0;
+    const std::size_t to = std::min(v.size(), at + 2);
+    for (std::size_t k = from; k < to; ++k)
+        if (v[k].second != except) best = std::min(best, std::fabs(v[k].first - e));
+    return best;
 }
 
 std::vector<long long> Converter::indexList(const Json* value) {

@@ -34,6 +34,12 @@ bool asymmetricParts(std::string_view u, std::string_view& upper, std::string_vi
     return true;
 }
 
+// Digits whose absolute size lies beyond the range of a double have no number to stand for:
+// such an uncertainty is kept as text, like any other unreadable one, instead of becoming 0.
+bool representable(std::string_view valueText, std::string_view digits) {
+    return scaleUncertainty(valueText, digits) != 0.0 || digits.find_first_not_of('0') == std::string_view::npos;
+}
+
 Json limitUncertainty(std::string_view u, Dialect dialect) {
     const bool inclusive = u == "LE" || u == "GE";
     const char* limitType = (u == "LT" || u == "LE") ? "upper" : "lower";
@@ -100,7 +106,7 @@ Built buildQuantity(const EnsdfItem& item, Unit unit, std::string_view unitText,
     std::string_view lower;
     if (u.empty()) {
         b.uncertainty = noUncertainty(dialect);
-    } else if (allDigits(u)) {
+    } else if (allDigits(u) && representable(n, u)) {
         const double s = scaleUncertainty(n, u);
         if (s != 0.0 || dialect == Dialect::Beta) {
             b.uncertainty = typed("symmetric");
@@ -109,7 +115,7 @@ Built buildQuantity(const EnsdfItem& item, Unit unit, std::string_view unitText,
         } else {
             b.uncertainty = noUncertainty(dialect);
         }
-    } else if (asymmetricParts(u, upper, lower)) {
+    } else if (asymmetricParts(u, upper, lower) && representable(n, upper) && representable(n, lower)) {
         b.uncertainty = typed("asymmetric");
         b.uncertainty.set("upperLimit", Json::number(scaleUncertainty(n, upper)));
         b.uncertainty.set("lowerLimit", Json::number(scaleUncertainty(n, lower)));

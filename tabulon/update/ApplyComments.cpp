@@ -1,8 +1,10 @@
 // Pairing the comments of the base and edited records and carrying edits,
 // removals and additions into the document.
 
+#include <algorithm>
 #include <deque>
 #include <map>
+#include <set>
 
 #include "update/Updater.h"
 
@@ -15,6 +17,13 @@ std::string quoted(const EnsdfComment& comment) {
     out += shorten(comment.text);
     out += '"';
     return out;
+}
+
+// The table a comment letter names ('B' for both B and E), or 0 for none.
+char tableLetter(char recordType) {
+    if (recordType == 'E') return 'B';
+    if (recordType == 'L' || recordType == 'G' || recordType == 'B' || recordType == 'A') return recordType;
+    return 0;
 }
 
 std::string trimmed(std::string_view text) {
@@ -60,6 +69,13 @@ bool Updater::holdsJsonText(const EnsdfComment& baseComment, const EnsdfComment&
     if (!originPath(card, p)) return false;
     const Json* v = resolve(doc, p);
     if (v == nullptr) return false;
+    // A comment moved to another table, or from the general comments into a table,
+    // is a removal and an addition even when its text stays the same.
+    if (kind == CardOrigin::TableComment && tableLetter(baseComment.recordType) != tableLetter(comment.recordType))
+        return false;
+    if (kind == CardOrigin::Comment && comment.recordType != baseComment.recordType &&
+        tableLetter(comment.recordType) != 0)
+        return false;
     if (kind == CardOrigin::TableComment) {
         // A table comment keeps its columns: the same text about the same fields.
         if (!v->isObject() || stripFlags(baseComment.fields) != stripFlags(comment.fields)) return false;
@@ -125,6 +141,31 @@ void Updater::applyComments(const std::vector<EnsdfComment>& baseComments,
         }
     }
 
+    // 1d. A general comment with the text of a table comment was written once, as the
+    // table comment; the file may give it twice. The general comment it names is then
+    // still there, unchanged: it is neither added again nor rewritten nor removed.
+    std::set<const Json*> keptCopies;
+    if (record == nullptr) {
+        for (std::size_t m = 0; m < modComments.size(); ++m) {
+            const EnsdfComment& mc = modComments[m];
+            if (modPaired[m] || mc.recordType != ' ' || mc.kind == 'T' || mc.kind == 't') continue;
+            const std::vector<std::string> candidates = jsonTextCandidates(mc);
+            for (const EnsdfComment& bc : baseComments) {
+                if (bc.cardIndex >= origins.size()) continue;
+                const Json* copy = origins[bc.cardIndex].mergedComment;
+                if (copy == nullptr || keptCopies.count(copy) != 0) continue;
+                JsonPath cp;
+                const Json* value = pathOf(copy, cp) ? resolve(doc, cp) : nullptr;
+                if (value == nullptr || !value->isString() ||
+                    std::find(candidates.begin(), candidates.end(), value->asString()) == candidates.end())
+                    continue;
+                keptCopies.insert(copy);
+                modPaired[m] = true;
+                break;
+            }
+        }
+    }
+
     // 2. Edited comments: same kind class, record type and fields.
     for (std::size_t m = 0; m < modComments.size(); ++m) {
         if (modPaired[m]) continue;
@@ -145,16 +186,17 @@ void Updater::applyComments(const std::vector<EnsdfComment>& baseComments,
             bool changed = false;
             if (origin.kind == CardOrigin::TableComment) {
                 if (!v->isObject()) *v = Json::object();
-                v->set("text", Json::string(commentText(mc, "")));
+                const std::string text = commentText(mc, "");  // converted once: its problems are reported once
+                v->set("text", Json::string(text));
                 tableColumnsRows(mc, *v);
                 pendingTables.emplace_back(p, mc);
                 changed = !sameJson(before, *v);
                 JsonPath mp;
-                if (pathOf(origin.mergedComment, mp)) {
+                if (keptCopies.count(origin.mergedComment) == 0 && pathOf(origin.mergedComment, mp)) {
                     if (Json* merged = resolve(doc, mp)) {
-                        Json text = Json::string(commentText(mc, ""));
-                        if (!sameJson(*merged, text)) {
-                            *merged = std::move(text);
+                        Json copy = Json::string(text);
+                        if (!sameJson(*merged, copy)) {
+                            *merged = std::move(copy);
                             modification(pathStr(mp) + ": comment modified (copy of the table comment)");
                         }
                     }
@@ -204,7 +246,8 @@ void Updater::applyComments(const std::vector<EnsdfComment>& baseComments,
         removal.path = p;
         removal.line = modifications.size();
         modification(pathStr(p) + ": comment removed " + quoted(bc));
-        if (origin != nullptr && pathOf(origin->mergedComment, removal.mergedPath)) {
+        if (origin != nullptr && keptCopies.count(origin->mergedComment) == 0 &&
+            pathOf(origin->mergedComment, removal.mergedPath)) {
             removal.hasMerged = true;
             modification(pathStr(removal.mergedPath) + ": comment removed (copy of the table comment)");
         }

@@ -84,5 +84,27 @@ TEST(CreateBadInput, OddLinesAndMissingPieces) {
     }
 }
 
+TEST(CreateBadInput, EndPointThatOverflowsIsNotWritten) {
+    // Q = 1E308 and a level at -1E308: Q - E(level) is no finite number, so there is no
+    // end point to write; the row stays without "energy" and nothing is counted.
+    const std::vector<std::string> lines = {
+        " 90ZR    90Y B- DECAY",
+        " 90Y   P 0.0                                                    1E308",
+        " 90ZR  L -1E308",
+        " 90ZR  B             60",
+    };
+    CreateReport report;
+    const Json document = createJsonFromEnsdf(lines, fixedDate(), report);
+    EXPECT_EQ(at(document, {"betasTable", "betas", "0", "energy"}), nullptr);
+    EXPECT_EQ(flat(at(document, {"betasTable", "betas", "0", "finalLevel"})), "0");
+    EXPECT_EQ(document.dump(4).find("null"), std::string::npos);
+    EXPECT_EQ(report.calculatedEndpointCount, 0u);
+    EXPECT_EQ(report.warnings,
+              (std::vector<std::string>{
+                  "$.betasTable.betas[0]: endpoint energy not calculated (required by the schema)",
+                  "no history record TYP=FUL: header.history.fullEvaluation is required by the schema",
+              }));
+}
+
 }  // namespace
 }  // namespace ensdf::test

@@ -291,3 +291,140 @@ TEST(ShapeNames, FlagAndCoefficients) {
 
 }  // namespace
 }  // namespace ensdf
+
+namespace ensdf {
+namespace {
+
+// One answer of the location table.
+struct Where {
+    bool found;
+    FieldLoc::Anchor anchor;
+    std::vector<std::string> path;
+    Unit unit;
+    std::string unitText;
+};
+
+Where none() { return {false, FieldLoc::Anchor::Record, {}, Unit::None, ""}; }
+Where rec(std::vector<std::string> path, Unit unit = Unit::None, std::string unitText = "") {
+    return {true, FieldLoc::Anchor::Record, std::move(path), unit, std::move(unitText)};
+}
+Where par(std::vector<std::string> path) { return {true, FieldLoc::Anchor::Parent, std::move(path), Unit::None, ""}; }
+Where doc(std::vector<std::string> path) { return {true, FieldLoc::Anchor::Document, std::move(path), Unit::None, ""}; }
+
+// Every row of the table, each asked in both dialects.
+TEST(QuantityLocation, EveryRowInBothDialects) {
+    struct Row {
+        const char* record;
+        const char* field;
+        const char* mode;
+        Where v1;
+        Where beta;
+    };
+    const Unit En = Unit::Energy;
+    const Unit Tm = Unit::Time;
+    const Unit Ex = Unit::Explicit;
+    const std::vector<Row> rows = {
+        {"A", "E", "a", rec({"energy"}, En), rec({"energy"}, En)},
+        {"A", "IA", "a", rec({"intensity"}), rec({"intensity"})},
+        {"A", "HF", "a", rec({"hindranceFactor"}), rec({"hindranceFactor"})},
+        {"A", "T", "a", none(), none()},
+        {"B", "E", "B-", rec({"energy"}, En), rec({"endpointEnergy"}, En)},
+        {"E", "E", "EC", rec({"energy"}, En), rec({"endpointEnergy"}, En)},
+        {"E", "IB", "EC", rec({"betaIntensity"}), rec({"betaIntensity"})},
+        {"B", "IB", "B-", rec({"intensity"}), rec({"betaIntensity"})},
+        {"B", "IE", "B-", rec({"electronCaptureIntensity", "total"}), rec({"electronCaptureIntensity"})},
+        {"E", "IE", "EC", rec({"electronCaptureIntensity", "total"}), rec({"electronCaptureIntensity"})},
+        {"E", "TI", "EC", rec({"intensity"}), rec({"transitionIntensity"})},
+        {"B", "TI", "B-", none(), none()},
+        {"B", "LOGFT", "B-", rec({"logft"}), rec({"logft"})},
+        {"E", "LOGFT", "EC", rec({"logft"}), rec({"logft"})},
+        {"B", "EAV", "B-", rec({"averageEnergy"}, En), rec({"averageEnergy"}, En)},
+        {"E", "EAV", "EC", rec({"averageEnergy"}, En), rec({"averageEnergy"}, En)},
+        {"B", "C1", "B-", rec({"spectralShape", "coefficients", "C1"}), rec({"spectralShape", "coefficients", "C1"})},
+        {"E", "C9", "EC", rec({"spectralShape", "coefficients", "C9"}), rec({"spectralShape", "coefficients", "C9"})},
+        {"E", "CK", "EC", rec({"electronCaptureIntensity", "K"}), rec({"shellFractions", "K"})},
+        {"B", "CM+", "B+", rec({"electronCaptureIntensity", "M+"}), rec({"shellFractions", "M+"})},
+        {"E", "CQ", "EC", rec({"electronCaptureIntensity", "Q"}), rec({"shellFractions", "Q"})},
+        {"E", "CL3", "EC", rec({"electronCaptureIntensity", "L3"}), rec({"shellFractions", "L3"})},
+        {"E", "CJ", "EC", none(), none()},
+        {"E", "CK-", "EC", none(), none()},
+        {"E", "CKL", "EC", none(), none()},
+        {"E", "ck", "EC", none(), none()},
+        {"L", "E", "", rec({"energy"}, En), rec({"energy"}, En)},
+        {"L", "T", "", rec({"halfLife"}, Tm), rec({"halfLife"}, Tm)},
+        {"L", "%IT", "", rec({"decayBranchingRatios", "IT"}), rec({"decayBranchingRatios", "IT"})},
+        {"L", "%B-N", "", rec({"decayBranchingRatios", "B-n"}), rec({"decayBranchingRatios", "B-n"})},
+        {"L", "MS", "", none(), none()},
+        {"P", "E", "B-", rec({"energy"}, En), rec({"levelEnergy"}, En)},
+        {"P", "T", "B-", rec({"halfLife"}, Tm), rec({"halfLife"}, Tm)},
+        {"P", "QP", "B-", rec({"qValue"}, En), rec({"qValue"}, En)},
+        {"P", "ION", "B-", none(), none()},
+        {"G", "E", "", rec({"energy"}, En), rec({"energy"}, En)},
+        {"G", "RI", "", rec({"intensity"}), rec({"gammaIntensity"})},
+        {"G", "TI", "", rec({"transitionIntensity"}), rec({"transitionIntensity"})},
+        {"G", "CC", "", rec({"internalConversion", "coefficients", "total"}),
+         rec({"internalConversion", "coefficients", "total"})},
+        {"G", "IPC", "", rec({"internalConversion", "coefficients", "pairCreation"}),
+         rec({"internalConversion", "coefficients", "pairCreation"})},
+        {"G", "QC", "", rec({"internalConversion", "coefficients", "shells", "Q"}),
+         rec({"internalConversion", "coefficients", "shells", "Q"})},
+        {"G", "NC+", "", rec({"internalConversion", "coefficients", "shells", "N+"}),
+         rec({"internalConversion", "coefficients", "shells", "N+"})},
+        {"G", "M45C", "", rec({"internalConversion", "coefficients", "subshells", "M45"}),
+         rec({"internalConversion", "coefficients", "subshells", "M45"})},
+        {"G", "JC", "", none(), none()},
+        {"G", "KAC", "", none(), none()},
+        {"G", "BE2W", "", rec({"reducedTransitionStrengths", "E2"}, Ex, "W.u."),
+         rec({"reducedTransitionStrengths", "E2"}, Ex, "W.u.")},
+        {"G", "BE3", "", rec({"reducedTransitionStrengths", "E3"}, Ex, "e^2b^3"),
+         rec({"reducedTransitionStrengths", "E3"}, Ex, "e^2b^3")},
+        {"G", "BM4", "", rec({"reducedTransitionStrengths", "M4"}, Ex, "u^2_Nb^3"),
+         rec({"reducedTransitionStrengths", "M4"}, Ex, "u^2_Nb^3")},
+        {"G", "BM9W", "", rec({"reducedTransitionStrengths", "M9"}, Ex, "W.u."),
+         rec({"reducedTransitionStrengths", "M9"}, Ex, "W.u.")},
+        {"G", "BE10", "", none(), none()},
+        {"G", "BX2", "", none(), none()},
+        {"N", "NR", "B-", doc({"gammasTable", "normalization"}), par({"normalization", "gamma"})},
+        {"N", "NT", "B-", doc({"gammasTable", "transitionNormalization"}), par({"normalization", "transition"})},
+        {"N", "NB", "B-", doc({"betasTable", "normalization"}), par({"normalization", "beta"})},
+        {"N", "NB", "a", doc({"alphasTable", "normalization"}), par({"normalization", "alpha"})},
+        {"N", "NB", "A", doc({"betasTable", "normalization"}), par({"normalization", "beta"})},
+        {"N", "NP", "B-", doc({"delayedParticlesTable", "normalization"}), par({"normalization", "particle"})},
+        {"N", "BR", "B-", par({"branchingRatio"}), par({"normalization", "branchingRatio"})},
+        {"N", "NR", "a", doc({"gammasTable", "normalization"}), par({"normalization", "gamma"})},
+        {"N", "N", "", none(), none()},
+        {"N", "NRX", "", none(), none()},
+        {"PN", "NRBR", "B-", doc({"gammasTable", "normalization"}), par({"normalization", "gamma"})},
+        {"PN", "NTBR", "B-", doc({"gammasTable", "transitionNormalization"}), par({"normalization", "transition"})},
+        {"PN", "NBBR", "B-", doc({"betasTable", "normalization"}), par({"normalization", "beta"})},
+        {"PN", "NBBR", "a", doc({"alphasTable", "normalization"}), par({"normalization", "alpha"})},
+        {"PN", "NPBR", "B-", doc({"delayedParticlesTable", "normalization"}), par({"normalization", "particle"})},
+        {"PN", "BRBR", "B-", none(), none()},
+        {"PN", "XXBR", "B-", none(), none()},
+        {"PN", "NRB", "B-", none(), none()},
+        {"PN", "NRBRX", "B-", none(), none()},
+        {"PN", "BR", "B-", none(), none()},
+        {"Q", "QP", "", none(), none()},
+        {"", "E", "", none(), none()},
+        {"b", "E", "", none(), none()},
+    };
+    for (const Row& r : rows) {
+        for (const bool v1 : {true, false}) {
+            const Where& want = v1 ? r.v1 : r.beta;
+            SCOPED_TRACE(std::string(r.record) + " " + r.field + " mode '" + r.mode + "'" + (v1 ? " V1" : " Beta"));
+            FieldLoc loc;
+            loc.anchor = FieldLoc::Anchor::Document;
+            loc.path = {"stale"};
+            loc.unit = Unit::Time;
+            loc.unitText = "stale";
+            EXPECT_EQ(quantityLocation(v1 ? Dialect::V1 : Dialect::Beta, r.record, r.field, r.mode, loc), want.found);
+            EXPECT_EQ(loc.anchor, want.anchor);
+            EXPECT_EQ(loc.path, want.path);
+            EXPECT_EQ(loc.unit, want.unit);
+            EXPECT_EQ(loc.unitText, want.unitText);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace ensdf

@@ -114,6 +114,23 @@ TEST(BuildQuantity, UncertaintyForms) {
     for (const BuildCase& c : cases) check(c);
 }
 
+TEST(BuildQuantity, DigitsBeyondTheDoubleRangeAreKeptAsText) {
+    // The digits would stand for an infinite uncertainty: never written as a number, never dropped.
+    const std::string nines(400, '9');
+    const std::string kept = R"({"value": 1, "uncertainty": {"type": "TYPE"}, "evaluatorInput": "1 )" + nines + R"("})";
+    const std::string warning = "[G E]: uncertainty '" + nines + "' not understood (kept in evaluatorInput)";
+    check({"V1", {"1", nines, ""}, Unit::None, Dialect::V1,
+           std::string(kept).replace(kept.find("TYPE"), 4, "none").c_str(), {warning}});
+    check({"beta", {"1", nines, ""}, Unit::None, Dialect::Beta,
+           std::string(kept).replace(kept.find("TYPE"), 4, "unreported").c_str(), {warning}});
+    check({"asymmetric", {"1", "+3-" + nines, ""}, Unit::None, Dialect::V1,
+           (R"({"value": 1, "uncertainty": {"type": "none"}, "evaluatorInput": "1 +3-)" + nines + R"("})").c_str(),
+           {"[G E]: uncertainty '+3-" + nines + "' not understood (kept in evaluatorInput)"}});
+    // Zeros stay a zero uncertainty.
+    check({"many zeros", {"1", std::string(400, '0'), ""}, Unit::None, Dialect::V1,
+           R"({"value": 1, "uncertainty": {"type": "none"}, "evaluatorInput": "1"})", {}});
+}
+
 TEST(BuildQuantity, ValuesAndOffsets) {
     constexpr auto V1 = Dialect::V1;
     const std::vector<BuildCase> cases = {
@@ -139,8 +156,9 @@ TEST(BuildQuantity, ValuesAndOffsets) {
          R"j({"value": "(100)", "uncertainty": {"type": "symmetric", "value": 3}, "evaluatorInput": "(100) 3"})j",
          {"[G E]: non-numeric value '(100)' written as a string"}},
         {"overflowing number", {"1E999", "5", ""}, Unit::None, V1,
-         R"({"value": "1E999", "uncertainty": {"type": "none"}, "evaluatorInput": "1E999"})",
-         {"[G E]: non-numeric value '1E999' written as a string"}},
+         R"({"value": "1E999", "uncertainty": {"type": "none"}, "evaluatorInput": "1E999 5"})",
+         {"[G E]: non-numeric value '1E999' written as a string",
+          "[G E]: uncertainty '5' not understood (kept in evaluatorInput)"}},
         {"infinity word", {"INF", "", ""}, Unit::None, V1,
          R"({"value": "INF", "uncertainty": {"type": "none"}, "evaluatorInput": "INF"})",
          {"[G E]: non-numeric value 'INF' written as a string"}},
