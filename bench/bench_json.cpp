@@ -5,6 +5,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <rapidjson/document.h>
@@ -101,4 +103,15 @@ BENCHMARK(BM_Dump_Json)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Dump_NlohmannOrdered)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Dump_RapidJSON)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+// Large blocks from the heap and freed memory kept: otherwise each 20 MB output text is a
+// fresh mmap whose pages fault in again on every iteration, and how often that happens
+// depends on what the benchmarks before it freed, not on the library measured.
+int main(int argc, char** argv) {
+    mallopt(M_MMAP_THRESHOLD, 1 << 30);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -34,8 +34,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const auto& card : rendered.cards) {
         if (card.size() > 80) fuzz::fail("rendered card longer than 80 columns", card);
         if (!card.empty() && card.back() == ' ') fuzz::fail("rendered card with trailing blanks", card);
-        if (card.find('\n') != std::string::npos || card.find('\r') != std::string::npos)
-            fuzz::fail("rendered card holds a line break", card);
+        // A line feed would split the card in a file. A carriage return inside a line of
+        // the input is kept as text and comes back as it came; none may appear otherwise.
+        if (card.find('\n') != std::string::npos) fuzz::fail("rendered card holds a line feed", card);
+        if (card.find('\r') != std::string::npos && fuzz::bytes(data, size).find('\r') == std::string_view::npos)
+            fuzz::fail("rendered card holds a carriage return that the input did not", card);
     }
 
     // The rendering is itself a data set of one decay, readable by creation.

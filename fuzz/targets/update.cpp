@@ -10,13 +10,23 @@
 #include <string>
 
 #include "Checks.h"
+#include "create/Create.h"
+#include "ensdf/CardReader.h"
 #include "generate/Generate.h"
 #include "update/Update.h"
 
 namespace {
 
+// The document the creation makes of the example data set: it carries every kind of
+// quantity, uncertainty and comment that the update can change.
 const ensdf::Json& base() {
-    static const ensdf::Json doc = ensdf::Json::parseFile(ROOT_DIR "/examples/tabulon/example.json");
+    static const ensdf::Json doc = [] {
+        ensdf::CreateOptions options;
+        options.historyDate = "2026-01-01";
+        ensdf::CreateReport report;
+        return ensdf::createJsonFromEnsdf(ensdf::readCards(ROOT_DIR "/examples/tabulon/example.ens"), options,
+                                          report);
+    }();
     return doc;
 }
 
