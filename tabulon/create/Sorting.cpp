@@ -1,8 +1,12 @@
 // Final levels of the gammas, feeding lists, and the energy order of gammas and alphas.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
+#include <map>
 #include <optional>
+#include <unordered_map>
 
 #include "create/Builder.h"
 #include "schema/Quantity.h"
@@ -53,12 +57,100 @@ void eraseIndex(Json* indexes, std::size_t value) {
     }
 }
 
+// Level lookups for the final levels: a level by its ENSDF energy text or numeric value, and the
+// level closest below an initial level's energy minus a gamma's energy. Both answer in log time
+// and give the same level a scan in table order would: the lowest index among equal candidates.
+class LevelIndex {
+public:
+    explicit LevelIndex(const std::vector<std::optional<LevelKey>>& keys) : keys_(keys) {
+        for (std::size_t j = 0; j < keys.size(); ++j) {
+            if (!keys[j]) continue;
+            byText_.emplace(keys[j]->text, j);  // keeps the first level of a text
+            if (std::isnan(keys[j]->value)) continue;  // never matches, never closest
+            byOffset_[keys[j]->offset].push_back({keys[j]->value, j});
+        }
+        for (auto& [offset, entries] : byOffset_) std::sort(entries.begin(), entries.end());
+    }
+
+    // First level whose text is `fl`, or, for a number, whose value without offset equals it.
+    std::optional<std::size_t> byFinalLevelText(const std::string& fl) const {
+        std::optional<std::size_t> found;
+        if (auto it = byText_.find(fl); it != byText_.end()) found = it->second;
+        double flValue = 0;
+        if (!isNumber(fl, &flValue)) return found;
+        auto plain = byOffset_.find(std::string());
+        if (plain == byOffset_.end()) return found;
+        const auto& entries = plain->second;
+        auto it = std::lower_bound(entries.begin(), entries.end(), Entry{flValue - 2e-6, 0});
+        for (; it != entries.end() && it->value < flValue + 2e-6; ++it)
+            if (std::fabs(it->value - flValue) < 1e-6 && (!found || it->index < *found)) found = it->index;
+        return found;
+    }
+
+    // Level other than `initial`, with its offset and an energy below it, whose energy is closest
+    // to E(initial) - `eg`; `distance` receives how far it is.
+    std::optional<std::size_t> closestBelow(std::size_t initial, double eg, double& distance) const {
+        const LevelKey& key = *keys_[initial];
+        const double ei = key.value;
+        const double target = ei - eg;
+        if (!std::isfinite(target)) return scanClosestBelow(initial, eg, distance);
+        auto group = byOffset_.find(key.offset);
+        if (group == byOffset_.end()) return std::nullopt;
+        const auto& entries = group->second;
+        // Candidates are the levels below E(initial); the distance falls towards the target from
+        // either side, so the closest sit next to it, with equal distances only in runs there.
+        const auto end = std::lower_bound(entries.begin(), entries.end(), Entry{ei, 0});
+        if (end == entries.begin()) return std::nullopt;
+        const auto split = std::lower_bound(entries.begin(), end, Entry{target, 0});
+        double best = std::numeric_limits<double>::infinity();
+        if (split != end) best = std::fabs(split->value - target);
+        if (split != entries.begin()) best = std::min(best, std::fabs(std::prev(split)->value - target));
+        std::optional<std::size_t> found;
+        for (auto it = split; it != end && std::fabs(it->value - target) == best; ++it)
+            if (!found || it->index < *found) found = it->index;
+        for (auto it = split; it != entries.begin() && std::fabs(std::prev(it)->value - target) == best; --it)
+            if (!found || std::prev(it)->index < *found) found = std::prev(it)->index;
+        distance = best;
+        return found;
+    }
+
+private:
+    struct Entry {
+        double value;
+        std::size_t index;
+        bool operator<(const Entry& other) const {
+            return value < other.value || (value == other.value && index < other.index);
+        }
+    };
+
+    // The plain scan, for energies whose difference is not a finite number.
+    std::optional<std::size_t> scanClosestBelow(std::size_t initial, double eg, double& distance) const {
+        const LevelKey& key = *keys_[initial];
+        std::optional<std::size_t> found;
+        for (std::size_t j = 0; j < keys_.size(); ++j) {
+            if (j == initial || !keys_[j] || keys_[j]->offset != key.offset || !(keys_[j]->value < key.value))
+                continue;
+            const double d = std::fabs(keys_[j]->value - (key.value - eg));
+            if (!found || d < distance) {
+                found = j;
+                distance = d;
+            }
+        }
+        return found;
+    }
+
+    const std::vector<std::optional<LevelKey>>& keys_;
+    std::unordered_map<std::string, std::size_t> byText_;
+    std::map<std::string, std::vector<Entry>> byOffset_;
+};
+
 }  // namespace
 
 void Builder::resolveFinalLevels() {
     std::vector<std::optional<LevelKey>> keys;
     keys.reserve(levels_.size());
     for (const Json& level : levels_) keys.push_back(levelKey(level));
+    const LevelIndex index(keys);
 
     for (const PendingFinalLevel& pending : pendingFinalLevels_) {
         Json& gamma = gammas_[pending.gamma];
@@ -66,14 +158,7 @@ void Builder::resolveFinalLevels() {
         std::optional<std::size_t> found;
 
         if (!pending.fl.empty()) {
-            double flValue = 0;
-            const bool flNumeric = isNumber(pending.fl, &flValue);
-            for (std::size_t j = 0; j < keys.size() && !found; ++j) {
-                if (!keys[j]) continue;
-                if (keys[j]->text == pending.fl ||
-                    (flNumeric && keys[j]->offset.empty() && std::fabs(keys[j]->value - flValue) < 1e-6))
-                    found = j;
-            }
+            found = index.byFinalLevelText(pending.fl);
             if (!found) warn(rowLabel + ": FL=" + pending.fl + " matches no level");
         }
 
@@ -82,16 +167,8 @@ void Builder::resolveFinalLevels() {
         const std::size_t i = pending.initial;
         if (!found && keys[i] && egValue != nullptr && egValue->isNumber()) {
             const double eg = egValue->asNumber();
-            const double ei = keys[i]->value;
             double best = 0;
-            for (std::size_t j = 0; j < keys.size(); ++j) {
-                if (j == i || !keys[j] || keys[j]->offset != keys[i]->offset || !(keys[j]->value < ei)) continue;
-                const double distance = std::fabs(keys[j]->value - (ei - eg));
-                if (!found || distance < best) {
-                    found = j;
-                    best = distance;
-                }
-            }
+            found = index.closestBelow(i, eg, best);
             if (found && best > std::max(0.01 * eg, 2.0)) {
                 char buffer[400];  // "%f" of any finite double fits
                 std::snprintf(buffer, sizeof buffer, "%f", best);

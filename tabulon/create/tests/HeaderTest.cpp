@@ -232,5 +232,36 @@ TEST(CreateHeader, NonNumericEnergiesSortLastAndEmptyTablesDropTheirComments) {
     }));
 }
 
+TEST(CreateHeader, FinalLevelTiesGoToTheFirstLevelInTableOrder) {
+    // Levels in card order 0, 110, 90, 90, 300. From 300: a gamma of 200 is 10 keV from both 110
+    // and 90 (first: level 1); one of 210 hits 90 twice (first: level 2); FL=90 names levels 2 and
+    // 3 (first: level 2); FL=110.0 matches level 1 by value.
+    Created c = createFrom({
+        id("90Y B- DECAY"), fullHistory(), parent(),
+        card(" 90ZR", 'L', {{10, "0"}}),
+        card(" 90ZR", 'L', {{10, "110"}}),
+        card(" 90ZR", 'L', {{10, "90"}}),
+        card(" 90ZR", 'L', {{10, "90"}}),
+        card(" 90ZR", 'L', {{10, "300"}}),
+        card(" 90ZR", 'G', {{10, "200"}}),
+        card(" 90ZR", 'G', {{10, "210"}}),
+        card(" 90ZR", 'G', {{10, "212"}}),
+        card(" 90ZR", 'G', {{10, "FL=90"}}, 'S'),
+        card(" 90ZR", 'G', {{10, "213"}}),
+        card(" 90ZR", 'G', {{10, "FL=110.0"}}, 'S'),
+    });
+    const Json* gammas = at(c.document, {"gammasTable", "gammas"});
+    ASSERT_NE(gammas, nullptr);
+    EXPECT_EQ(flat(at(*gammas, {"0", "energy", "value"})), "200");
+    EXPECT_EQ(flat(at(*gammas, {"0", "finalLevel"})), "1");
+    EXPECT_EQ(flat(at(*gammas, {"1", "finalLevel"})), "2");
+    EXPECT_EQ(flat(at(*gammas, {"2", "finalLevel"})), "2");
+    EXPECT_EQ(flat(at(*gammas, {"3", "finalLevel"})), "1");
+    EXPECT_EQ(c.report.warnings, (Strings{
+        "$.gammasTable.gammas[0]: final level uncertain (closest level 1 at 10.000000 keV from E(initial) - "
+        "E(gamma))",
+    }));
+}
+
 }  // namespace
 }  // namespace ensdf::test
