@@ -2,6 +2,7 @@
 // The working state of one creation and the steps that fill it, record by record.
 
 #include <cstddef>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <string_view>
@@ -15,7 +16,9 @@
 namespace ensdf {
 
 // Tree helpers of the builder.
-void reorder(Json& object, const std::vector<std::string_view>& names);
+// Puts the named members first, in this order, the others after them as they were; a repeated
+// key keeps its first member only.
+void reorder(Json& object, std::initializer_list<std::string_view> names);
 // Walks the path creating objects on the way and sets the last member.
 void putPath(Json& object, const std::vector<std::string>& path, Json value);
 // The array member of that name, replacing any other value by an empty array.

@@ -63,8 +63,7 @@ Json createJsonFromEnsdf(const std::vector<std::string>& cards, const CreateOpti
 Builder::Builder(const CreateOptions& options, CreateReport& report) : options_(options), report_(report) {}
 
 Json Builder::quantity(const EnsdfItem& item, Unit unit, const std::string& unitText, const std::string& context) {
-    const Built built = buildQuantity(item, unit, unitText, Dialect::V1, report_.warnings, context);
-    return quantityObject(built, item.nsrKeys);
+    return quantityObject(buildQuantity(item, unit, unitText, Dialect::V1, report_.warnings, context), item.nsrKeys);
 }
 
 void Builder::nuclide(std::string_view nucid, Json& target) {

@@ -12,9 +12,29 @@
 
 namespace ensdf {
 
-void reorder(Json& object, const std::vector<std::string_view>& names) {
+void reorder(Json& object, std::initializer_list<std::string_view> names) {
     if (!object.isObject()) return;
     Json::Members& old = object.members();
+    // Rows are mostly built in this order already: leave those alone, without a copy.
+    const auto rank = [&names](std::string_view key) {
+        std::size_t r = 0;
+        for (std::string_view name : names) {
+            if (name == key) break;
+            ++r;
+        }
+        return r;
+    };
+    bool inOrder = true;
+    std::size_t last = 0;
+    for (std::size_t i = 0; i < old.size() && inOrder; ++i) {
+        const std::size_t r = rank(old[i].first);
+        if (r < last || (i > 0 && r == last && r < names.size())) inOrder = false;  // moved, or a repeated name
+        for (std::size_t j = 0; j < i && inOrder && r == names.size(); ++j)
+            if (old[j].first == old[i].first) inOrder = false;  // a repeated other key
+        last = r;
+    }
+    if (inOrder) return;
+
     Json::Members fresh;
     fresh.reserve(old.size());
     std::vector<bool> taken(old.size(), false);

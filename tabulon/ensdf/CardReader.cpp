@@ -203,6 +203,7 @@ private:
             rec.items.emplace_back("TEXT", EnsdfItem{rtrim(std::string_view(padded).substr(9)), {}, {}});
         } else {
             const auto layout = recordLayout(rec.type);
+            rec.items.reserve(layout.size() + 1);  // the fields and column 80, without regrowth
             for (const FieldColumns& f : layout) {
                 EnsdfItem item;
                 item.value = cols(padded, f.first, f.last);

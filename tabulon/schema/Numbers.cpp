@@ -3,8 +3,11 @@
 
 #include <array>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <system_error>
 #include <string>
 #include <utility>
 
@@ -13,19 +16,36 @@
 
 namespace ensdf {
 
+namespace {
+
+// Reads all of `text` as strtod reads a decimal number (a leading '+' allowed); false when
+// something is left over. from_chars is the fast path; strtod decides what it calls out of range.
+bool readDecimal(std::string_view text, double& x) {
+    std::string_view body = text;
+    if (!body.empty() && body.front() == '+') body.remove_prefix(1);  // from_chars takes no '+'
+    const auto [ptr, ec] = std::from_chars(body.data(), body.data() + body.size(), x);
+    if (ec == std::errc()) return ptr == body.data() + body.size();
+    if (ec != std::errc::result_out_of_range) return false;
+    const std::string copy(text);
+    char* end = nullptr;
+    x = std::strtod(copy.c_str(), &end);
+    return end == copy.c_str() + copy.size();
+}
+
+}  // namespace
+
 bool isNumber(std::string_view text, double* out) {
     if (text.empty()) return false;
     // Only decimal numbers: strtod would also take hexadecimal, inf and nan, none of which
     // may reach a document.
-    std::size_t i = 0;
-    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+    std::size_t start = 0;
+    while (start < text.size() && std::isspace(static_cast<unsigned char>(text[start]))) ++start;
+    std::size_t i = start;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
     if (i >= text.size() || !(std::isdigit(static_cast<unsigned char>(text[i])) || text[i] == '.')) return false;
     if (text.find_first_of("xX") != std::string_view::npos) return false;
-    const std::string copy(text);
-    char* end = nullptr;
-    const double x = std::strtod(copy.c_str(), &end);
-    if (end != copy.c_str() + copy.size() || !std::isfinite(x)) return false;
+    double x = 0.0;
+    if (!readDecimal(text.substr(start), x) || !std::isfinite(x)) return false;
     if (out != nullptr) *out = x;
     return true;
 }
@@ -67,8 +87,19 @@ double scaleUncertainty(std::string_view valueText, std::string_view unc) {
     } else {
         exponent = leadingInteger(valueText.substr(e + 1)) - decimalsAfterPoint(valueText.substr(0, e));
     }
-    const std::string text = std::string(unc) + "e" + std::to_string(exponent);
-    const double x = std::strtod(text.c_str(), nullptr);
+    double x = 0.0;
+    char buffer[64];
+    if (allDigits(unc) && unc.size() < 40) {
+        // Plain digits, the usual case, without building a string for strtod.
+        std::memcpy(buffer, unc.data(), unc.size());
+        char* end = buffer + unc.size();
+        *end++ = 'e';
+        end = std::to_chars(end, buffer + sizeof buffer, exponent).ptr;
+        readDecimal(std::string_view(buffer, static_cast<std::size_t>(end - buffer)), x);
+    } else {
+        const std::string text = std::string(unc) + "e" + std::to_string(exponent);
+        x = std::strtod(text.c_str(), nullptr);
+    }
     // Digits that overflow stand for no usable uncertainty.
     return std::isfinite(x) ? x : 0.0;
 }

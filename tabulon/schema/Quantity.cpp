@@ -149,14 +149,17 @@ Built buildQuantity(const EnsdfItem& item, Unit unit, std::string_view unitText,
     return b;
 }
 
-Json quantityObject(const Built& built, std::string_view nsrKeys) {
+Json quantityObject(Built built, std::string_view nsrKeys) {
+    Json keys = keyArray(nsrKeys);
     Json q = Json::object();
-    if (!built.unit.empty()) q.set("unit", Json::string(built.unit));
-    q.set("value", built.numeric ? Json::number(built.value) : Json::string(built.text));
-    q.set("uncertainty", built.uncertainty);
-    q.set("evaluatorInput", Json::string(built.evaluatorInput));
-    if (!built.offset.empty()) q.set("offset", Json::string(built.offset));
-    if (Json keys = keyArray(nsrKeys); keys.size() > 0) q.set("nsrKeys", std::move(keys));
+    // Sized once: quantities are most of a document's objects.
+    q.members().reserve(3 + !built.unit.empty() + !built.offset.empty() + (keys.size() > 0));
+    if (!built.unit.empty()) q.set("unit", Json::string(std::move(built.unit)));
+    q.set("value", built.numeric ? Json::number(built.value) : Json::string(std::move(built.text)));
+    q.set("uncertainty", std::move(built.uncertainty));
+    q.set("evaluatorInput", Json::string(std::move(built.evaluatorInput)));
+    if (!built.offset.empty()) q.set("offset", Json::string(std::move(built.offset)));
+    if (keys.size() > 0) q.set("nsrKeys", std::move(keys));
     return q;
 }
 

@@ -38,7 +38,7 @@ Built buildQuantity(const EnsdfItem& item, Unit unit, std::string_view unitText,
 
 // The JSON quantity object of a built quantity: "unit", "value", "uncertainty",
 // "evaluatorInput", "offset", "nsrKeys" (keys split with keyArray), each as present.
-Json quantityObject(const Built& built, std::string_view nsrKeys);
+Json quantityObject(Built built, std::string_view nsrKeys);
 
 // Absolute uncertainty that the ENSDF digits `unc` stand for, applied to the last digit of `valueText`.
 double scaleUncertainty(std::string_view valueText, std::string_view unc);
