@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <iosfwd>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -79,10 +80,14 @@ public:
     static Json parseFile(const std::string& path);
     static std::string formatNumber(double x);
     std::string dump(int indent = 4) const;
+    // Writes the same bytes as dump(indent) to `out`, a block at a time, so that a large document
+    // is never held whole as text. Stream errors are left in `out`'s state for the caller.
+    void dump(std::ostream& out, int indent = 4) const;
     void dumpTo(std::string& out, int indent, int depth) const;
 
 private:
     friend class JsonParser;
+    friend class JsonWriter;
 
     // The sequence storage: the items of an array or the members of an object, made on first
     // use. A writable sequence asked of a value of another kind is an empty spare that is not

@@ -1,6 +1,9 @@
 #include "json/JsonParser.h"
 
+#include <algorithm>
+#include <bit>
 #include <charconv>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -23,6 +26,54 @@ int hexValue(char c) {
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
+}
+
+// Reads the usual number, a plain decimal of at most 15 digits, starting at p, and converts it
+// exactly: its digits and the power of ten are both exact doubles, so one division gives the
+// correctly rounded value. Returns the end of its text, or null (leaving x alone) when the number
+// is of another form.
+const char* plainDecimal(const char* p, const char* end, double& x) {
+    static constexpr double powersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                             1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    const bool negative = p < end && *p == '-';
+    if (negative) ++p;
+    std::uint64_t digits = 0;  // wraps harmlessly for long texts, which are refused below
+    const char* const first = p;
+    while (p < end && isDigit(*p)) digits = digits * 10 + static_cast<unsigned>(*p++ - '0');
+    if (p == first) return nullptr;
+    std::ptrdiff_t count = p - first;
+    std::ptrdiff_t fraction = 0;
+    if (p < end && *p == '.') {
+        const char* const point = ++p;
+        while (p < end && isDigit(*p)) digits = digits * 10 + static_cast<unsigned>(*p++ - '0');
+        fraction = p - point;
+        if (fraction == 0) return nullptr;
+        count += fraction;
+    }
+    if ((p < end && isNumberChar(*p)) || count > 15) return nullptr;
+    const double value = static_cast<double>(digits) / powersOfTen[fraction];
+    x = negative ? -value : value;
+    return p;
+}
+
+// The first quote or backslash in [p, end), or end. Eight bytes at a time where the byte order
+// allows: a byte equal to b makes (w ^ b...b) have a zero byte, found by the borrow test.
+const char* findQuoteOrBackslash(const char* p, const char* end) {
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr std::uint64_t ones = 0x0101010101010101;
+        constexpr std::uint64_t highs = 0x8080808080808080;
+        auto zeroBytes = [](std::uint64_t w) { return (w - ones) & ~w & highs; };
+        while (end - p >= 8) {
+            std::uint64_t w = 0;
+            std::memcpy(&w, p, 8);
+            const std::uint64_t hits = zeroBytes(w ^ (ones * '"')) | zeroBytes(w ^ (ones * '\\'));
+            if (hits) return p + std::countr_zero(hits) / 8;  // the lowest hit is never a false one
+            p += 8;
+        }
+    }
+    while (p < end && *p != '"' && *p != '\\') ++p;
+    return p;
 }
 
 void appendUtf8(std::string& out, unsigned cp) {
@@ -61,7 +112,17 @@ void JsonParser::fail(std::string_view message) const {
 }
 
 void JsonParser::skipWhite() {
-    while (pos_ < text_.size() && isWhite(text_[pos_])) ++pos_;
+    const char* p = text_.data() + pos_;
+    const char* const end = text_.data() + text_.size();
+    for (;;) {
+        // Indented text is mostly runs of blanks: take them eight at a time.
+        constexpr std::uint64_t eightBlanks = 0x2020202020202020;
+        std::uint64_t word = 0;
+        while (end - p >= 8 && (std::memcpy(&word, p, 8), word == eightBlanks)) p += 8;
+        if (p == end || !isWhite(*p)) break;
+        ++p;
+    }
+    pos_ = static_cast<std::size_t>(p - text_.data());
 }
 
 Json JsonParser::parseDocument() {
@@ -123,21 +184,29 @@ void JsonParser::parseValue(Json& out) {
 }
 
 void JsonParser::parseNumber(Json& out) {
-    std::size_t start = pos_;
-    if (text_[pos_] == '-') ++pos_;
-    while (pos_ < text_.size() && isNumberChar(text_[pos_])) ++pos_;
+    const char* const first = text_.data() + pos_;
+    const char* const end = text_.data() + text_.size();
     out.kind_ = Json::Kind::Number;
-    out.text_.assign(text_.data() + start, pos_ - start);
-    const char* first = out.text_.data();
-    const char* last = first + out.text_.size();
     double x = 0.0;
-    auto [ptr, ec] = std::from_chars(first, last, x);
-    if (ec != std::errc()) {
-        // Overflow, underflow and malformed lexemes: the C conversion's result is the one kept.
-        x = std::strtod(out.text_.c_str(), nullptr);
+    const char* last = plainDecimal(first, end, x);
+    if (!last) {
+        last = first + 1;  // the sign or first digit
+        while (last < end && isNumberChar(*last)) ++last;
+        if (std::from_chars(first, last, x).ec != std::errc()) {
+            // Overflow, underflow and malformed lexemes: the C conversion's result is the one kept.
+            x = std::strtod(std::string(first, last).c_str(), nullptr);
+        }
     }
-    (void)ptr;
+    out.text_.assign(first, static_cast<std::size_t>(last - first));
     out.number_ = x;
+    pos_ = static_cast<std::size_t>(last - text_.data());
+}
+
+std::size_t JsonParser::sizeHint(std::vector<std::size_t>& hints) {
+    const auto level = static_cast<std::size_t>(depth_);
+    if (hints.size() <= level) hints.resize(level + 1, 0);
+    // Capped, so that a long list does not make its small neighbours reserve as much.
+    return std::min<std::size_t>(hints[level], 64);
 }
 
 void JsonParser::parseObject(Json& out) {
@@ -153,11 +222,11 @@ void JsonParser::parseObject(Json& out) {
     auto* members = new Json::Members();
     out.seq_ = members;
     out.seqKind_ = Json::Seq::Members;
+    members->reserve(sizeHint(memberHints_));
     for (;;) {
         skipWhite();
         if (pos_ >= text_.size() || text_[pos_] != '"') fail("object key expected");
-        members->emplace_back();
-        Json::Member& m = members->back();
+        Json::Member& m = members->emplace_back();
         parseStringInto(m.first);
         skipWhite();
         if (pos_ >= text_.size() || text_[pos_] != ':') fail("':' expected");
@@ -177,6 +246,8 @@ void JsonParser::parseObject(Json& out) {
         }
         fail("',' or '}' expected");
     }
+    if (members->size() != members->capacity()) members->shrink_to_fit();
+    memberHints_[static_cast<std::size_t>(depth_)] = members->size();
     --depth_;
 }
 
@@ -193,9 +264,9 @@ void JsonParser::parseArray(Json& out) {
     auto* items = new Json::Items();
     out.seq_ = items;
     out.seqKind_ = Json::Seq::Items;
+    items->reserve(sizeHint(itemHints_));
     for (;;) {
-        items->emplace_back();
-        parseValue(items->back());
+        parseValue(items->emplace_back());
         skipWhite();
         if (pos_ < text_.size()) {
             char c = text_[pos_];
@@ -210,6 +281,8 @@ void JsonParser::parseArray(Json& out) {
         }
         fail("',' or ']' expected");
     }
+    if (items->size() != items->capacity()) items->shrink_to_fit();
+    itemHints_[static_cast<std::size_t>(depth_)] = items->size();
     --depth_;
 }
 
@@ -226,7 +299,7 @@ void JsonParser::parseStringInto(std::string& out) {
     // Plain runs are copied in one piece; only escapes are handled byte by byte.
     std::size_t runStart = pos_;
     for (;;) {
-        while (pos_ < size && data[pos_] != '"' && data[pos_] != '\\') ++pos_;
+        pos_ = static_cast<std::size_t>(findQuoteOrBackslash(data + pos_, data + size) - data);
         if (pos_ >= size) fail("unterminated string");
         out.append(data + runStart, pos_ - runStart);
         if (data[pos_] == '"') {

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "json/Json.h"
 
@@ -38,10 +39,16 @@ private:
     void parseArray(Json& out);
     void parseNumber(Json& out);
     void appendEscape(std::string& out);
+    std::size_t sizeHint(std::vector<std::size_t>& hints);
 
     std::string_view text_;
     std::size_t pos_ = 0;
     int depth_ = 0;
+    // Per nesting level, the size of the last object and array read there. Documents repeat
+    // records of one shape, so sequences are reserved at that size and usually neither grow nor
+    // need trimming.
+    std::vector<std::size_t> memberHints_;
+    std::vector<std::size_t> itemHints_;
 };
 
 }  // namespace ensdf

@@ -1,8 +1,10 @@
 // Writing Json trees as text, and the shortest round-trip text of a number.
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <ostream>
 #include <system_error>
 
 #include "json/Json.h"
@@ -10,11 +12,6 @@
 namespace ensdf {
 
 namespace {
-
-// Bytes that dumpString writes as an escape.
-bool needsEscape(unsigned char c) { return c < 0x20 || c == '"' || c == '\\'; }
-
-void appendPad(std::string& out, std::size_t count) { out.append(count, ' '); }
 
 // Mantissa digits and decimal exponent of the "%.*e" text with `precision` digits after the point.
 struct SciDigits {
@@ -24,7 +21,7 @@ struct SciDigits {
     bool roundTrips = false;
 };
 
-SciDigits sciDigits(double m, int precision) {
+SciDigits sciDigits(double m, int precision, bool checkRoundTrip) {
     char buf[64];
     SciDigits d;
     auto res = precision < 0 ? std::to_chars(buf, buf + sizeof buf, m, std::chars_format::scientific)
@@ -34,14 +31,21 @@ SciDigits sciDigits(double m, int precision) {
     for (; p < end && *p != 'e'; ++p) {
         if (*p != '.') d.digits[d.count++] = *p;
     }
-    double back = 0.0;
-    if (std::from_chars(buf, end, back).ec != std::errc()) {
-        *end = '\0';
-        back = std::strtod(buf, nullptr);  // subnormals, which from_chars may call out of range
+    if (checkRoundTrip) {
+        double back = 0.0;
+        if (std::from_chars(buf, end, back).ec != std::errc()) {
+            *end = '\0';
+            back = std::strtod(buf, nullptr);  // subnormals, which from_chars may call out of range
+        }
+        d.roundTrips = back == m;
     }
-    d.roundTrips = back == m;
     if (p < end) std::from_chars(p + 1 + (p[1] == '+' ? 1 : 0), end, d.exponent);
     return d;
+}
+
+bool sameText(const SciDigits& a, const SciDigits& b) {
+    return a.count == b.count && a.exponent == b.exponent &&
+           std::memcmp(a.digits, b.digits, static_cast<std::size_t>(a.count)) == 0;
 }
 
 }  // namespace
@@ -54,13 +58,17 @@ std::string Json::formatNumber(double x) {
     if (x < 0) out += '-';
     const double m = std::fabs(x);
 
-    // The shortest digits that read back bound the search from below: no shorter "%.*e" text
-    // can read back. The first precision from there whose correctly rounded text reads back wins.
-    SciDigits shortest = sciDigits(m, -1);
-    SciDigits d;
-    for (int p = shortest.count - 1; p <= 16; ++p) {
-        d = sciDigits(m, p);
-        if (d.roundTrips) break;
+    // The shortest digits that read back (they always do) bound the search from below: no
+    // shorter "%.*e" text can read back. The correctly rounded text of that length is nearly
+    // always those very digits, and then it is the answer; otherwise reading back decides, from
+    // that length on.
+    const SciDigits shortest = sciDigits(m, -1, false);
+    SciDigits d = sciDigits(m, shortest.count - 1, false);
+    if (!sameText(d, shortest)) {
+        for (int p = shortest.count - 1; p <= 16; ++p) {
+            d = sciDigits(m, p, true);
+            if (d.roundTrips) break;
+        }
     }
     int k = d.count;
     while (k > 1 && d.digits[k - 1] == '0') --k;
@@ -92,92 +100,276 @@ std::string Json::formatNumber(double x) {
     return out;
 }
 
-void dumpString(std::string& out, std::string_view text) {
+namespace {
+
+// For each byte, 0 when it is written as it is, else the letter of its escape ('u' for \u00XX).
+constexpr std::array<char, 256> escapeTable = [] {
+    std::array<char, 256> table{};
+    for (int c = 0; c < 0x20; ++c) table[static_cast<std::size_t>(c)] = 'u';
+    table['\b'] = 'b';
+    table['\t'] = 't';
+    table['\n'] = 'n';
+    table['\f'] = 'f';
+    table['\r'] = 'r';
+    table['"'] = '"';
+    table['\\'] = '\\';
+    return table;
+}();
+
+bool needsEscape(char c) { return escapeTable[static_cast<unsigned char>(c)] != 0; }
+
+// The index of the first byte of text that needs an escape, or text.size().
+std::size_t cleanPrefix(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && !needsEscape(text[i])) ++i;
+    return i;
+}
+
+// Writes the escape of byte c (one that needs one) into esc; returns its length.
+std::size_t escapeOf(char c, char (&esc)[6]) {
     static constexpr char hex[] = "0123456789abcdef";
-    out += '"';
-    const char* data = text.data();
-    const std::size_t size = text.size();
-    std::size_t runStart = 0;
-    for (std::size_t i = 0; i < size; ++i) {
-        const unsigned char c = static_cast<unsigned char>(data[i]);
-        if (!needsEscape(c)) continue;
-        out.append(data + runStart, i - runStart);
-        runStart = i + 1;
-        switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\b': out += "\\b"; break;
-            case '\t': out += "\\t"; break;
-            case '\n': out += "\\n"; break;
-            case '\f': out += "\\f"; break;
-            case '\r': out += "\\r"; break;
-            default: {
-                const char esc[6] = {'\\', 'u', '0', '0', hex[c >> 4], hex[c & 0xF]};
-                out.append(esc, 6);
-            }
-        }
+    const char letter = escapeTable[static_cast<unsigned char>(c)];
+    esc[0] = '\\';
+    esc[1] = letter;
+    if (letter != 'u') return 2;
+    const auto byte = static_cast<unsigned char>(c);
+    esc[2] = '0';
+    esc[3] = '0';
+    esc[4] = hex[byte >> 4];
+    esc[5] = hex[byte & 0xF];
+    return 6;
+}
+
+// Blanks of the indentation, copied in one piece for all but very deep or wide indents.
+constexpr std::size_t blankCount = 256;
+constexpr std::array<char, blankCount> blanks = [] {
+    std::array<char, blankCount> b{};
+    for (char& c : b) c = ' ';
+    return b;
+}();
+
+// Copies n bytes; pieces of up to 32 bytes, nearly all the writer copies, by two overlapping
+// fixed-size moves instead of a library call.
+inline void copyBytes(char* to, const char* from, std::size_t n) {
+    if (n > 32) {
+        std::memcpy(to, from, n);
+    } else if (n >= 16) {
+        std::memcpy(to, from, 16);
+        std::memcpy(to + n - 16, from + n - 16, 16);
+    } else if (n >= 8) {
+        std::memcpy(to, from, 8);
+        std::memcpy(to + n - 8, from + n - 8, 8);
+    } else if (n >= 4) {
+        std::memcpy(to, from, 4);
+        std::memcpy(to + n - 4, from + n - 4, 4);
+    } else if (n > 0) {
+        to[0] = from[0];
+        to[n / 2] = from[n / 2];
+        to[n - 1] = from[n - 1];
     }
-    out.append(data + runStart, size - runStart);
+}
+
+}  // namespace
+
+void dumpString(std::string& out, std::string_view text) {
+    out += '"';
+    std::size_t runStart = 0;
+    for (std::size_t i = cleanPrefix(text); i < text.size(); i += 1 + cleanPrefix(text.substr(i + 1))) {
+        out.append(text.data() + runStart, i - runStart);
+        char esc[6];
+        out.append(esc, escapeOf(text[i], esc));
+        runStart = i + 1;
+    }
+    out.append(text.data() + runStart, text.size() - runStart);
     out += '"';
 }
 
-void Json::dumpTo(std::string& out, int indent, int depth) const {
-    if (indent < 0) indent = 0;
-    if (depth < 0) depth = 0;
-    switch (kind_) {
-        case Kind::Null: out += "null"; return;
-        case Kind::Bool: out += boolean_ ? "true" : "false"; return;
-        case Kind::Number:
-            if (!text_.empty()) out += text_;
-            else out += formatNumber(number_);
+// Formats a tree into a fixed block that is handed on whenever it fills: appended to a string,
+// or written to a stream so that a large document is never held whole as text. Small pieces are
+// copied straight into the block, which is what makes writing cheap.
+class JsonWriter {
+public:
+    JsonWriter(std::string& text, int indent) : text_(&text), indent_(indentOf(indent)) {}
+    JsonWriter(std::ostream& stream, int indent) : stream_(&stream), indent_(indentOf(indent)) {}
+    JsonWriter(const JsonWriter&) = delete;
+    JsonWriter& operator=(const JsonWriter&) = delete;
+
+    void value(const Json& j, std::size_t depth);
+    void finish() { flush(); }
+
+private:
+    static constexpr std::size_t blockSize = 64 * 1024;
+
+    static std::size_t indentOf(int indent) { return indent > 0 ? static_cast<std::size_t>(indent) : 0; }
+
+    std::size_t room() const { return static_cast<std::size_t>(blockEnd() - cur_); }
+    const char* blockEnd() const { return block_ + blockSize; }
+
+    void flush() {
+        const auto n = static_cast<std::size_t>(cur_ - block_);
+        if (n == 0) return;
+        deliver(block_, n);
+        cur_ = block_;
+    }
+
+    void deliver(const char* data, std::size_t n) {
+        if (text_) text_->append(data, n);
+        else stream_->write(data, static_cast<std::streamsize>(n));
+    }
+
+    void write(const char* data, std::size_t n) {
+        if (n <= room()) {
+            copyBytes(cur_, data, n);
+            cur_ += n;
             return;
-        case Kind::String: dumpString(out, text_); return;
+        }
+        flush();
+        if (n >= blockSize) deliver(data, n);  // too long for the block: handed on as it is
+        else {
+            std::memcpy(cur_, data, n);
+            cur_ += n;
+        }
+    }
+
+    void put(char c) {
+        if (cur_ == blockEnd()) flush();
+        *cur_++ = c;
+    }
+
+    void string(std::string_view text);
+    void key(std::string_view key);
+    void lineBreak(bool comma, std::size_t pad);
+
+    char block_[blockSize];
+    char* cur_ = block_;
+    std::string* text_ = nullptr;
+    std::ostream* stream_ = nullptr;
+    std::size_t indent_;
+};
+
+void JsonWriter::string(std::string_view text) {
+    std::size_t clean = cleanPrefix(text);
+    if (clean == text.size() && text.size() + 2 <= room()) {
+        *cur_++ = '"';
+        copyBytes(cur_, text.data(), text.size());
+        cur_ += text.size();
+        *cur_++ = '"';
+        return;
+    }
+    put('"');
+    std::size_t runStart = 0;
+    for (std::size_t i = clean; i < text.size(); i += 1 + cleanPrefix(text.substr(i + 1))) {
+        write(text.data() + runStart, i - runStart);
+        char esc[6];
+        write(esc, escapeOf(text[i], esc));
+        runStart = i + 1;
+    }
+    write(text.data() + runStart, text.size() - runStart);
+    put('"');
+}
+
+// Writes `"key": ` in one copy when the key needs no escape, as keys almost never do.
+void JsonWriter::key(std::string_view key) {
+    if (key.size() + 4 <= room() && cleanPrefix(key) == key.size()) {
+        *cur_++ = '"';
+        copyBytes(cur_, key.data(), key.size());
+        cur_ += key.size();
+        std::memcpy(cur_, "\": ", 3);
+        cur_ += 3;
+        return;
+    }
+    string(key);
+    write(": ", 2);
+}
+
+// Ends a line (after a comma when asked) and indents the next one by pad blanks.
+void JsonWriter::lineBreak(bool comma, std::size_t pad) {
+    if (pad + 2 <= room() && pad <= blankCount) {
+        if (comma) *cur_++ = ',';
+        *cur_++ = '\n';
+        copyBytes(cur_, blanks.data(), pad);
+        cur_ += pad;
+        return;
+    }
+    if (comma) put(',');
+    put('\n');
+    for (; pad > blankCount; pad -= blankCount) write(blanks.data(), blankCount);
+    write(blanks.data(), pad);
+}
+
+void JsonWriter::value(const Json& j, std::size_t depth) {
+    using Kind = Json::Kind;
+    switch (j.kind_) {
+        case Kind::Null: write("null", 4); return;
+        case Kind::Bool:
+            if (j.boolean_) write("true", 4);
+            else write("false", 5);
+            return;
+        case Kind::Number:
+            if (!j.text_.empty()) {
+                write(j.text_.data(), j.text_.size());
+            } else {
+                const std::string text = Json::formatNumber(j.number_);
+                write(text.data(), text.size());
+            }
+            return;
+        case Kind::String: string(j.text_); return;
         case Kind::Object: {
-            const Members* found = memberContent();
-            if (!found || found->empty()) {
-                out += "{}";
+            const Json::Members* ms = j.memberContent();
+            if (!ms || ms->empty()) {
+                write("{}", 2);
                 return;
             }
-            const Members& ms = *found;
-            const std::size_t pad = static_cast<std::size_t>(indent) * static_cast<std::size_t>(depth + 1);
-            out += "{\n";
-            for (std::size_t i = 0; i < ms.size(); ++i) {
-                appendPad(out, pad);
-                dumpString(out, ms[i].first);
-                out += ": ";
-                ms[i].second.dumpTo(out, indent, depth + 1);
-                out += i + 1 < ms.size() ? ",\n" : "\n";
+            const std::size_t pad = indent_ * (depth + 1);
+            put('{');
+            bool comma = false;
+            for (const Json::Member& m : *ms) {
+                lineBreak(comma, pad);
+                comma = true;
+                key(m.first);
+                value(m.second, depth + 1);
             }
-            appendPad(out, pad - static_cast<std::size_t>(indent));
-            out += '}';
+            lineBreak(false, pad - indent_);
+            put('}');
             return;
         }
         case Kind::Array: {
-            const Items* found = content();
-            if (!found || found->empty()) {
-                out += "[]";
+            const Json::Items* is = j.content();
+            if (!is || is->empty()) {
+                write("[]", 2);
                 return;
             }
-            const Items& is = *found;
-            const std::size_t pad = static_cast<std::size_t>(indent) * static_cast<std::size_t>(depth + 1);
-            out += "[\n";
-            for (std::size_t i = 0; i < is.size(); ++i) {
-                appendPad(out, pad);
-                is[i].dumpTo(out, indent, depth + 1);
-                out += i + 1 < is.size() ? ",\n" : "\n";
+            const std::size_t pad = indent_ * (depth + 1);
+            put('[');
+            bool comma = false;
+            for (const Json& item : *is) {
+                lineBreak(comma, pad);
+                comma = true;
+                value(item, depth + 1);
             }
-            appendPad(out, pad - static_cast<std::size_t>(indent));
-            out += ']';
+            lineBreak(false, pad - indent_);
+            put(']');
             return;
         }
     }
+}
+
+void Json::dumpTo(std::string& out, int indent, int depth) const {
+    JsonWriter writer(out, indent);
+    writer.value(*this, depth > 0 ? static_cast<std::size_t>(depth) : 0);
+    writer.finish();
 }
 
 std::string Json::dump(int indent) const {
     std::string out;
-    out.reserve(4096);
     dumpTo(out, indent, 0);
     return out;
+}
+
+void Json::dump(std::ostream& out, int indent) const {
+    JsonWriter writer(out, indent);
+    writer.value(*this, 0);
+    writer.finish();
 }
 
 }  // namespace ensdf

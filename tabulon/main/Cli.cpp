@@ -3,6 +3,7 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <random>
 #include <stdexcept>
@@ -101,10 +102,10 @@ ScanResult scanArguments(int argc, char** argv) {
     return result;
 }
 
-// Writes text over `path` so that a failed run never leaves a truncated file in place of a good
-// one: the text goes to a fresh file in the same folder, which is then renamed over the target.
-// Targets that are not regular files (a device, a pipe) are written directly.
-bool writeFileSafely(const std::string& path, const std::string& text) {
+// Writes over `path` so that a failed run never leaves a truncated file in place of a good one:
+// `write` fills a fresh file in the same folder, which is then renamed over the target. Targets
+// that are not regular files (a device, a pipe) are written directly.
+bool writeFileSafely(const std::string& path, const std::function<void(std::ostream&)>& write) {
     namespace fs = std::filesystem;
     std::error_code ec;
     fs::path target(path);
@@ -112,7 +113,7 @@ bool writeFileSafely(const std::string& path, const std::string& text) {
     if (fs::exists(status) && !fs::is_regular_file(status)) {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         if (!out) return false;
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
+        write(out);
         out.flush();
         return static_cast<bool>(out);
     }
@@ -133,14 +134,17 @@ bool writeFileSafely(const std::string& path, const std::string& text) {
         if (!fs::exists(temp, ec)) break;
     }
     bool written = false;
-    {
+    try {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
         if (!out) return false;
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
+        write(out);
         out.flush();
         written = static_cast<bool>(out);
         out.close();
         written = written && !out.fail();
+    } catch (...) {
+        fs::remove(temp, ec);  // no half-written temporary left behind
+        throw;
     }
     if (written && fs::exists(status)) {
         // Keep the permissions of the file being replaced.
@@ -157,13 +161,13 @@ bool writeFileSafely(const std::string& path, const std::string& text) {
 // Writes the document to the output file or standard output; false (after the message) when the
 // file cannot be written.
 bool writeDocument(const CliOptions& o, const Json& document) {
-    const std::string text = document.dump(4);
+    // Written as it is formatted: a large document is never held whole as text.
     if (o.outputPath.empty()) {
-        std::cout.write(text.data(), static_cast<std::streamsize>(text.size()));
+        document.dump(std::cout, 4);
         std::cout.flush();
         return true;
     }
-    if (!writeFileSafely(o.outputPath, text)) {
+    if (!writeFileSafely(o.outputPath, [&document](std::ostream& out) { document.dump(out, 4); })) {
         std::cerr << "cannot write " << o.outputPath << '\n';
         return false;
     }

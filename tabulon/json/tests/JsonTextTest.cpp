@@ -2,11 +2,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <limits>
+#include <random>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "json/Json.h"
 #include "json/JsonParser.h"
@@ -135,6 +141,53 @@ TEST(JsonText, FormatNumberReadsBack) {
         x *= 1.4142135623730951;
         const std::string text = Json::formatNumber(x);
         ASSERT_EQ(Json::parse(text).asNumber(), x) << text;
+    }
+}
+
+// The significant digits of the first "%.*e" text that reads back, as the plain rule finds them
+// by trying each precision in turn.
+std::string plainRuleDigits(double m) {
+    char buf[64];
+    for (int p = 0; p <= 16; ++p) {
+        std::snprintf(buf, sizeof buf, "%.*e", p, m);
+        if (std::strtod(buf, nullptr) == m) break;
+    }
+    std::string digits;
+    for (const char* c = buf; *c != 'e'; ++c)
+        if (*c != '.') digits += *c;
+    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+    return digits;
+}
+
+// The significant digits of a formatNumber text.
+std::string textDigits(const std::string& text) {
+    std::string digits;
+    for (char c : text.substr(0, text.find('e')))
+        if (c >= '0' && c <= '9' && !(digits.empty() && c == '0')) digits += c;
+    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+    return digits;
+}
+
+TEST(JsonText, FormatNumberTakesTheDigitsOfTheFirstPrecisionThatReadsBack) {
+    // Random bit patterns, and powers of two with their neighbours, where the doubles that read
+    // back lie unevenly around the value and the shortest digits need not be the rounded ones.
+    std::vector<double> values;
+    std::mt19937_64 random(20261213);
+    while (values.size() < 10000) {
+        const std::uint64_t bits = random();
+        double x = 0;
+        std::memcpy(&x, &bits, sizeof x);
+        if (std::isfinite(x) && x != 0) values.push_back(std::fabs(x));
+    }
+    for (int e = -1074; e <= 1023; ++e) {
+        const double x = std::ldexp(1.0, e);
+        values.insert(values.end(), {x, std::nextafter(x, 0.0), std::nextafter(x, HUGE_VAL)});
+    }
+    for (double x : values) {
+        if (!std::isfinite(x) || x == 0) continue;
+        const std::string text = Json::formatNumber(x);
+        ASSERT_EQ(std::strtod(text.c_str(), nullptr), x) << text;
+        ASSERT_EQ(textDigits(text), plainRuleDigits(x)) << text;
     }
 }
 
