@@ -2,8 +2,10 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <ostream>
 #include <system_error>
 
@@ -48,6 +50,32 @@ bool sameText(const SciDigits& a, const SciDigits& b) {
            std::memcmp(a.digits, b.digits, static_cast<std::size_t>(a.count)) == 0;
 }
 
+// Most numbers have a short decimal form. A normal double is read back from at most one
+// decimal of 15 significant digits or fewer (two such decimals lie further apart than the doubles
+// that round to one value), so when one is found it holds the digits of the first precision that
+// reads back. It is searched for by scaling with exact powers of ten: a digit count below 2^53
+// divided by an exact power of ten gives the correctly rounded value, just as reading it does.
+void shortDecimal(double m, SciDigits& d) {
+    static constexpr double powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    constexpr double limit = 1e15;  // 15 digits at most
+    if (!(m >= 1e-7 && m < limit)) return;
+    for (int j = 0; j < static_cast<int>(std::size(powers)); ++j) {
+        const double power = powers[j];
+        const double scaled = m * power;
+        if (scaled >= limit) return;
+        const double n = std::nearbyint(scaled);
+        if (n / power != m) continue;
+        char buf[24];
+        const char* end = std::to_chars(buf, buf + sizeof buf, static_cast<std::uint64_t>(n)).ptr;
+        d.count = static_cast<int>(end - buf);
+        std::memcpy(d.digits, buf, static_cast<std::size_t>(d.count));
+        d.exponent = d.count - 1 - j;
+        d.roundTrips = true;
+        return;
+    }
+}
+
 }  // namespace
 
 std::string Json::formatNumber(double x) {
@@ -58,16 +86,19 @@ std::string Json::formatNumber(double x) {
     if (x < 0) out += '-';
     const double m = std::fabs(x);
 
-    // The shortest digits that read back (they always do) bound the search from below: no
-    // shorter "%.*e" text can read back. The correctly rounded text of that length is nearly
-    // always those very digits, and then it is the answer; otherwise reading back decides, from
-    // that length on.
-    const SciDigits shortest = sciDigits(m, -1, false);
-    SciDigits d = sciDigits(m, shortest.count - 1, false);
-    if (!sameText(d, shortest)) {
-        for (int p = shortest.count - 1; p <= 16; ++p) {
-            d = sciDigits(m, p, true);
-            if (d.roundTrips) break;
+    SciDigits d;
+    shortDecimal(m, d);
+    if (!d.roundTrips) {
+        // The shortest digits that read back (they always do) bound the search from below: no
+        // shorter "%.*e" text can read back. The correctly rounded text of that length is nearly
+        // always those very digits, and then it is the answer; otherwise reading back decides.
+        const SciDigits shortest = sciDigits(m, -1, false);
+        d = sciDigits(m, shortest.count - 1, false);
+        if (!sameText(d, shortest)) {
+            for (int p = shortest.count - 1; p <= 16; ++p) {
+                d = sciDigits(m, p, true);
+                if (d.roundTrips) break;
+            }
         }
     }
     int k = d.count;

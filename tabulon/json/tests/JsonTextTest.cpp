@@ -179,6 +179,17 @@ TEST(JsonText, FormatNumberTakesTheDigitsOfTheFirstPrecisionThatReadsBack) {
         std::memcpy(&x, &bits, sizeof x);
         if (std::isfinite(x) && x != 0) values.push_back(std::fabs(x));
     }
+    // Short decimals, of every digit count up to 17 and a spread of exponents, and their
+    // neighbouring doubles.
+    while (values.size() < 30000) {
+        const int digits = static_cast<int>(random() % 17) + 1;
+        std::string text;
+        for (int i = 0; i < digits; ++i) text += static_cast<char>('0' + random() % 10);
+        text += "e" + std::to_string(static_cast<int>(random() % 40) - 25);
+        const double x = std::strtod(text.c_str(), nullptr);
+        values.insert(values.end(), {x, std::nextafter(x, 0.0), std::nextafter(x, HUGE_VAL)});
+    }
+    values.insert(values.end(), {1e-7, 999999999999999, 1e15, 0.1, 0.3, 2.675, 1.005, 9007199254740993.0});
     for (int e = -1074; e <= 1023; ++e) {
         const double x = std::ldexp(1.0, e);
         values.insert(values.end(), {x, std::nextafter(x, 0.0), std::nextafter(x, HUGE_VAL)});
