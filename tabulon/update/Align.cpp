@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <span>
+#include <string>
+#include <vector>
 
 #include "update/Updater.h"
 
@@ -49,10 +52,21 @@ std::vector<std::pair<std::size_t, std::size_t>> lcsPairs(const std::vector<std:
             out.push_back(ids.emplace(key, static_cast<std::uint32_t>(ids.size())).first->second);
         return out;
     };
-    const std::vector<std::uint32_t> a = intern(keysA);
-    const std::vector<std::uint32_t> b = intern(keysB);
+    const std::vector<std::uint32_t> allA = intern(keysA);
+    const std::vector<std::uint32_t> allB = intern(keysB);
+    // The walk pairs a common beginning key by key before it looks at the table, so the table is
+    // only needed after it: an edit that keeps the keys costs no table at all.
+    std::vector<std::pair<std::size_t, std::size_t>> pairs;
+    std::size_t first = 0;
+    while (first < allA.size() && first < allB.size() && allA[first] == allB[first]) {
+        pairs.emplace_back(first, first);
+        ++first;
+    }
+    const std::span<const std::uint32_t> a = std::span(allA).subspan(first);
+    const std::span<const std::uint32_t> b = std::span(allB).subspan(first);
     const std::size_t n = a.size();
     const std::size_t m = b.size();
+    if (n == 0 || m == 0) return pairs;
     const std::size_t words = m / 64 + 1;
     std::vector<std::uint64_t> bits((n + 1) * words, 0);  // row n is all zero
     std::vector<std::uint32_t> next(m + 1, 0), cur(m + 1, 0);
@@ -73,11 +87,10 @@ std::vector<std::pair<std::size_t, std::size_t>> lcsPairs(const std::vector<std:
         for (++w; w < words; ++w) total += static_cast<std::size_t>(std::popcount(row[w]));
         return total;
     };
-    std::vector<std::pair<std::size_t, std::size_t>> pairs;
     std::size_t i = 0, j = 0;
     while (i < n && j < m) {
         if (a[i] == b[j]) {
-            pairs.emplace_back(i, j);
+            pairs.emplace_back(first + i, first + j);
             ++i;
             ++j;
         } else if (value(i + 1, j) < value(i, j + 1)) {
