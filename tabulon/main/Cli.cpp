@@ -165,6 +165,11 @@ bool writeDocument(const CliOptions& o, const Json& document) {
     if (o.outputPath.empty()) {
         document.dump(std::cout, 4);
         std::cout.flush();
+        if (!std::cout) {
+            // A full disk or a closed pipe: the document is incomplete, which must not pass as success.
+            std::cerr << "cannot write standard output\n";
+            return false;
+        }
         return true;
     }
     if (!writeFileSafely(o.outputPath, [&document](std::ostream& out) { document.dump(out, 4); })) {

@@ -116,6 +116,21 @@ TEST_F(Cli, UsageAndBadCommandLines) {
     EXPECT_FALSE(fs::exists(dir_ / "out.json"));
 }
 
+TEST_F(Cli, DocumentThatCannotBeWrittenIsAnError) {
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this machine";
+    // Standard output on a full device: the document is lost, so no summary and exit code 1.
+    const std::string command = "cd '" + dir_.string() + "' && '" + std::string(TABULON_EXE) +
+                                "' edited.ens >/dev/full 2>stderr.txt";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(readFile(dir_ / "stderr.txt"), "cannot write standard output\n");
+    // The same device named as the output file.
+    const Result r = run("edited.ens -o /dev/full");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err, "cannot write /dev/full\n");
+}
+
 TEST_F(Cli, UpdateWritesUnchangedBaseBackByteForByte) {
     Result r = run("edited.ens --base base.json");
     EXPECT_EQ(r.code, 0);
