@@ -48,6 +48,12 @@ Json& ensureObject(Json& object, std::string_view key);
 // Structural equality: kinds, member order and keys, number texts, strings.
 bool sameJson(const Json& a, const Json& b);
 
+// The pairs (index in a, index in b) of the longest common subsequence of two key sequences,
+// walked from the start: equal keys pair; otherwise a key of b is skipped only when that keeps a
+// strictly longer subsequence than skipping the key of a.
+std::vector<std::pair<std::size_t, std::size_t>> lcsPairs(const std::vector<std::string>& keysA,
+                                                          const std::vector<std::string>& keysB);
+
 // Comment keys and table helpers.
 std::string commentKey(const EnsdfComment& comment);
 std::string looseCommentKey(const EnsdfComment& comment);

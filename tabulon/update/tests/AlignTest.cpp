@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "ensdf/CardReader.h"
 #include "update/Updater.h"
 #include "update/tests/TestSupport.h"
@@ -127,6 +133,51 @@ TEST(Align, GapsPairOnlyWhenEquallyLong) {
     const Aligned a = alignCards(base, mod);
     EXPECT_EQ(a.baseMatch, (std::vector<std::ptrdiff_t>{0, 1, -1, 4}));
     EXPECT_EQ(a.count, 3u);
+}
+
+// The walk over the whole table, as the pairing rule states it, for comparison.
+std::vector<std::pair<std::size_t, std::size_t>> walkWholeTable(const std::vector<std::string>& a,
+                                                                const std::vector<std::string>& b) {
+    std::vector<std::vector<std::size_t>> L(a.size() + 1, std::vector<std::size_t>(b.size() + 1, 0));
+    for (std::size_t i = a.size(); i-- > 0;)
+        for (std::size_t j = b.size(); j-- > 0;)
+            L[i][j] = a[i] == b[j] ? L[i + 1][j + 1] + 1 : std::max(L[i + 1][j], L[i][j + 1]);
+    std::vector<std::pair<std::size_t, std::size_t>> pairs;
+    std::size_t i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (a[i] == b[j]) {
+            pairs.emplace_back(i++, j++);
+        } else if (L[i + 1][j] < L[i][j + 1]) {
+            ++j;
+        } else {
+            ++i;
+        }
+    }
+    return pairs;
+}
+
+TEST(Align, SubsequenceWalkMatchesTheWholeTable) {
+    // Few distinct keys make many ties; edits keep a common beginning and end of varying length,
+    // as edited files do, including sequences that are all beginning, all end, or empty.
+    std::mt19937 random(7);
+    auto key = [&random] { return std::string(1, static_cast<char>('a' + random() % 3)); };
+    for (int round = 0; round < 3000; ++round) {
+        std::vector<std::string> a;
+        const std::size_t length = random() % 12;
+        for (std::size_t k = 0; k < length; ++k) a.push_back(key());
+        std::vector<std::string> b = a;
+        const int edits = static_cast<int>(random() % 4);
+        for (int e = 0; e < edits; ++e) {
+            const std::size_t at = b.empty() ? 0 : random() % (b.size() + 1);
+            switch (random() % 3) {
+                case 0: b.insert(b.begin() + static_cast<std::ptrdiff_t>(at), key()); break;
+                case 1: if (at < b.size()) b.erase(b.begin() + static_cast<std::ptrdiff_t>(at)); break;
+                default: if (at < b.size()) b[at] = key(); break;
+            }
+        }
+        if (round % 2 == 1) std::swap(a, b);
+        ASSERT_EQ(lcsPairs(a, b), walkWholeTable(a, b)) << "round " << round;
+    }
 }
 
 TEST(Align, LargeSchemesStayFast) {
