@@ -7,8 +7,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <system_error>
 #include <string>
+#include <system_error>
 #include <utility>
 
 #include "ensdf/CardWriter.h"
