@@ -158,26 +158,24 @@ inline std::string ecsumTransition(int index, int points) {
                     "   M1         " + fmt("%.2f", emax) + " (20)    0.02 (1)\n\n"
                     "Continuum (radiative capture)\n"
                     "    E(keV)   dN/dE(1/keV)   unc.\n";
-    const double c = 6.0 * 0.0001 / (emax * emax * emax);
-    for (int k = 0; k < points; ++k) {
-        const double e = step * k, v = c * e * (emax - e);
-        char row[96];
-        std::snprintf(row, sizeof row, "%10.3f   %.6e   %.6e\n", e, v, 0.02 * v);
-        s += row;
-    }
+    // Rows of a parabola over [0, emax] whose integral is `intensity` (a fraction: 0.0001 is 0.01 %).
+    auto appendParabola = [&](double intensity) {
+        const double c = 6.0 * intensity / (emax * emax * emax);
+        for (int k = 0; k < points; ++k) {
+            const double e = step * k, v = c * e * (emax - e);
+            char row[96];
+            std::snprintf(row, sizeof row, "%10.3f   %.6e   %.6e\n", e, v, 0.02 * v);
+            s += row;
+        }
+    };
+    appendParabola(0.0001);
     s += "\nInternal bremsstrahlung photon spectrum\n"
          "Maximum photon energy: " + fmt("%.2f", emax) + " (20) keV\n"
          "Mean photon energy: " + fmt("%.2f", emax / 2) + " (20) keV\n"
          "Photon intensity: 0.0012 (1) %\n"
          "Energy step: " + fmt("%g", step) + " keV\n"
          "    E(keV)   dN/dE(1/keV)   unc.\n";
-    const double ci = 6.0 * 0.000012 / (emax * emax * emax);
-    for (int k = 0; k < points; ++k) {
-        const double e = step * k, v = ci * e * (emax - e);
-        char row[96];
-        std::snprintf(row, sizeof row, "%10.3f   %.6e   %.6e\n", e, v, 0.02 * v);
-        s += row;
-    }
+    appendParabola(0.000012);
     return s;
 }
 

@@ -55,15 +55,16 @@ bool sameText(const SciDigits& a, const SciDigits& b) {
 // that round to one value), so when one is found it holds the digits of the first precision that
 // reads back. It is searched for by scaling with exact powers of ten: a digit count below 2^53
 // divided by an exact power of ten gives the correctly rounded value, just as reading it does.
-void shortDecimal(double m, SciDigits& d) {
+// False, with d untouched, when there is none in reach.
+bool shortDecimal(double m, SciDigits& d) {
     static constexpr double powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     constexpr double limit = 1e15;  // 15 digits at most
-    if (!(m >= 1e-7 && m < limit)) return;
+    if (!(m >= 1e-7 && m < limit)) return false;
     for (int j = 0; j < static_cast<int>(std::size(powers)); ++j) {
         const double power = powers[j];
         const double scaled = m * power;
-        if (scaled >= limit) return;
+        if (scaled >= limit) return false;
         const double n = std::nearbyint(scaled);
         if (n / power != m) continue;
         char buf[24];
@@ -71,9 +72,9 @@ void shortDecimal(double m, SciDigits& d) {
         d.count = static_cast<int>(end - buf);
         std::memcpy(d.digits, buf, static_cast<std::size_t>(d.count));
         d.exponent = d.count - 1 - j;
-        d.roundTrips = true;
-        return;
+        return true;
     }
+    return false;
 }
 
 }  // namespace
@@ -87,8 +88,7 @@ std::string Json::formatNumber(double x) {
     const double m = std::fabs(x);
 
     SciDigits d;
-    shortDecimal(m, d);
-    if (!d.roundTrips) {
+    if (!shortDecimal(m, d)) {
         // The shortest digits that read back (they always do) bound the search from below: no
         // shorter "%.*e" text can read back. The correctly rounded text of that length is nearly
         // always those very digits, and then it is the answer; otherwise reading back decides.
