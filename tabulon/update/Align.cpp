@@ -1,11 +1,7 @@
 // Pairing the records of the rendered base data set with those of the edited file.
 
-#include <algorithm>
-#include <bit>
-#include <cstdint>
 #include <deque>
 #include <map>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -37,102 +33,7 @@ std::vector<Group> groupsOf(const EnsdfDataset& data, const std::vector<std::str
     return groups;
 }
 
-// The walk over one remaining stretch where the remaining base keys end the remaining modified
-// keys (or the other way round): a key equal to the next of the shorter side pairs, any other key
-// of the longer side is skipped. The table would decide the same: the shorter side stays whole
-// inside the longer side's rest by skipping, and one fewer when its own key is skipped instead.
-void walkToSuffix(std::span<const std::uint32_t> a, std::span<const std::uint32_t> b, std::size_t i, std::size_t j,
-                  std::vector<std::pair<std::size_t, std::size_t>>& pairs) {
-    const bool baseIsShorter = a.size() - i <= b.size() - j;
-    while (i < a.size() && j < b.size()) {
-        if (a[i] == b[j]) {
-            pairs.emplace_back(i, j);
-            ++i;
-            ++j;
-        } else if (baseIsShorter) {
-            ++j;
-        } else {
-            ++i;
-        }
-    }
-}
-
 }  // namespace
-
-// The table is kept as one bit per cell (L(i,j) - L(i,j+1) is 0 or 1), so large files stay small
-// in memory.
-std::vector<std::pair<std::size_t, std::size_t>> lcsPairs(const std::vector<std::string>& keysA,
-                                                          const std::vector<std::string>& keysB) {
-    // Keys become small integers so that the table is filled without string comparisons.
-    std::map<std::string, std::uint32_t> ids;
-    auto intern = [&ids](const std::vector<std::string>& keys) {
-        std::vector<std::uint32_t> out;
-        out.reserve(keys.size());
-        for (const std::string& key : keys)
-            out.push_back(ids.emplace(key, static_cast<std::uint32_t>(ids.size())).first->second);
-        return out;
-    };
-    const std::vector<std::uint32_t> a = intern(keysA);
-    const std::vector<std::uint32_t> b = intern(keysB);
-    std::vector<std::pair<std::size_t, std::size_t>> pairs;
-
-    // The walk pairs a common beginning key by key before it consults the table. After a common
-    // end of s keys, every table value is the value of the sequences without it plus s, so the
-    // table is only needed between the two: an edit that keeps the keys needs no table at all,
-    // and one that changes a few keys a table of those few.
-    std::size_t first = 0;
-    while (first < a.size() && first < b.size() && a[first] == b[first]) {
-        pairs.emplace_back(first, first);
-        ++first;
-    }
-    std::size_t common = 0;
-    while (common < a.size() - first && common < b.size() - first &&
-           a[a.size() - 1 - common] == b[b.size() - 1 - common])
-        ++common;
-    const std::size_t n = a.size() - first - common;  // the table's rows and columns
-    const std::size_t m = b.size() - first - common;
-    auto keyA = [&](std::size_t i) { return a[first + i]; };
-    auto keyB = [&](std::size_t j) { return b[first + j]; };
-
-    std::size_t i = 0, j = 0;
-    if (n > 0 && m > 0) {
-        const std::size_t words = m / 64 + 1;
-        std::vector<std::uint64_t> bits((n + 1) * words, 0);  // row n is all zero
-        std::vector<std::uint32_t> next(m + 1, 0), cur(m + 1, 0);
-        for (std::size_t r = n; r-- > 0;) {
-            cur[m] = 0;
-            for (std::size_t c = m; c-- > 0;) {
-                cur[c] = keyA(r) == keyB(c) ? next[c + 1] + 1 : std::max(next[c], cur[c + 1]);
-                if (cur[c] != cur[c + 1]) bits[r * words + c / 64] |= std::uint64_t{1} << (c % 64);
-            }
-            std::swap(cur, next);
-        }
-        // L(i,j) is the number of set bits of row i from column j on.
-        auto value = [&](std::size_t row, std::size_t column) {
-            std::size_t total = 0;
-            const std::uint64_t* bitsOfRow = &bits[row * words];
-            std::size_t w = column / 64;
-            total += static_cast<std::size_t>(std::popcount(bitsOfRow[w] >> (column % 64)));
-            for (++w; w < words; ++w) total += static_cast<std::size_t>(std::popcount(bitsOfRow[w]));
-            return total;
-        };
-        while (i < n && j < m) {
-            if (keyA(i) == keyB(j)) {
-                pairs.emplace_back(first + i, first + j);
-                ++i;
-                ++j;
-            } else if (value(i + 1, j) < value(i, j + 1)) {
-                ++j;
-            } else {
-                ++i;
-            }
-        }
-    }
-    // One side's stretch before the common end is used up: what is left of it is that common end,
-    // which ends what is left of the other side.
-    walkToSuffix(a, b, first + i, first + j, pairs);
-    return pairs;
-}
 
 std::string Updater::recordKey(const EnsdfRecord& record) const {
     // A document with one parent renders its P and N records without a parent

@@ -180,6 +180,45 @@ TEST(Align, SubsequenceWalkMatchesTheWholeTable) {
     }
 }
 
+TEST(Align, LongSubsequenceWalkMatchesTheWholeTable) {
+    // Sequences long enough to be split rather than solved with one table, with scattered edits
+    // and keys that the other side lacks.
+    std::mt19937 random(11);
+    for (int round = 0; round < 40; ++round) {
+        const std::size_t alphabet = 2 + random() % 6;
+        auto key = [&] { return std::string(1, static_cast<char>('a' + random() % alphabet)); };
+        std::vector<std::string> a;
+        const std::size_t length = 300 + random() % 300;
+        for (std::size_t k = 0; k < length; ++k) a.push_back(key());
+        std::vector<std::string> b = a;
+        const int edits = 1 + static_cast<int>(random() % 200);
+        for (int e = 0; e < edits; ++e) {
+            const std::size_t at = random() % (b.size() + 1);
+            switch (random() % 4) {
+                case 0: b.insert(b.begin() + static_cast<std::ptrdiff_t>(at), key()); break;
+                case 1: if (at < b.size()) b.erase(b.begin() + static_cast<std::ptrdiff_t>(at)); break;
+                case 2: if (at < b.size()) b[at] = "only in b"; break;
+                default: if (at < b.size()) b[at] = key(); break;
+            }
+        }
+        if (round % 2 == 1) std::swap(a, b);
+        ASSERT_EQ(lcsPairs(a, b), walkWholeTable(a, b)) << "round " << round;
+    }
+}
+
+TEST(Align, EveryKeyEditedStaysSmallAndFast) {
+    // Every key changed on a long sequence: nothing pairs, and no table of the two lengths is made
+    // (a quadratic table of 40,000 keys would take seconds and gigabytes).
+    std::vector<std::string> a, b;
+    for (int i = 0; i < 40000; ++i) {
+        a.push_back("L" + std::to_string(i));
+        b.push_back("L" + std::to_string(i) + ".5");
+    }
+    EXPECT_TRUE(lcsPairs(a, b).empty());
+    b[20000] = a[123];
+    EXPECT_EQ(lcsPairs(a, b), (std::vector<std::pair<std::size_t, std::size_t>>{{123, 20000}}));
+}
+
 TEST(Align, LargeSchemesStayFast) {
     std::vector<std::string> records;
     for (int i = 0; i < 2000; ++i) {
