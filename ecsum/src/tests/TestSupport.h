@@ -165,16 +165,22 @@ inline std::string FullTransition() {
 }
 
 // Runs the built program in folder dir with the given arguments; the
-// standard output is returned in out. Returns the exit code (255 for -1).
+// standard output is returned in out and the standard error in err. prefix is
+// shell text run before the program in the same shell (variables, ulimit).
+// Returns the exit code (255 for -1).
 inline int RunProgram(const fs::path& dir, const std::string& args, std::string* out = nullptr,
-                      const std::string& env = "") {
+                      const std::string& env = "", std::string* err = nullptr,
+                      const std::string& prefix = "") {
     const std::string outFile = dir.string() + ".stdout.txt";
-    std::string cmd = "cd '" + dir.string() + "' && " + env + " '" + ECSUM_EXE + "' " + args +
-                      " > '" + outFile + "' 2>&1";
+    const std::string errFile = dir.string() + ".stderr.txt";
+    std::string cmd = "cd '" + dir.string() + "' && { " + prefix + " " + env + " '" + ECSUM_EXE +
+                      "' " + args + " > '" + outFile + "' 2> '" + errFile + "'; }";
     int rc = std::system(cmd.c_str());
     if (out) *out = ReadFile(outFile);
+    if (err) *err = ReadFile(errFile);
     std::error_code ec;
     fs::remove(outFile, ec);
+    fs::remove(errFile, ec);
     return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1000;
 }
 
