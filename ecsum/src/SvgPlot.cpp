@@ -156,11 +156,11 @@ struct LegendItem {
 
 void Legend(std::string& svg, const std::vector<LegendItem>& items) {
     if (items.empty()) return;
-    const double w = 330, h = 12 + 22.0 * static_cast<double>(items.size());
+    const double w = 290, h = 12 + 22.0 * static_cast<double>(items.size());
     const double x = kRight - w - 10, y = kTop + 10;
     svg += "<g id=\"legend\" font-size=\"13\" fill=\"#222222\">\n";
     svg += "<rect x=\"" + Num(x) + "\" y=\"" + Num(y) + "\" width=\"" + Num(w) + "\" height=\"" + Num(h) +
-           "\" fill=\"#ffffff\" fill-opacity=\"0.9\" stroke=\"#999999\"/>\n";
+           "\" fill=\"#ffffff\" stroke=\"#999999\"/>\n";
     for (std::size_t i = 0; i < items.size(); ++i) {
         const LegendItem& it = items[i];
         const double ly = y + 17 + 22.0 * static_cast<double>(i);
@@ -235,21 +235,23 @@ std::string SvgPlot(const BlockTotals& B, const std::string& s_nucname, const st
 
     Grid(svg, a);
     std::vector<LegendItem> legend;
+    // The IB curve is drawn first and wider: where both spectra coincide, the
+    // neutrino curve on top leaves it visible as an outline.
     svg += "<g id=\"spectra\">\n";
-    if (B.f.any_cont) {
-        svg += "<path id=\"nu-band\" d=\"" + BandPath(a, B.nu) + "\" fill=\"" + kNuColour +
-               "\" fill-opacity=\"0.25\" stroke=\"none\"/>\n";
-        svg += "<path id=\"nu-continuum\" d=\"" + CurvePath(a, B.nu) + "\" fill=\"none\" stroke=\"" +
-               kNuColour + "\" stroke-width=\"2\"/>\n";
-        legend.push_back({kNuColour, "Neutrino continuum (radiative capture), ±1σ", false, true});
-    }
     if (B.f.any_ib) {
         svg += "<path id=\"ib-band\" d=\"" + BandPath(a, B.ib) + "\" fill=\"" + kIbColour +
                "\" fill-opacity=\"0.25\" stroke=\"none\"/>\n";
         svg += "<path id=\"ib-spectrum\" d=\"" + CurvePath(a, B.ib) + "\" fill=\"none\" stroke=\"" +
-               kIbColour + "\" stroke-width=\"2\"/>\n";
-        legend.push_back({kIbColour, "Internal bremsstrahlung photons, ±1σ", false, true});
+               kIbColour + "\" stroke-width=\"3.5\"/>\n";
     }
+    if (B.f.any_cont) {
+        svg += "<path id=\"nu-band\" d=\"" + BandPath(a, B.nu) + "\" fill=\"" + kNuColour +
+               "\" fill-opacity=\"0.25\" stroke=\"none\"/>\n";
+        svg += "<path id=\"nu-continuum\" d=\"" + CurvePath(a, B.nu) + "\" fill=\"none\" stroke=\"" +
+               kNuColour + "\" stroke-width=\"1.8\"/>\n";
+        legend.push_back({kNuColour, "Total neutrino continuum, ±1σ band", false, true});
+    }
+    if (B.f.any_ib) legend.push_back({kIbColour, "Total IB photon spectrum, ±1σ band", false, true});
     svg += "</g>\n";
     if (!B.lines.empty()) {
         svg += "<g id=\"nu-lines\" stroke=\"" + std::string(kLineColour) +
