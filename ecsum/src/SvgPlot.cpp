@@ -47,6 +47,7 @@ std::string EnergyLabel(double E, double step) {
 struct Axes {
     double xmax = 1;    // keV at the right edge
     double xstep = 1;   // keV between ticks
+    int xticks = 1;     // intervals between ticks, xmax = xticks * xstep
     int top = 0;        // decade at the top of the intensity axis
     int bottom = -1;    // decade at the bottom
     double X(double E) const { return kLeft + (kRight - kLeft) * E / xmax; }
@@ -73,9 +74,11 @@ Axes MakeAxes(const BlockTotals& B) {
     if (B.f.any_ib) scan(B.ib);
     for (const NuLine& l : B.lines)
         if (std::isfinite(l.E)) Emax = std::max(Emax, l.E);
-    if (!(Emax > 0)) Emax = 1;
+    // Below a micro-electronvolt (or overflowing) there is no sensible scale.
+    if (!(Emax > 1e-9) || !std::isfinite(Emax * 2)) Emax = 1;
     a.xstep = NiceStep(Emax);
-    a.xmax = std::ceil(Emax / a.xstep - 1e-9) * a.xstep;
+    a.xticks = static_cast<int>(std::lround(std::ceil(Emax / a.xstep - 1e-9)));
+    a.xmax = a.xticks * a.xstep;
     if (vmax > 0) {
         a.top = static_cast<int>(std::ceil(std::log10(vmax)));
         a.bottom = std::isfinite(vmin) ? static_cast<int>(std::floor(std::log10(vmin))) : a.top - 1;
@@ -125,9 +128,11 @@ void Grid(std::string& svg, const Axes& a) {
         svg += "<line x1=\"" + Num(kLeft) + "\" y1=\"" + Num(y) + "\" x2=\"" + Num(kRight) + "\" y2=\"" +
                Num(y) + "\"/>\n";
     }
-    for (double E = a.xstep; E < a.xmax - 1e-9 * a.xmax; E += a.xstep)
+    for (int k = 1; k < a.xticks; ++k) {
+        const double E = k * a.xstep;
         svg += "<line x1=\"" + Num(a.X(E)) + "\" y1=\"" + Num(kTop) + "\" x2=\"" + Num(a.X(E)) +
                "\" y2=\"" + Num(kBottom) + "\"/>\n";
+    }
     svg += "</g>\n";
 }
 
@@ -138,8 +143,8 @@ void AxisLabels(std::string& svg, const Axes& a) {
     for (int d = a.bottom; d <= a.top; ++d)
         Text(svg, kLeft - 8, a.Y(std::pow(10.0, d)) + 4, "end",
              "10<tspan dy=\"-6\" font-size=\"10\">" + std::to_string(d) + "</tspan>");
-    for (double E = 0; E <= a.xmax + 1e-9 * a.xmax; E += a.xstep)
-        Text(svg, a.X(E), kBottom + 18, "middle", EnergyLabel(E, a.xstep));
+    for (int k = 0; k <= a.xticks; ++k)
+        Text(svg, a.X(k * a.xstep), kBottom + 18, "middle", EnergyLabel(k * a.xstep, a.xstep));
     Text(svg, (kLeft + kRight) / 2, kBottom + 45, "middle", "Energy (keV)", " font-size=\"15\"");
     const double yc = (kTop + kBottom) / 2;
     Text(svg, 28, yc, "middle", "dN/dE (1/keV per decay)",

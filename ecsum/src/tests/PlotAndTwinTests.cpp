@@ -221,7 +221,7 @@ protected:
 
     static void SetUpTestSuite() {
         if (!Have("chromium") && ::geteuid() == 0 && Have("apt-get")) {
-            std::system("(apt-get update -qq && DEBIAN_FRONTEND=noninteractive timeout 900 apt-get install -y -qq "
+            std::system("(timeout 300 apt-get update -qq && DEBIAN_FRONTEND=noninteractive timeout 900 apt-get install -y -qq "
                          "--no-install-recommends chromium) > /dev/null 2>&1");
         }
         if (Have("chromium")) browser_ = "chromium";
