@@ -39,6 +39,10 @@ bool WriteWholeFile(const std::string& path, std::string_view text) {
     }
     std::error_code ec;
     if (ok) {
+        // A file that is replaced keeps its permissions, as when it was
+        // overwritten in place.
+        const fs::file_status old = fs::status(target, ec);
+        if (!ec && fs::is_regular_file(old)) fs::permissions(tmp, old.permissions(), ec);
         fs::rename(tmp, target, ec);
         ok = !ec;
     }

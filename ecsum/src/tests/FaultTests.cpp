@@ -54,6 +54,14 @@ TEST(Faults, TotalFileThatCannotBeWrittenWholeIsNotLeftCutAndTheRunGoesOn) {
     EXPECT_EQ(FilesIn(dir.path()), (std::set<std::string>{"big.ov", "small.ov", "in.txt", "mult.log",
                                                            "capt_Tc99_tot.ov", "capt_Kr81_tot.ov"}));
     EXPECT_NE(err.find("Total file capt_Tc99_tot.ov cannot be created."), std::string::npos) << err;
+
+    // Without the limit the earlier file is replaced, keeping its permissions.
+    fs::permissions(dir.file("capt_Tc99_tot.ov"), fs::perms::owner_read | fs::perms::owner_write);
+    ASSERT_EQ(RunProgram(dir.path(), "inpf=in.txt"), 0);
+    EXPECT_NE(ReadFile(dir.file("capt_Tc99_tot.ov")).find("\nTotal internal bremsstrahlung photon spectrum\n"),
+              std::string::npos);
+    EXPECT_EQ(fs::status(dir.file("capt_Tc99_tot.ov")).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
 }
 
 TEST(Faults, ConstantStepFileThatCannotBeWrittenWholeIsLogged) {
