@@ -161,6 +161,69 @@ std::string TransitionCounts(std::size_t used, std::size_t listed) {
                       : std::to_string(left) + " left out (see mult.log).");
 }
 
+// Reads the transitions of the block whose header was just read, writes its
+// files and check lines; returns the summary line of the block.
+std::string RunBlock(const Tools& tools, const RunSettings& set, const VersionInfo& ver,
+                     const UserMessages& msg, std::istream& in, std::ostream& out,
+                     const NucleusLabel& nuc, int Ntrans) {
+    const std::string s_nucname = NucName(nuc);
+    std::vector<ECTrans> VT;
+    std::string dir;
+    for (int i = 0; i < Ntrans; ++i) {
+        std::string line;
+        if (!NextNonBlank(in, line)) break;
+        std::string outf, d;
+        for (const std::string& tok : Split(line)) {
+            if (StartsWith(tok, "outf=")) outf = tok.substr(5);
+            else if (StartsWith(tok, "dir=")) d = tok.substr(4);
+        }
+        if (dir.empty()) dir = d;
+        ECTrans T;
+        T.file = outf;
+        T.path = d + outf;
+        if (!outf.empty()) ReadTrans(&tools, T);
+        else T.reason = "no output file (outf=) in the command line";
+        VT.push_back(std::move(T));
+    }
+    if (VT.empty() && !set.is_check) return s_nucname + ": no total file; " + TransitionCounts(0, 0);
+
+    std::vector<const ECTrans*> V;
+    for (const ECTrans& t : VT) {
+        if (t.valid) V.push_back(&t);
+        else LogFile(t.path.empty() ? t.file : t.path, t.reason);
+    }
+    if (set.is_check) {
+        out << "\necsum -check : " << s_nucname << " (" << V.size() << "/" << Ntrans
+            << " valid transition(s))\n";
+        for (const ECTrans& t : VT)
+            if (!t.valid) out << "  excluded: " << t.file << " -- " << t.reason << "\n";
+    }
+    const std::string counts = TransitionCounts(V.size(), VT.size());
+    if (V.empty()) return s_nucname + ": no total file; " + counts;
+
+    const BlockFlags flags = ComputeFlags(V);
+    const std::vector<std::string> warnings = WarningLines(VT, flags);
+    const std::string totalName = TotalFileName(dir, nuc);
+    const BlockTotals B = ComputeTotals(&tools, V, set.fixed_Estep);
+    std::ostringstream tot;
+    WriteTotalFile(tot, &tools, B, warnings, ver, s_nucname, set.Ndec);
+    if (!WriteOutput(totalName, tot.str(), msg))
+        return s_nucname + ": total file " + totalName + " not written (it cannot be created); " + counts;
+    if (set.is_check) out << CheckNeutrinoText(&tools, B) << CheckIBText(&tools, B);
+
+    if (B.has_fix) {
+        std::ostringstream fix;
+        WriteFixedStepFile(fix, B, &tools, ver, totalName, set.Ndec);
+        WriteOutput(FixedStepFileName(totalName), fix.str(), msg);
+        if (set.is_check) out << CheckFixedText(&tools, B);
+    }
+    if (set.plot_svg) WriteOutput(totalName + ".svg", SvgPlot(B, s_nucname, totalName), msg);
+    if (set.json)
+        WriteOutput(totalName + ".json",
+                    JsonTwin(&tools, B, VT, ver, s_nucname, totalName), msg);
+    return s_nucname + ": total file " + totalName + " written; " + counts;
+}
+
 }  // namespace
 
 int RunEcsum(const std::vector<std::string>& args, const char* ovinstall, std::ostream& out) {
@@ -217,74 +280,8 @@ int RunEcsum(const std::vector<std::string>& args, const char* ovinstall, std::o
         if (!NextNonBlank(in, header)) break;
         std::vector<std::string> ht = Split(header);
         if (ht.empty()) continue;  // NextNonBlank returns lines with a token
-        const NucleusLabel nuc = ParseNucleusLabel(ht[0]);
         const int Ntrans = ht.size() > 1 ? LeadingInt(ht[1]) : 0;
-        const std::string s_nucname = NucName(nuc);
-
-        std::vector<ECTrans> VT;
-        std::string dir;
-        for (int i = 0; i < Ntrans; ++i) {
-            std::string line;
-            if (!NextNonBlank(in, line)) break;
-            std::string outf, d;
-            for (const std::string& tok : Split(line)) {
-                if (StartsWith(tok, "outf=")) outf = tok.substr(5);
-                else if (StartsWith(tok, "dir=")) d = tok.substr(4);
-            }
-            if (dir.empty()) dir = d;
-            ECTrans T;
-            T.file = outf;
-            T.path = d + outf;
-            if (!outf.empty()) ReadTrans(&tools, T);
-            else T.reason = "no output file (outf=) in the command line";
-            VT.push_back(std::move(T));
-        }
-        if (VT.empty() && !set.is_check) {
-            summary.push_back(s_nucname + ": no total file; " + TransitionCounts(0, 0));
-            continue;
-        }
-
-        std::vector<const ECTrans*> V;
-        for (const ECTrans& t : VT) {
-            if (t.valid) V.push_back(&t);
-            else LogFile(t.path.empty() ? t.file : t.path, t.reason);
-        }
-        if (set.is_check) {
-            out << "\necsum -check : " << s_nucname << " (" << V.size() << "/" << Ntrans
-                << " valid transition(s))\n";
-            for (const ECTrans& t : VT)
-                if (!t.valid) out << "  excluded: " << t.file << " -- " << t.reason << "\n";
-        }
-        const std::string counts = TransitionCounts(V.size(), VT.size());
-        if (V.empty()) {
-            summary.push_back(s_nucname + ": no total file; " + counts);
-            continue;
-        }
-
-        const BlockFlags flags = ComputeFlags(V);
-        const std::vector<std::string> warnings = WarningLines(VT, flags);
-        const std::string totalName = TotalFileName(dir, nuc);
-        const BlockTotals B = ComputeTotals(&tools, V, set.fixed_Estep);
-        std::ostringstream tot;
-        WriteTotalFile(tot, &tools, B, warnings, ver, s_nucname, set.Ndec);
-        if (!WriteOutput(totalName, tot.str(), msg)) {
-            summary.push_back(s_nucname + ": total file " + totalName +
-                              " not written (it cannot be created); " + counts);
-            continue;
-        }
-        if (set.is_check) out << CheckNeutrinoText(&tools, B) << CheckIBText(&tools, B);
-
-        if (B.has_fix) {
-            std::ostringstream fix;
-            WriteFixedStepFile(fix, B, &tools, ver, totalName, set.Ndec);
-            WriteOutput(FixedStepFileName(totalName), fix.str(), msg);
-            if (set.is_check) out << CheckFixedText(&tools, B);
-        }
-        if (set.plot_svg) WriteOutput(totalName + ".svg", SvgPlot(B, s_nucname, totalName), msg);
-        if (set.json)
-            WriteOutput(totalName + ".json",
-                        JsonTwin(&tools, B, VT, ver, s_nucname, totalName), msg);
-        summary.push_back(s_nucname + ": total file " + totalName + " written; " + counts);
+        summary.push_back(RunBlock(tools, set, ver, msg, in, out, ParseNucleusLabel(ht[0]), Ntrans));
     }
     for (const std::string& line : summary) msg.Line(line);
     return 0;
