@@ -228,8 +228,9 @@ std::string SvgPlot(const BlockTotals& B, const std::string& s_nucname, const st
     const std::string title = s_nucname + " electron capture: total neutrino and IB photon spectra";
     std::string svg;
     svg += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-    svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" + Num(kWidth) +
-           "\" height=\"" + Num(kHeight) + "\" viewBox=\"0 0 " + Num(kWidth) + " " + Num(kHeight) +
+    const std::string w = std::to_string(static_cast<int>(kWidth)), h = std::to_string(static_cast<int>(kHeight));
+    svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" + w + "\" height=\"" + h +
+           "\" viewBox=\"0 0 " + w + " " + h +
            "\" font-family=\"DejaVu Sans, Arial, Helvetica, sans-serif\">\n";
     svg += "<title>" + XmlText(title) + "</title>\n";
     svg += "<desc>Totals of " + XmlText(totalName) +

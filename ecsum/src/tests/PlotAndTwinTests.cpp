@@ -147,7 +147,9 @@ TEST(SvgPlot, WellFormedXmlWithTheExpectedElementsAndCurvesOnTheirScale) {
     const XmlNode svg = ParseSvg(dir.file("capt_Sm145_tot.ov.svg"));
     ASSERT_EQ(svg.name, "svg");
     EXPECT_EQ(svg.attr.at("xmlns"), "http://www.w3.org/2000/svg");
-    EXPECT_TRUE(svg.attr.count("viewBox"));
+    EXPECT_EQ(svg.attr.at("viewBox"), "0 0 900 560");
+    EXPECT_EQ(svg.attr.at("width"), "900");
+    EXPECT_EQ(svg.attr.at("height"), "560");
     ASSERT_EQ(svg.All("title").size(), 3u);  // the document's and one per discrete line
     EXPECT_NE(svg.children.at(0).text.find("Sm-145 electron capture"), std::string::npos);
     ASSERT_NE(svg.ById("title"), nullptr);
