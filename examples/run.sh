@@ -16,9 +16,14 @@ work="$out/ecsum"
 mkdir -p "$work"
 cp -r "$here/ecsum/input.txt" "$here/ecsum/i125_35.ov" "$here/ecsum/results" "$work/"
 # The version file of the examples stands in for an installation directory.
-(cd "$work" && OVINSTALL="$here/ecsum" "$ecsum" inpf=input.txt myEstep=50 -check) || echo "ecsum ended with exit code $?"
-echo "== ecsum total files written under $work"
-(cd "$work" && find . -name 'capt_*.ov' | sort)
+# Each total file gets its plot (.svg) and its machine-readable twin (.json).
+(cd "$work" && OVINSTALL="$here/ecsum" "$ecsum" inpf=input.txt myEstep=50 plot=svg json=1 -check) || echo "ecsum ended with exit code $?"
+echo "== ecsum total files, plots and twins written under $work"
+(cd "$work" && find . -name 'capt_*' | sort)
+if command -v jq >/dev/null 2>&1; then
+  echo "== the energy balance of Cr-51 read from its twin with jq"
+  jq -c '.energyBalance.availableEnergy' "$work/results/capt_Cr51_tot.ov.json"
+fi
 if [ -f "$work/mult.log" ]; then
   echo "== $work/mult.log (transitions left out)"
   cat "$work/mult.log"

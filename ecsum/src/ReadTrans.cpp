@@ -6,7 +6,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <cstdint>
+#include <exception>
 
 namespace {
 
@@ -16,11 +17,12 @@ bool IsSpace(char c) {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+// The same blanks as Split: a line that trims to nothing has no token, and a
+// line with a token does not trim to nothing.
 std::string_view TrimView(std::string_view s) {
     std::size_t b = 0, e = s.size();
-    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    while (b < e && blank(s[b])) ++b;
-    while (e > b && blank(s[e - 1])) --e;
+    while (b < e && IsSpace(s[b])) ++b;
+    while (e > b && IsSpace(s[e - 1])) --e;
     return s.substr(b, e - b);
 }
 
@@ -117,24 +119,22 @@ constexpr std::string_view kPerCaptureReason =
 }  // namespace
 
 bool ReadLines(const std::string& path, std::vector<std::string>& lines) {
+    // Only a regular file has an end to read up to: a device such as
+    // /dev/zero never ends and a pipe may block for ever.
     std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) return false;
+    if (!std::filesystem::is_regular_file(path, ec)) return false;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec) return false;
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
     std::string text;
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    in.seekg(0, std::ios::beg);
-    if (size > 0) {
+    try {
         text.resize(static_cast<std::size_t>(size));
-        in.read(text.data(), size);
-        text.resize(static_cast<std::size_t>(in.gcount()));
-    } else {  // not seekable, or empty
-        in.clear();
-        std::ostringstream whole;
-        whole << in.rdbuf();
-        text = std::move(whole).str();
+    } catch (const std::exception&) {  // larger than memory: cannot be read whole
+        return false;
     }
+    in.read(text.data(), static_cast<std::streamsize>(size));
+    if (static_cast<std::uintmax_t>(in.gcount()) != size) return false;
     lines.reserve(lines.size() + static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
     std::size_t b = 0;
     while (b < text.size()) {

@@ -13,10 +13,12 @@
 void ReadTrans(const Tools* tools, ECTrans& T);
 
 // Every line of the file, one trailing carriage return removed; false when the
-// file cannot be opened (or is a directory).
+// path is not a regular file (a folder, a device, a pipe) or cannot be read
+// whole.
 bool ReadLines(const std::string& path, std::vector<std::string>& lines);
 
-// Blanks, tabs, carriage returns and line feeds removed at both ends.
+// White space removed at both ends: blanks, tabs, carriage returns, line
+// feeds, and the form feeds and vertical tabs that Split also takes as blanks.
 std::string Trim(std::string_view s);
 
 // White-space separated tokens.

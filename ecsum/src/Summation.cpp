@@ -132,10 +132,18 @@ void WeightedMean(const std::vector<double>& w, const std::vector<double>& uw,
     double sx = 0;
     for (std::size_t i = 0; i < n; ++i) sx += w[i] * x[i];
     m = sx / S;
+    // Equal values are their own mean; sx / S may miss it by an ulp.
+    if (std::all_of(x.begin(), x.begin() + static_cast<long>(n), [&](double v) { return v == x[0]; }))
+        m = x[0];
     double var = 0;
     for (std::size_t i = 0; i < n; ++i) {
         double a = ux[i] * w[i];
-        double b = (x[i] - m) * uw[i];
+        // A deviation within the rounding of the mean is none: the weights'
+        // uncertainty spreads only values that differ.
+        double d = x[i] - m;
+        if (std::fabs(d) <= 8 * std::numeric_limits<double>::epsilon() * std::max(std::fabs(x[i]), std::fabs(m)))
+            d = 0;
+        double b = d * uw[i];
         var += a * a + b * b;
     }
     um = std::sqrt(var) / S;

@@ -7,11 +7,16 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
+#include <system_error>
 
+#include "AtomicFile.h"
 #include "EcsumRun.h"
+#include "JsonTwin.h"
 #include "ReadTrans.h"
 #include "RunLog.h"
 #include "Summation.h"
+#include "SvgPlot.h"
 
 namespace {
 
@@ -54,24 +59,6 @@ double LeadingDouble(std::string_view s) {
     return std::isfinite(v) ? v : 0;
 }
 
-RunSettings ParseArgs(const std::vector<std::string>& args) {
-    RunSettings r;
-    for (const std::string& a : args) {
-        if (StartsWith(a, "-")) {
-            if (a.substr(1) == "check") r.is_check = true;
-        } else if (StartsWith(a, "inpf=")) {
-            r.inpf = a.substr(5);
-        } else if (StartsWith(a, "outprec=")) {
-            r.Ndec = LeadingInt(std::string_view(a).substr(8));
-        } else if (StartsWith(a, "myEstep=")) {
-            r.fixed_Estep = LeadingDouble(std::string_view(a).substr(8));
-        } else if (StartsWith(a, "unc_digit=")) {
-            r.my_unc_digit = LeadingDouble(std::string_view(a).substr(10));
-        }
-    }
-    return r;
-}
-
 std::string InstallDir(const Tools& tools, const char* ovinstall) {
     // An empty value is taken as unset: "/resources" would name the root.
     std::string dir = ovinstall && *ovinstall ? ovinstall : ".";
@@ -94,6 +81,13 @@ VersionInfo ReadVersionFile(const std::string& installDir) {
         if (v.s_reference.size() > 9) v.s_reference.erase(0, 9);
     }
     return v;
+}
+
+std::string VersionLine(const std::string& installDir) {
+    std::vector<std::string> L;
+    if (ReadLines(installDir + "/resources/version.txt", L) && L.size() > 1)
+        return "ecsum " + Trim(L[1]);
+    return "ecsum " + std::string(kDefaultVersion);
 }
 
 NucleusLabel ParseNucleusLabel(std::string_view label) {
@@ -119,88 +113,176 @@ std::string FixedStepFileName(const std::string& totalName) {
     return totalName.substr(0, totalName.size() >= 3 ? totalName.size() - 3 : 0) + "_myEstep.ov";
 }
 
+namespace {
+
+// Messages for the person running the program, one line each, unless -q.
+class UserMessages {
+public:
+    UserMessages(std::ostream& err, bool quiet) : err_(err), quiet_(quiet) {}
+    void Line(const std::string& text) const {
+        if (!quiet_) err_ << "ecsum: " << text << '\n';
+    }
+
+private:
+    std::ostream& err_;
+    bool quiet_;
+};
+
+// Opens the input file; on failure why says what the system reported.
+bool OpenInput(const std::string& path, std::ifstream& in, std::string& why) {
+    std::error_code ec;
+    const auto st = std::filesystem::status(path, ec);
+    if (std::filesystem::is_directory(st)) {
+        why = std::make_error_code(std::errc::is_a_directory).message();
+        return false;
+    }
+    errno = 0;
+    in.open(path, std::ios::binary);
+    if (in) return true;
+    const int e = errno;
+    if (e != 0) why = std::generic_category().message(e);
+    else if (ec) why = ec.message();
+    else why = "cannot be read";
+    return false;
+}
+
+// Writes one output file whole; when it cannot be, logs it and tells the user.
+bool WriteOutput(const std::string& name, const std::string& text, const UserMessages& msg) {
+    if (WriteWholeFile(name, text)) return true;
+    LogTotalFileError(name);
+    msg.Line("Total file " + name + " cannot be created.");
+    return false;
+}
+
+std::string TransitionCounts(std::size_t used, std::size_t listed) {
+    const std::size_t left = listed - used;
+    return std::to_string(used) + " of " + std::to_string(listed) + " transition(s) used, " +
+           (left == 0 ? std::string("none left out.")
+                      : std::to_string(left) + " left out (see mult.log).");
+}
+
+// Reads the transitions of the block whose header was just read, writes its
+// files and check lines; returns the summary line of the block.
+std::string RunBlock(const Tools& tools, const RunSettings& set, const VersionInfo& ver,
+                     const UserMessages& msg, std::istream& in, std::ostream& out,
+                     const NucleusLabel& nuc, int Ntrans) {
+    const std::string s_nucname = NucName(nuc);
+    std::vector<ECTrans> VT;
+    std::string dir;
+    for (int i = 0; i < Ntrans; ++i) {
+        std::string line;
+        if (!NextNonBlank(in, line)) break;
+        std::string outf, d;
+        for (const std::string& tok : Split(line)) {
+            if (StartsWith(tok, "outf=")) outf = tok.substr(5);
+            else if (StartsWith(tok, "dir=")) d = tok.substr(4);
+        }
+        if (dir.empty()) dir = d;
+        ECTrans T;
+        T.file = outf;
+        T.path = d + outf;
+        if (!outf.empty()) ReadTrans(&tools, T);
+        else T.reason = "no output file (outf=) in the command line";
+        VT.push_back(std::move(T));
+    }
+    if (VT.empty() && !set.is_check) return s_nucname + ": no total file; " + TransitionCounts(0, 0);
+
+    std::vector<const ECTrans*> V;
+    for (const ECTrans& t : VT) {
+        if (t.valid) V.push_back(&t);
+        else LogFile(t.path.empty() ? t.file : t.path, t.reason);
+    }
+    if (set.is_check) {
+        out << "\necsum -check : " << s_nucname << " (" << V.size() << "/" << Ntrans
+            << " valid transition(s))\n";
+        for (const ECTrans& t : VT)
+            if (!t.valid) out << "  excluded: " << t.file << " -- " << t.reason << "\n";
+    }
+    const std::string counts = TransitionCounts(V.size(), VT.size());
+    if (V.empty()) return s_nucname + ": no total file; " + counts;
+
+    const BlockFlags flags = ComputeFlags(V);
+    const std::vector<std::string> warnings = WarningLines(VT, flags);
+    const std::string totalName = TotalFileName(dir, nuc);
+    const BlockTotals B = ComputeTotals(&tools, V, set.fixed_Estep);
+    std::ostringstream tot;
+    WriteTotalFile(tot, &tools, B, warnings, ver, s_nucname, set.Ndec);
+    if (!WriteOutput(totalName, tot.str(), msg))
+        return s_nucname + ": total file " + totalName + " not written (it cannot be created); " + counts;
+    if (set.is_check) out << CheckNeutrinoText(&tools, B) << CheckIBText(&tools, B);
+
+    if (B.has_fix) {
+        std::ostringstream fix;
+        WriteFixedStepFile(fix, B, &tools, ver, totalName, set.Ndec);
+        WriteOutput(FixedStepFileName(totalName), fix.str(), msg);
+        if (set.is_check) out << CheckFixedText(&tools, B);
+    }
+    if (set.plot_svg) WriteOutput(totalName + ".svg", SvgPlot(B, s_nucname, totalName), msg);
+    if (set.json)
+        WriteOutput(totalName + ".json",
+                    JsonTwin(&tools, B, VT, ver, s_nucname, totalName), msg);
+    return s_nucname + ": total file " + totalName + " written; " + counts;
+}
+
+}  // namespace
+
 int RunEcsum(const std::vector<std::string>& args, const char* ovinstall, std::ostream& out) {
+    std::ostringstream discarded;
+    return RunEcsum(args, ovinstall, out, discarded);
+}
+
+int RunEcsum(const std::vector<std::string>& args, const char* ovinstall, std::ostream& out,
+             std::ostream& err) {
     Tools tools;
     const std::string installDir = InstallDir(tools, ovinstall);
     RunSettings set = ParseArgs(args);
-    if (Trim(set.inpf).empty()) return ExitStatus(1);
+    const UserMessages msg(err, set.quiet);
+    if (set.help) {
+        out << UsageText();
+        return 0;
+    }
+    if (set.version) {
+        out << VersionLine(installDir) << '\n';
+        return 0;
+    }
+    for (const std::string& w : set.warnings) msg.Line("warning: " + w);
+    if (Trim(set.inpf).empty()) {
+        msg.Line("An input file must be given!");
+        msg.Line("Name it with inpf=<input file>; ecsum --help lists every argument.");
+        return ExitStatus(1);
+    }
     if (set.Ndec < 1) set.Ndec = 5;
     set.Ndec = std::min(set.Ndec, kMaxNdec);
     if (set.my_unc_digit > 0) tools.Set_Unc_Digit(set.my_unc_digit);
     const VersionInfo ver = ReadVersionFile(installDir);
 
-    std::error_code ec;
-    if (std::filesystem::is_directory(set.inpf, ec)) return ExitStatus(1);
-    std::ifstream in(set.inpf, std::ios::binary);
-    if (!in) return ExitStatus(1);
+    std::ifstream in;
+    std::string why;
+    if (!OpenInput(set.inpf, in, why)) {
+        msg.Line("cannot open the input file " + set.inpf + ": " + why);
+        return ExitStatus(1);
+    }
     std::string l1, l2, l3;
     std::getline(in, l1);
     std::getline(in, l2);
     std::getline(in, l3);
     std::vector<std::string> t2 = Split(l2), t3 = Split(l3);
     const int NRN = t2.empty() ? 0 : LeadingInt(t2.back());
-    if (t3.empty() || t3.back() != "ec") return ExitStatus(2);
+    if (t3.empty() || t3.back() != "ec") {
+        msg.Line(std::string("The input file must be of transition type 'ec'. Line 3 of ") + set.inpf +
+                 (t3.empty() ? " is blank or missing." : " ends with \"" + t3.back() + "\"."));
+        return ExitStatus(2);
+    }
 
+    std::vector<std::string> summary;
     for (int b = 0; b < NRN; ++b) {
         std::string header;
         if (!NextNonBlank(in, header)) break;
         std::vector<std::string> ht = Split(header);
-        const NucleusLabel nuc = ParseNucleusLabel(ht[0]);
+        if (ht.empty()) continue;  // NextNonBlank returns lines with a token
         const int Ntrans = ht.size() > 1 ? LeadingInt(ht[1]) : 0;
-        const std::string s_nucname = NucName(nuc);
-
-        std::vector<ECTrans> VT;
-        std::string dir;
-        for (int i = 0; i < Ntrans; ++i) {
-            std::string line;
-            if (!NextNonBlank(in, line)) break;
-            std::string outf, d;
-            for (const std::string& tok : Split(line)) {
-                if (StartsWith(tok, "outf=")) outf = tok.substr(5);
-                else if (StartsWith(tok, "dir=")) d = tok.substr(4);
-            }
-            if (dir.empty()) dir = d;
-            ECTrans T;
-            T.file = outf;
-            T.path = d + outf;
-            if (!outf.empty()) ReadTrans(&tools, T);
-            else T.reason = "no output file (outf=) in the command line";
-            VT.push_back(std::move(T));
-        }
-        if (VT.empty() && !set.is_check) continue;
-
-        std::vector<const ECTrans*> V;
-        for (const ECTrans& t : VT) {
-            if (t.valid) V.push_back(&t);
-            else LogFile(t.path.empty() ? t.file : t.path, t.reason);
-        }
-        if (set.is_check) {
-            out << "\necsum -check : " << s_nucname << " (" << V.size() << "/" << Ntrans
-                << " valid transition(s))\n";
-            for (const ECTrans& t : VT)
-                if (!t.valid) out << "  excluded: " << t.file << " -- " << t.reason << "\n";
-        }
-        if (V.empty()) continue;
-
-        const BlockFlags flags = ComputeFlags(V);
-        const std::vector<std::string> warnings = WarningLines(VT, flags);
-        const std::string totalName = TotalFileName(dir, nuc);
-        std::ofstream tot(totalName, std::ios::binary | std::ios::trunc);
-        if (!tot) {
-            LogTotalFileError(totalName);
-            continue;
-        }
-        const BlockTotals B = ComputeTotals(&tools, V, set.fixed_Estep);
-        WriteTotalFile(tot, &tools, B, warnings, ver, s_nucname, set.Ndec);
-        tot.close();
-        if (set.is_check) out << CheckNeutrinoText(&tools, B) << CheckIBText(&tools, B);
-
-        if (B.has_fix) {
-            std::ofstream fix(FixedStepFileName(totalName), std::ios::binary | std::ios::trunc);
-            WriteFixedStepFile(fix, B, &tools, ver, totalName, set.Ndec);
-            fix.close();
-            if (set.is_check) out << CheckFixedText(&tools, B);
-        }
+        summary.push_back(RunBlock(tools, set, ver, msg, in, out, ParseNucleusLabel(ht[0]), Ntrans));
     }
+    for (const std::string& line : summary) msg.Line(line);
     return 0;
 }

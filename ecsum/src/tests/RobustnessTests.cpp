@@ -5,7 +5,10 @@
 #include <random>
 #include <sstream>
 
+#include "JsonTwin.h"
+#include "MiniParsers.h"
 #include "ReadTrans.h"
+#include "SvgPlot.h"
 #include "TestSupport.h"
 #include "TotalWriter.h"
 
@@ -72,10 +75,14 @@ TEST(Robustness, DamagedFilesThroughReaderTotalsAndWriter) {
         WriteTotalFile(tot, &tools, B, WarningLines(VT, B.f), VersionInfo{"v", "r"}, "X-1", 5);
         if (B.has_fix) WriteFixedStepFile(fix, B, &tools, VersionInfo{"v", "r"}, "capt_X1_tot.ov", 5);
         const std::string check = CheckNeutrinoText(&tools, B) + CheckIBText(&tools, B) + CheckFixedText(&tools, B);
-        for (const std::string& text : {tot.str(), fix.str(), check}) {
+        const std::string svg = SvgPlot(B, "X-1", "capt_X1_tot.ov");
+        const std::string json = JsonTwin(&tools, B, VT, VersionInfo{"v", "r"}, "X-1", "capt_X1_tot.ov");
+        for (const std::string& text : {tot.str(), fix.str(), check, svg, json}) {
             EXPECT_EQ(text.find("nan"), std::string::npos) << text;
             EXPECT_EQ(text.find("inf"), std::string::npos) << text;
         }
+        EXPECT_NO_THROW(XmlReader(svg).Document()) << svg;
+        EXPECT_NO_THROW(JsonReader(json).Document()) << json;
     }
     EXPECT_GT(valid, 15);  // the damage leaves enough usable records to exercise the totals
 }
@@ -103,10 +110,17 @@ TEST(Robustness, OverflowingValuesPrintAsMissing) {
     WriteTotalFile(tot, &tools, B, WarningLines(VT, B.f), VersionInfo{"v", "r"}, "X-1", 5);
     WriteFixedStepFile(fix, B, &tools, VersionInfo{"v", "r"}, "capt_X1_tot.ov", 5);
     const std::string check = CheckNeutrinoText(&tools, B) + CheckIBText(&tools, B) + CheckFixedText(&tools, B);
-    for (const std::string& text : {tot.str(), fix.str(), check}) {
+    const std::string svg = SvgPlot(B, "X-1", "capt_X1_tot.ov");
+    const std::string json = JsonTwin(&tools, B, VT, VersionInfo{"v", "r"}, "X-1", "capt_X1_tot.ov");
+    for (const std::string& text : {tot.str(), fix.str(), check, svg}) {
         EXPECT_EQ(text.find("nan"), std::string::npos) << text;
         EXPECT_EQ(text.find("inf"), std::string::npos) << text;
     }
+    // Overflowed totals are null in the twin, never an invalid number.
+    EXPECT_NO_THROW(XmlReader(svg).Document());
+    EXPECT_NO_THROW(JsonReader(json).Document()) << json;
+    EXPECT_EQ(json.find("inf"), std::string::npos);
+    EXPECT_EQ(json.find("nan"), std::string::npos);
     EXPECT_NE(tot.str().find("\nNeutrino intensity: - %   lines: - %"), std::string::npos) << tot.str();
     EXPECT_NE(check.find("native Integ = - %   (rel. diff. -)"), std::string::npos) << check;
 }

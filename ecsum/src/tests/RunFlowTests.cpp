@@ -32,53 +32,6 @@ std::set<std::string> TotalFiles(const fs::path& dir) {
     return out;
 }
 
-// A transition with both spectra as parabolas of known integral.
-std::string AnalyticTransition(double Iec, double Icont, double Econt, double Iph, double Eib, int n) {
-    char head[512];
-    std::snprintf(head, sizeof head,
-                  "Daughter nucleus: X-1 [test] 0.0 keV\n"
-                  "Transition energy: %.4f (5) keV\n\n"
-                  "Neutrino spectrum\n"
-                  "Maximum neutrino kinetic energy: %.4f (5) keV\n"
-                  "Mean neutrino kinetic energy: %.4f (5) keV\n"
-                  "Neutrino intensity: %.4f (5) %%   lines: %.4f (5) %%   continuum: %.4f (5) %%\n"
-                  "Energy step: 5 keV\n\n"
-                  "Neutrino lines (non-radiative capture)\n"
-                  "   Subshell   Ekin(keV)   Intensity(%%)\n"
-                  "   K   %.4f (5)   %.4f (5)\n\n"
-                  "Continuum (radiative capture)\n"
-                  "   E(keV)   dN/dE   unc.\n",
-                  Econt + 10, Econt + 5, Econt / 2, Iec, Iec - Icont, Icont, Econt + 5, Iec - Icont);
-    std::string text = head + ParabolaRows(Econt, Icont, n) + "\n";
-    std::snprintf(head, sizeof head,
-                  "Internal bremsstrahlung photon spectrum\n"
-                  "Maximum photon energy: %.4f (5) keV\n"
-                  "Mean photon energy: %.4f (5) keV\n"
-                  "Photon intensity: %.6f (5) %%\n"
-                  "Energy step: 5 keV\n\n"
-                  "   E(keV)   dN/dE   unc.\n",
-                  Eib, Eib / 2, Iph);
-    return text + head + ParabolaRows(Eib, Iph, n);
-}
-
-// The energies and first value column of the spectrum table that follows the
-// line equal to title.
-void ReadSpecTable(const std::string& text, const std::string& title, std::vector<double>& E,
-                   std::vector<double>& S) {
-    const std::vector<std::string> L = Lines(text);
-    auto it = std::find_if(L.begin(), L.end(), [&](const std::string& l) { return l.rfind(title, 0) == 0; });
-    ASSERT_NE(it, L.end()) << title;
-    for (++it; it != L.end(); ++it) {
-        std::vector<std::string> t = Split(*it);
-        if (t.size() < 2 || !IsNumber(t[0])) {
-            if (E.empty()) continue;  // the column titles
-            break;
-        }
-        E.push_back(std::stod(t[0]));
-        S.push_back(std::stod(t[1]));
-    }
-}
-
 }  // namespace
 
 TEST(CommandLine, ArgumentsInOrder) {
@@ -356,11 +309,12 @@ TEST(Program, BundledExamplesGiveTheirKnownTotals) {
     TempDir dir;
     fs::copy(ex, dir.path(), fs::copy_options::recursive);
     std::string out;
-    ASSERT_EQ(RunProgram(dir.path(), "inpf=input.txt myEstep=50", &out, "OVINSTALL=."), 0);
-    EXPECT_EQ(TotalFiles(dir.path()),
-              (std::set<std::string>{"results/capt_Ar37_tot.ov", "results/capt_Ar37_tot_myEstep.ov",
-                                     "results/capt_Cr51_tot.ov", "results/capt_Cr51_tot_myEstep.ov",
-                                     "capt_I125_tot.ov", "capt_I125_tot_myEstep.ov"}));
+    ASSERT_EQ(RunProgram(dir.path(), "inpf=input.txt myEstep=50 plot=svg json=1", &out, "OVINSTALL=."), 0);
+    std::set<std::string> expected;
+    for (const char* total : {"results/capt_Ar37_tot", "results/capt_Cr51_tot", "capt_I125_tot"})
+        for (const char* suffix : {".ov", "_myEstep.ov", ".ov.svg", ".ov.json"})
+            expected.insert(std::string(total) + suffix);
+    EXPECT_EQ(TotalFiles(dir.path()), expected);
     EXPECT_EQ(ReadFile(dir.file("mult.log")),
               MultLine("i125_gs.ov", "file not found"));
     // Continuum and photon intensities of the example files (each spectrum is

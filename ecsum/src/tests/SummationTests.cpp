@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include "Summation.h"
 #include "TestSupport.h"
@@ -90,6 +91,35 @@ TEST(Sums, WeightedMeanByHand) {
     WeightedMean({}, {}, {}, {}, m, um);
     EXPECT_EQ(m, 0);
     EXPECT_EQ(um, 0);
+}
+
+// A mean of values given without uncertainty has none: the weights'
+// uncertainty only spreads values that differ, and x * w / w must not leave
+// binary rounding behind as an uncertainty (6.466 printed as
+// 6.465999999999999304 (18)).
+TEST(Sums, WeightedMeanOfEqualValuesWithoutUncertaintyHasNone) {
+    Tools tools;
+    int noisyBefore = 0;
+    for (int k = 1; k <= 2000; ++k) {
+        const double w = 0.01 * k, uw = 0.001 * k;
+        if (w * 6.466 / w != 6.466) ++noisyBefore;  // the weights that show the fault
+        for (const auto& [ws, uws, xs] :
+             std::vector<std::tuple<std::vector<double>, std::vector<double>, std::vector<double>>>{
+                 {{w}, {uw}, {6.466}}, {{w, 3.7}, {uw, 0.2}, {6.466, 6.466}}}) {
+            double m = -1, um = -1;
+            WeightedMean(ws, uws, xs, std::vector<double>(xs.size(), 0.0), m, um);
+            ASSERT_EQ(m, 6.466) << w;
+            ASSERT_EQ(um, 0) << w;
+            ASSERT_EQ(tools.ResRondTxt(m, um), "6.466") << w;
+        }
+    }
+    EXPECT_GT(noisyBefore, 100);
+    // Values that differ keep the spread from the weights' uncertainty:
+    // m = (1*6 + 1*8) / 2 = 7, um = sqrt((6-7)^2 0.5^2 + (8-7)^2 0.5^2) / 2.
+    double m = -1, um = -1;
+    WeightedMean({1, 1}, {0.5, 0.5}, {6, 8}, {0, 0}, m, um);
+    EXPECT_DOUBLE_EQ(m, 7);
+    EXPECT_DOUBLE_EQ(um, std::sqrt(0.5) / 2);
 }
 
 TEST(Sums, SumQuadByHand) {

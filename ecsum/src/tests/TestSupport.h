@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +17,8 @@
 
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include "ReadTrans.h"
 
 namespace ectest {
 
@@ -164,17 +167,70 @@ inline std::string FullTransition() {
     return HeadSection() + BalanceSection() + NeutrinoSection() + IBSection();
 }
 
+// A transition with both spectra as parabolas of known integral.
+inline std::string AnalyticTransition(double Iec, double Icont, double Econt, double Iph, double Eib, int n) {
+    char head[512];
+    std::snprintf(head, sizeof head,
+                  "Daughter nucleus: X-1 [test] 0.0 keV\n"
+                  "Transition energy: %.4f (5) keV\n\n"
+                  "Neutrino spectrum\n"
+                  "Maximum neutrino kinetic energy: %.4f (5) keV\n"
+                  "Mean neutrino kinetic energy: %.4f (5) keV\n"
+                  "Neutrino intensity: %.4f (5) %%   lines: %.4f (5) %%   continuum: %.4f (5) %%\n"
+                  "Energy step: 5 keV\n\n"
+                  "Neutrino lines (non-radiative capture)\n"
+                  "   Subshell   Ekin(keV)   Intensity(%%)\n"
+                  "   K   %.4f (5)   %.4f (5)\n\n"
+                  "Continuum (radiative capture)\n"
+                  "   E(keV)   dN/dE   unc.\n",
+                  Econt + 10, Econt + 5, Econt / 2, Iec, Iec - Icont, Icont, Econt + 5, Iec - Icont);
+    std::string text = head + ParabolaRows(Econt, Icont, n) + "\n";
+    std::snprintf(head, sizeof head,
+                  "Internal bremsstrahlung photon spectrum\n"
+                  "Maximum photon energy: %.4f (5) keV\n"
+                  "Mean photon energy: %.4f (5) keV\n"
+                  "Photon intensity: %.6f (5) %%\n"
+                  "Energy step: 5 keV\n\n"
+                  "   E(keV)   dN/dE   unc.\n",
+                  Eib, Eib / 2, Iph);
+    return text + head + ParabolaRows(Eib, Iph, n);
+}
+
+// The energies and first value column of the spectrum table that follows the
+// line equal to title.
+inline void ReadSpecTable(const std::string& text, const std::string& title, std::vector<double>& E,
+                   std::vector<double>& S) {
+    const std::vector<std::string> L = Lines(text);
+    auto it = std::find_if(L.begin(), L.end(), [&](const std::string& l) { return l.rfind(title, 0) == 0; });
+    ASSERT_NE(it, L.end()) << title;
+    for (++it; it != L.end(); ++it) {
+        std::vector<std::string> t = Split(*it);
+        if (t.size() < 2 || !IsNumber(t[0])) {
+            if (E.empty()) continue;  // the column titles
+            break;
+        }
+        E.push_back(std::stod(t[0]));
+        S.push_back(std::stod(t[1]));
+    }
+}
+
 // Runs the built program in folder dir with the given arguments; the
-// standard output is returned in out. Returns the exit code (255 for -1).
+// standard output is returned in out and the standard error in err. prefix is
+// shell text run before the program in the same shell (variables, ulimit).
+// Returns the exit code (255 for -1).
 inline int RunProgram(const fs::path& dir, const std::string& args, std::string* out = nullptr,
-                      const std::string& env = "") {
+                      const std::string& env = "", std::string* err = nullptr,
+                      const std::string& prefix = "") {
     const std::string outFile = dir.string() + ".stdout.txt";
-    std::string cmd = "cd '" + dir.string() + "' && " + env + " '" + ECSUM_EXE + "' " + args +
-                      " > '" + outFile + "' 2>&1";
+    const std::string errFile = dir.string() + ".stderr.txt";
+    std::string cmd = "cd '" + dir.string() + "' && { " + prefix + " " + env + " '" + ECSUM_EXE +
+                      "' " + args + " > '" + outFile + "' 2> '" + errFile + "'; }";
     int rc = std::system(cmd.c_str());
     if (out) *out = ReadFile(outFile);
+    if (err) *err = ReadFile(errFile);
     std::error_code ec;
     fs::remove(outFile, ec);
+    fs::remove(errFile, ec);
     return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1000;
 }
 
