@@ -82,6 +82,8 @@ public:
     void writeParents(const Json& header);
     void markTransitionUse();
     void checkOtherTables();
+    // The records an object keeps as card images, after the cards of the object's own record.
+    void writeVerbatim(const Json* owner);
 
     // --- fields and quantities
     Field quantity(const Json* q, bool withUnit);

@@ -113,6 +113,9 @@ void Converter::writeParents(const Json& header) {
         if (!display.empty()) card.put(78, 78, display.substr(0, 1));
         out.append(card.text(), CardOrigin{CardOrigin::Record, &header, nullptr});
     }
+    // Records kept as cards after a parent's own (further parents, their normalizations) come
+    // after all the parent, normalization and production-normalization cards.
+    for (const Json* parent : parents) writeVerbatim(parent);
 }
 
 }  // namespace ensdf

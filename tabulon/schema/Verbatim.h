@@ -1,0 +1,18 @@
+#pragma once
+// The extension member that keeps, as ENSDF card images, the records a document cannot hold
+// (delayed-particle and emitted-particle records, further parents and their normalizations,
+// superseded history records, and the like). It is an array of records, each an array of its
+// cards (80 columns at most, right-trimmed): the record card, its continuation cards and the
+// cards of its comments. It lives in the object of the record it follows in the data set
+// (header, full evaluation, history update, parent, level, gamma, beta, alpha), and the
+// rendering writes each record right after that one, so the data set comes back in its order.
+// The header's records follow the identification record; the parent's follow the parent,
+// normalization and production-normalization records.
+
+#include <string_view>
+
+namespace ensdf {
+
+inline constexpr std::string_view kVerbatimRecords = "verbatimRecords";
+
+}  // namespace ensdf
