@@ -1,7 +1,7 @@
 // Records kept as card images (the verbatimRecords extension), written back where they were.
 
-#include "ensdf/CardReader.h"
-#include "ensdf/CardWriter.h"
+#include <string_view>
+
 #include "generate/Converter.h"
 #include "schema/Verbatim.h"
 
@@ -16,29 +16,16 @@ void Converter::writeVerbatim(const Json* owner) {
         return;
     }
     for (const Json& record : records->items()) {
-        if (!record.isArray()) {
-            warn(std::string(kVerbatimRecords) + ": a record is not an array of cards, not written");
-            continue;
-        }
-        std::vector<std::string> cards;
-        for (const Json& line : record.items()) {
-            if (!line.isString()) {
-                warn(std::string(kVerbatimRecords) + ": a card is not a string, not written");
-                continue;
-            }
-            std::string text = line.str();
-            if (text.size() > 80) {
-                warn("verbatim card longer than 80 characters, truncated: " + text);
-                text.resize(80);
-            }
-            // A blank card would end the data set.
-            if (trim(text).empty()) {
-                warn("blank verbatim card not written");
-                continue;
-            }
-            cards.push_back(rtrim(text));
-        }
-        if (!cards.empty()) out.append(cards, CardOrigin{CardOrigin::Record, &record, nullptr});
+        const std::vector<std::string> cards = verbatimCards(record, &warnings);
+        if (cards.empty()) continue;
+        // Only a card that starts a record may stand for the kept record: the update must not
+        // take a comment or continuation card for it.
+        const std::string first = cards.front() + std::string(8, ' ');
+        const bool startsRecord =
+            first[5] == ' ' && std::string_view("CDTcdt").find(first[6]) == std::string_view::npos;
+        if (!startsRecord)
+            warn(std::string(kVerbatimRecords) + ": a record does not begin with a record card: " + cards.front());
+        out.append(cards, startsRecord ? CardOrigin{CardOrigin::Record, &record, nullptr} : CardOrigin{});
     }
 }
 

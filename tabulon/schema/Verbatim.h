@@ -9,10 +9,19 @@
 // The header's records follow the identification record; the parent's follow the parent,
 // normalization and production-normalization records.
 
+#include <string>
 #include <string_view>
+#include <vector>
+
+#include "json/Json.h"
 
 namespace ensdf {
 
 inline constexpr std::string_view kVerbatimRecords = "verbatimRecords";
+
+// The cards of one kept record as the rendering writes them: strings only, cut to 80 columns,
+// without trailing blanks, blank ones left out (a blank card would end the data set). Each
+// card left out or cut adds a problem text when `problems` is given.
+std::vector<std::string> verbatimCards(const Json& record, std::vector<std::string>* problems);
 
 }  // namespace ensdf

@@ -12,16 +12,16 @@ bool isVerbatimPath(const JsonPath& path) {
            path[path.size() - 2].key == kVerbatimRecords;
 }
 
-// The cards common to the start and to the end stay; between them the stored cards are
-// replaced one by one, and the surplus of either side is added or removed.
+// The edited cards replace the stored ones. The report names the cards between those common
+// to the start and to the end, one by one, and the surplus of either side as added or removed.
 void Updater::applyVerbatim(const JsonPath& path, const std::vector<std::string>& cards) {
     Json* record = resolve(doc, path);
     if (record == nullptr || !record->isArray()) {
         warning("JSON object not found: " + pathStr(path));
         return;
     }
-    std::vector<std::string> stored;
-    for (const Json& card : record->items()) stored.push_back(card.str());
+    // Compared as the rendering wrote them, so that a card the rendering cut or left out is no edit.
+    const std::vector<std::string> stored = verbatimCards(*record, nullptr);
     if (stored == cards) return;
 
     std::size_t head = 0;
@@ -43,12 +43,9 @@ void Updater::applyVerbatim(const JsonPath& path, const std::vector<std::string>
             modification(at + ": removed (was " + quoted(stored[head + k]) + ")");
     }
 
-    Json::Items& items = record->items();
-    Json::Items replaced;
-    for (std::size_t i = 0; i < head; ++i) replaced.push_back(std::move(items[i]));
-    for (std::size_t k = 0; k < newCount; ++k) replaced.push_back(Json::string(cards[head + k]));
-    for (std::size_t i = stored.size() - tail; i < stored.size(); ++i) replaced.push_back(std::move(items[i]));
-    items = std::move(replaced);
+    Json replaced = Json::array();
+    for (const std::string& card : cards) replaced.items().push_back(Json::string(card));
+    *record = std::move(replaced);
 }
 
 }  // namespace ensdf

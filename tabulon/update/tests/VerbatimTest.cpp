@@ -279,6 +279,29 @@ TEST(VerbatimRecords, BetaDialectDocuments) {
     EXPECT_EQ(member(updated, {"levelsTable", "levels", "0", "verbatimRecords", "0", "0"})->str(), edited[dn]);
 }
 
+// Cards written into the document by hand are rendered as cards can be: trailing blanks and
+// columns past 80 go, a blank card is left out (it would end the data set); the rendering of
+// such a document read back is no edit.
+TEST(VerbatimRecords, HandWrittenCardsAreRenderedAsCards) {
+    const Case& c = cases().front();
+    Json doc = createdDocument(caseCards(c, c.kept));
+    Json& record = doc.get("levelsTable")->get("levels")->items()[0].get("verbatimRecords")->items()[0];
+    record.items()[0] = Json::string(c.kept[0] + "    ");
+    record.items().insert(record.items().begin() + 1, Json::string("   "));
+    record.items()[2] = Json::string(c.kept[1] + std::string(80 - c.kept[1].size(), ' ') + "81");
+    const std::string before = doc.dump(4);
+
+    JsonToEnsdfOptions options;
+    options.writeFinalLevels = true;
+    const JsonToEnsdfResult rendered = jsonToEnsdf(doc, options);
+    EXPECT_EQ(rendered.cards, caseCards(c, c.kept));
+    EXPECT_EQ(rendered.warnings.size(), 2u);
+
+    const UpdateReport report = updateJsonFromEnsdf(doc, rendered.cards, UpdateOptions{});
+    EXPECT_TRUE(report.modifications.empty());
+    EXPECT_EQ(doc.dump(4), before);
+}
+
 // A kept record grows by a card and loses one: the cards around stay, the others are added
 // or removed one by one.
 TEST(VerbatimRecords, CardsAddedToAndRemovedFromAKeptRecord) {
