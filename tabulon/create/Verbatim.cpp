@@ -110,6 +110,10 @@ std::set<std::size_t> Builder::keepUnheldRecords(const EnsdfDataset& dataset, co
 
     std::set<std::size_t> keptComments;
     const RecordCards cards(dataset, lines);
+    // The rendering writes a parent's kept records in three places: further parents after the
+    // parent's card, further normalizations after its normalization card, the others after the
+    // production-normalization card. They are kept in that order.
+    std::vector<Json> parentKept[3];
     RecordPlace anchor{Kind::Header, 0};
     for (std::size_t i = 0; i < places.size() && i < dataset.records.size(); ++i) {
         const RecordPlace& place = places[i];
@@ -126,9 +130,15 @@ std::set<std::size_t> Builder::keepUnheldRecords(const EnsdfDataset& dataset, co
         Json block = Json::array();
         for (std::string& card : cards.of(i)) block.items().push_back(Json::string(std::move(card)));
         if (block.size() == 0) continue;
-        arrayMember(verbatimOwner(anchor), kVerbatimRecords).items().push_back(std::move(block));
+        const std::string& type = dataset.records[i].type;
+        if (anchor.kind == Kind::Parent)
+            parentKept[type == "P" ? 0 : type == "N" ? 1 : 2].push_back(std::move(block));
+        else
+            arrayMember(verbatimOwner(anchor), kVerbatimRecords).items().push_back(std::move(block));
         for (const EnsdfComment& comment : dataset.records[i].comments) keptComments.insert(comment.cardIndex);
     }
+    for (std::vector<Json>& kept : parentKept)
+        for (Json& block : kept) arrayMember(parent_, kVerbatimRecords).items().push_back(std::move(block));
     return keptComments;
 }
 

@@ -6,8 +6,9 @@
 // cards of its comments. It lives in the object of the record it follows in the data set
 // (header, full evaluation, history update, parent, level, gamma, beta, alpha), and the
 // rendering writes each record right after that one, so the data set comes back in its order.
-// The header's records follow the identification record; the parent's follow the parent,
-// normalization and production-normalization records.
+// The header's records follow the identification record; a parent's further parent records
+// follow its card, its further normalization records its normalization card, and its other
+// records the production-normalization card.
 
 #include <string>
 #include <string_view>

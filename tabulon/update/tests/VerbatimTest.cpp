@@ -40,7 +40,7 @@ std::vector<std::string> baseCards() {
         cardAt(" 90ZR  G", {{10, "1760.7"}, {20, "3"}, {22, "100"}, {32, "E0"}}),
     };
 }
-constexpr std::size_t kHistory = 1, kNormalization = 3, kGround = 4, kExcited = 6, kSecondBeta = 7, kGamma = 8;
+constexpr std::size_t kHistory = 1, kParent = 2, kNormalization = 3, kGround = 4, kExcited = 6, kSecondBeta = 7, kGamma = 8;
 
 struct Case {
     const char* kind;
@@ -91,13 +91,19 @@ const std::vector<Case>& cases() {
          {"header", "history", "fullEvaluation", "verbatimRecords"},
          cardAt(" 90ZR  Q", {{10, "2280.2"}, {20, "16"}}),
          cardAt(" 90ZR  Q", {{10, "2281"}, {20, "2"}})},
-        {"a second parent with its normalization and a comment",
-         kNormalization,
+        {"a second parent, with a comment",
+         kParent,
          {cardAt(" 90Y   P2", {{10, "682.0"}, {22, "7+"}, {40, "3.19 H"}, {50, "6"}}),
-          cardAt(" 90Y  cP", {{10, "T$from the isomer decay"}}), cardAt(" 90ZR  N2", {{10, "0.5"}})},
+          cardAt(" 90Y  cP", {{10, "T$from the isomer decay"}})},
          {"parent", "verbatimRecords"},
          cardAt(" 90Y   P2", {{10, "682.0"}, {22, "7+"}, {40, "3.19 H"}, {50, "7"}}),
          cardAt(" 90Y   P3", {{10, "1500"}})},
+        {"the normalization of a second parent",
+         kNormalization,
+         {cardAt(" 90ZR  N2", {{10, "0.5"}})},
+         {"parent", "verbatimRecords"},
+         cardAt(" 90ZR  N2", {{10, "0.6"}}),
+         cardAt(" 90ZR  N3", {{10, "0.1"}})},
         {"a PN record whose value the N record already gives",
          kNormalization,
          {cardAt(" 90ZR PN", {{42, "1.0"}})},
@@ -255,10 +261,11 @@ TEST(VerbatimRecords, BetaDialectDocuments) {
     JsonToEnsdfOptions options;
     options.writeFinalLevels = true;
     const std::vector<std::string> cards = jsonToEnsdf(doc, options).cards;
-    // After the normalization card of the parent, and after the ground-state level.
+    // After the card of the parent, and after the ground-state level.
     const std::size_t p2 = lineStarting(cards, secondParent);
     ASSERT_GT(p2, 0u);
-    EXPECT_EQ(cards[p2 - 1].substr(0, 9), " 60NI  N ");
+    EXPECT_EQ(cards[p2 - 1].substr(0, 9), " 60CO  P ");
+    EXPECT_EQ(cards[p2 + 1].substr(0, 9), " 60NI  N ");
     const std::size_t dn = lineStarting(cards, particle);
     ASSERT_GT(dn, 0u);
     EXPECT_EQ(cards[dn - 1].substr(0, 13), " 60NI  L 0.0 ");
