@@ -44,7 +44,9 @@ struct PendingFinalLevel {
 // Where a record of the data set went in the document; None for a record the document does
 // not hold, which is kept as its card images instead.
 struct RecordPlace {
-    enum class Kind { None, Header, FullEvaluation, Update, Parent, Normalization, Production, Level, Gamma, Beta, Alpha };
+    enum class Kind {
+        None, Header, FullEvaluation, Update, Parent, Normalization, Production, Level, Gamma, Beta, Alpha
+    };
     Kind kind = Kind::None;
     std::size_t index = 0;  // row or history update
 };

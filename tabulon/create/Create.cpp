@@ -28,7 +28,8 @@ Json createJsonFromEnsdf(const std::vector<std::string>& cards, const CreateOpti
     builder.identification(dataset.records.front());
 
     // Comments of history records and of records that are not converted are about nothing the
-    // document holds; they join the data-set comments.
+    // document holds; they join the data-set comments, unless their record is kept as its cards
+    // (then they stay among those cards).
     std::vector<EnsdfComment> orphans = dataset.comments;
     std::vector<RecordPlace> places(dataset.records.size());
     places.front().kind = RecordPlace::Kind::Header;

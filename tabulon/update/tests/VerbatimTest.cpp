@@ -40,7 +40,9 @@ std::vector<std::string> baseCards() {
         cardAt(" 90ZR  G", {{10, "1760.7"}, {20, "3"}, {22, "100"}, {32, "E0"}}),
     };
 }
-constexpr std::size_t kHistory = 1, kParent = 2, kNormalization = 3, kGround = 4, kExcited = 6, kSecondBeta = 7, kGamma = 8;
+// Cards of the base after which the kept records of a case stand.
+constexpr std::size_t kHistory = 1, kParent = 2, kNormalization = 3, kGround = 4, kExcited = 6, kSecondBeta = 7,
+                      kGamma = 8;
 
 struct Case {
     const char* kind;
