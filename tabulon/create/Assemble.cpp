@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "create/Builder.h"
+#include "schema/Verbatim.h"
 
 namespace ensdf {
 
@@ -101,6 +102,7 @@ Json Builder::assemble() {
     if (!header_.isObject()) header_ = Json::object();
     header_.set("history", std::move(history));
     if (drawingOptions_.isObject()) header_.set("drawingOptions", drawingOptions_);
+    if (Json* kept = headerVerbatim_.get(kVerbatimRecords)) header_.set(kVerbatimRecords, std::move(*kept));
 
     Json document = Json::object();
     document.set("header", std::move(header_));

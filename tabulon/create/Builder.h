@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <initializer_list>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,6 +39,16 @@ struct PendingFinalLevel {
     std::size_t gamma = 0;
     std::size_t initial = 0;
     std::string fl;
+};
+
+// Where a record of the data set went in the document; None for a record the document does
+// not hold, which is kept as its card images instead.
+struct RecordPlace {
+    enum class Kind {
+        None, Header, FullEvaluation, Update, Parent, Normalization, Production, Level, Gamma, Beta, Alpha
+    };
+    Kind kind = Kind::None;
+    std::size_t index = 0;  // row or history update
 };
 
 class Builder {
@@ -76,6 +87,20 @@ public:
 
     const std::vector<EnsdfComment>& pendingNormalizationComments() const { return pendingNormalizationComments_; }
 
+    // Records the document does not hold (Verbatim.cpp). The progress before a record and the
+    // builder's state after it tell where the record went.
+    struct Progress {
+        std::size_t levels = 0, gammas = 0, betas = 0, alphas = 0, updates = 0, pnValues = 0;
+        bool parent = false, normalization = false;
+    };
+    Progress progress() const;
+    RecordPlace placeOf(const EnsdfRecord& record, const Progress& before) const;
+    // Once every record is read: keeps each record the document does not hold, as its cards,
+    // in the object of the last held record before it. Returns the card indexes of the
+    // comments kept with them, which are not to be converted as well.
+    std::set<std::size_t> keepUnheldRecords(const EnsdfDataset& dataset, const std::vector<std::string>& lines,
+                                            std::vector<RecordPlace> places);
+
 private:
     void nuclide(std::string_view nucid, Json& target);
     Json spinParity(const EnsdfItem& item, const std::string& label);
@@ -89,6 +114,10 @@ private:
     // A comment addressed to the parent object.
     void parentComment(const EnsdfComment& comment, const std::string& label);
     std::string commentText(const EnsdfComment& comment, const std::string& label);
+    // Whether the rendering writes a normalization card, a production-normalization card.
+    bool normalizationCardDue() const;
+    bool productionCardDue() const;
+    Json& verbatimOwner(const RecordPlace& place);
     void buildTable(Json& document, const std::string& tableName, const std::string& rowsName,
                     std::vector<Json>& rows, const std::vector<std::pair<std::string, Json*>>& extras);
 
@@ -112,6 +141,8 @@ private:
     std::vector<PendingFinalLevel> pendingFinalLevels_;
     std::map<std::size_t, std::vector<std::size_t>> feeding_;
     long currentLevel_ = -1;
+    std::size_t pnValuesTaken_ = 0;
+    Json headerVerbatim_ = Json::object();  // holds the records kept after the identification record
 };
 
 }  // namespace ensdf

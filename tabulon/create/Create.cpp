@@ -28,17 +28,25 @@ Json createJsonFromEnsdf(const std::vector<std::string>& cards, const CreateOpti
     builder.identification(dataset.records.front());
 
     // Comments of history records and of records that are not converted are about nothing the
-    // document holds; they join the data-set comments.
+    // document holds; they join the data-set comments, unless their record is kept as its cards
+    // (then they stay among those cards).
     std::vector<EnsdfComment> orphans = dataset.comments;
+    std::vector<RecordPlace> places(dataset.records.size());
+    places.front().kind = RecordPlace::Kind::Header;
     for (std::size_t i = 1; i < dataset.records.size(); ++i) {
         const EnsdfRecord& record = dataset.records[i];
         const std::string& type = record.type;
+        const Builder::Progress before = builder.progress();
         if (type == "H") {
             builder.history(record);
             orphans.insert(orphans.end(), record.comments.begin(), record.comments.end());
         } else if (type == "P") builder.parentRecord(record);
         else if (type == "N") builder.normalization(record);
-        else if (type == "PN") builder.pnRecord(record);
+        else if (type == "PN") {
+            // The document's one parent is rendered without a number; a PN record numbered
+            // for another parent is kept as it is.
+            if (record.column9 == ' ' || record.column9 == '1') builder.pnRecord(record);
+        }
         else if (type == "L") builder.level(record);
         else if (type == "B" || type == "E") builder.beta(record);
         else if (type == "A") builder.alpha(record);
@@ -47,16 +55,20 @@ Json createJsonFromEnsdf(const std::vector<std::string>& cards, const CreateOpti
             builder.warn("record type '" + type + "' not converted: " + record.card);
             orphans.insert(orphans.end(), record.comments.begin(), record.comments.end());
         }
+        places[i] = builder.placeOf(record, before);
     }
+    const std::set<std::size_t> keptComments = builder.keepUnheldRecords(dataset, cards, std::move(places));
 
     builder.resolveFinalLevels();
     builder.sortTables();
 
-    for (const EnsdfComment& comment : builder.pendingNormalizationComments()) builder.normalizationComment(comment);
+    for (const EnsdfComment& comment : builder.pendingNormalizationComments())
+        if (keptComments.count(comment.cardIndex) == 0) builder.normalizationComment(comment);
     std::stable_sort(orphans.begin(), orphans.end(), [](const EnsdfComment& a, const EnsdfComment& b) {
         return a.cardIndex < b.cardIndex;
     });
-    for (const EnsdfComment& comment : orphans) builder.generalComment(comment);
+    for (const EnsdfComment& comment : orphans)
+        if (keptComments.count(comment.cardIndex) == 0) builder.generalComment(comment);
     return builder.assemble();
 }
 
@@ -240,6 +252,7 @@ void Builder::pnRecord(const EnsdfRecord& record) {
             double x = std::strtod(item.value.c_str(), &end);
             if (end == item.value.c_str() || !std::isfinite(x)) x = 0;
             drawingOptions_.set("intensityDisplay", Json::number(x));
+            ++pnValuesTaken_;
             continue;
         }
         const std::string key = name.substr(0, 2);
@@ -261,6 +274,7 @@ void Builder::pnRecord(const EnsdfRecord& record) {
         Json q = quantity(item, Unit::None, "", "[PN " + name + "]");
         for (auto& member : q.members()) value.set(member.first, std::move(member.second));
         *target = std::move(value);
+        ++pnValuesTaken_;
     }
     pendingNormalizationComments_.insert(pendingNormalizationComments_.end(), record.comments.begin(),
                                          record.comments.end());

@@ -82,6 +82,12 @@ public:
     void writeParents(const Json& header);
     void markTransitionUse();
     void checkOtherTables();
+    // The records an object keeps as card images, after the cards of the object's own record.
+    // A parent's are written in three places: its further parent records after its own card,
+    // its further normalization records after its normalization card, the others after the
+    // production-normalization card.
+    enum class KeptRecords { All, Parents, Normalizations, Others };
+    void writeVerbatim(const Json* owner, KeptRecords which = KeptRecords::All);
 
     // --- fields and quantities
     Field quantity(const Json* q, bool withUnit);

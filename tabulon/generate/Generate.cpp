@@ -140,6 +140,7 @@ void Converter::run() {
     calculatedEndpoints = ensdf::calculatedEndpoints(dialect, root);
     prepareFlags();
     writeIdentification(*header);
+    writeVerbatim(header);
     writeHistory(*header);
     writeGeneralComments();
     writeTables();
@@ -147,12 +148,31 @@ void Converter::run() {
     writeParents(*header);
     markTransitionUse();
 
+    // Each transition is followed by the records it keeps as cards.
+    auto rowAt = [](const Json* rows, long long index) -> const Json* {
+        if (rows == nullptr || !rows->isArray() || index < 0 || static_cast<std::size_t>(index) >= rows->size())
+            return nullptr;
+        return &(*rows)[static_cast<std::size_t>(index)];
+    };
+    auto beta = [&](long long b) {
+        writeBeta(b);
+        writeVerbatim(rowAt(betas, b));
+    };
+    auto alpha = [&](long long a) {
+        writeAlpha(a);
+        writeVerbatim(rowAt(alphas, a));
+    };
+    auto gamma = [&](long long g, long long level) {
+        writeGamma(g, level);
+        writeVerbatim(rowAt(gammas, g));
+    };
+
     for (std::size_t i = 0; i < betaUsed.size(); ++i)
-        if (!betaUsed[i]) writeBeta(static_cast<long long>(i));
+        if (!betaUsed[i]) beta(static_cast<long long>(i));
     for (std::size_t i = 0; i < alphaUsed.size(); ++i)
-        if (!alphaUsed[i]) writeAlpha(static_cast<long long>(i));
+        if (!alphaUsed[i]) alpha(static_cast<long long>(i));
     for (std::size_t i = 0; i < gammaUsed.size(); ++i)
-        if (!gammaUsed[i]) writeGamma(static_cast<long long>(i), -1);
+        if (!gammaUsed[i]) gamma(static_cast<long long>(i), -1);
 
     if (levels != nullptr && levels->isArray()) {
         const std::string gammaList = isV1 ? "emittedGammas" : "gammas";
@@ -164,13 +184,14 @@ void Converter::run() {
                 continue;
             }
             writeLevel(level, m);
+            writeVerbatim(&level);
             for (long long b : indexList(level.find("beta")))
-                if (b >= 0) writeBeta(b);
+                if (b >= 0) beta(b);
             for (long long a : indexList(level.find("alpha")))
-                if (a >= 0) writeAlpha(a);
-            for (long long b : betasByFinalLevel[m]) writeBeta(b);
-            for (long long a : alphasByFinalLevel[m]) writeAlpha(a);
-            for (long long g : indexList(level.find(gammaList))) writeGamma(g, m);
+                if (a >= 0) alpha(a);
+            for (long long b : betasByFinalLevel[m]) beta(b);
+            for (long long a : alphasByFinalLevel[m]) alpha(a);
+            for (long long g : indexList(level.find(gammaList))) gamma(g, m);
             ++m;
         }
     }
@@ -304,6 +325,7 @@ void Converter::writeHistory(const Json& header) {
         std::string cutoff = str(full, "cutoffDate");
         if (!cutoff.empty()) items.push_back("CUT=" + ensdfDate(cutoff));
         writeHRecord(items);
+        writeVerbatim(full);
     }
     const Json* updates = history->find("updates");
     if (updates == nullptr || !updates->isArray()) return;
@@ -311,6 +333,7 @@ void Converter::writeHistory(const Json& header) {
         std::string comment = str(&update, "comment");
         if (comment.find("Automatically parsed") != std::string::npos) {
             update.markSubtreeUsed();
+            writeVerbatim(&update);
             continue;
         }
         std::vector<std::string> items{"TYP=UPD", "AUT=" + authors(&update)};
@@ -322,6 +345,7 @@ void Converter::writeHistory(const Json& header) {
         if (!comment.empty()) items.push_back("COM=" + comment);
         warn("history update written as TYP=UPD (format to be checked)");
         writeHRecord(items);
+        writeVerbatim(&update);
     }
 }
 

@@ -90,7 +90,9 @@ void Converter::writeParents(const Json& header) {
             if (q != nullptr && q->isObject())
                 writeComments(parentNucid, 'P', label, q->find("comments"), false, nullptr);
 
+        writeVerbatim(parent, KeptRecords::Parents);
         writeNormalization(parent, number, parent);
+        writeVerbatim(parent, KeptRecords::Normalizations);
     }
     if (count == 0 && isV1) {
         // Normalizations of the tables do not need a parent to be read back.
@@ -113,6 +115,7 @@ void Converter::writeParents(const Json& header) {
         if (!display.empty()) card.put(78, 78, display.substr(0, 1));
         out.append(card.text(), CardOrigin{CardOrigin::Record, &header, nullptr});
     }
+    for (const Json* parent : parents) writeVerbatim(parent, KeptRecords::Others);
 }
 
 }  // namespace ensdf

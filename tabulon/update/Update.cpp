@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "ensdf/CardReader.h"
+#include "ensdf/RecordCards.h"
 #include "update/Updater.h"
 
 namespace ensdf {
@@ -89,6 +90,7 @@ UpdateReport Updater::run(const std::vector<std::string>& cards) {
 
     align();
 
+    const RecordCards modifiedCards(modified, cards);
     for (std::size_t b = 0; b < base.records.size(); ++b) {
         if (baseMatch[b] < 0) continue;
         const EnsdfRecord& baseRecord = base.records[b];
@@ -96,6 +98,10 @@ UpdateReport Updater::run(const std::vector<std::string>& cards) {
         JsonPath path;
         if (!originPath(baseRecord.cardIndex, path)) {
             warning("no JSON origin for record " + baseRecord.card);
+            continue;
+        }
+        if (isVerbatimPath(path)) {
+            applyVerbatim(path, modifiedCards.of(static_cast<std::size_t>(baseMatch[b])));
             continue;
         }
         applyRecord(baseRecord, modRecord, path);

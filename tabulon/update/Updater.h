@@ -48,6 +48,9 @@ Json& ensureObject(Json& object, std::string_view key);
 // Structural equality: kinds, member order and keys, number texts, strings.
 bool sameJson(const Json& a, const Json& b);
 
+// True for the path of a record kept as card images (an element of a verbatimRecords array).
+bool isVerbatimPath(const JsonPath& path);
+
 // The pairs (index in a, index in b) of the longest common subsequence of two key sequences,
 // walked from the start: equal keys pair; otherwise a key of b is skipped only when that keeps a
 // strictly longer subsequence than skipping the key of a.
@@ -130,6 +133,8 @@ public:
     void applyShape(const EnsdfRecord& base, const EnsdfRecord& modified, const JsonPath& path);
     void recomputeEndpoints();
     void markRecomputableEndpoints();
+    // A record kept as card images: the edited cards replace the stored ones as text.
+    void applyVerbatim(const JsonPath& path, const std::vector<std::string>& cards);
 
     // Comment changes.
     void applyComments(const std::vector<EnsdfComment>& baseComments,

@@ -64,11 +64,10 @@ Expected expectedFor(const EnsdfDataset& data) {
             }
         }
     const bool betaMode = mode == "B-" || mode == "B+" || mode == "EC" || mode == "EC+B+";
-    bool levelSeen = false, parentSeen = false, normalizationSeen = false;
+    bool levelSeen = false;
     std::size_t comments = data.comments.size();
     for (std::size_t i = 1; i < data.records.size(); ++i) {
         const EnsdfRecord& r = data.records[i];
-        bool kept = true;
         if (r.type == "L") {
             levelSeen = true;
             ++e.levels;
@@ -76,17 +75,11 @@ Expected expectedFor(const EnsdfDataset& data) {
             ++e.gammas;
         } else if (r.type == "A") {
             ++e.alphas;
-        } else if (r.type == "B" || r.type == "E") {
-            kept = betaMode && levelSeen;
-            if (kept) ++e.betas;
-        } else if (r.type == "P") {
-            kept = !parentSeen;
-            parentSeen = true;
-        } else if (r.type == "N") {
-            kept = !normalizationSeen;
-            normalizationSeen = true;
+        } else if ((r.type == "B" || r.type == "E") && betaMode && levelSeen) {
+            ++e.betas;
         }
-        if (kept) comments += r.comments.size();
+        // A record the document does not hold keeps its comments with its cards.
+        comments += r.comments.size();
     }
     // Table comments of a table without rows are dropped with a warning.
     for (const EnsdfComment& c : data.comments) {
@@ -99,12 +92,25 @@ Expected expectedFor(const EnsdfDataset& data) {
     return e;
 }
 
-// Comment texts in the document: strings of every "comments" array, table comments, tabular comments.
+// Comment cards that start a comment among the cards of records kept verbatim.
+std::size_t countVerbatimComments(const Json& records) {
+    std::size_t n = 0;
+    for (const Json& record : records.items())
+        for (const Json& card : record.items()) {
+            const std::string text = card.str() + "        ";
+            if (text[5] == ' ' && std::string("CDTcdt").find(text[6]) != std::string::npos) ++n;
+        }
+    return n;
+}
+
+// Comment texts in the document: strings of every "comments" array, table comments, tabular
+// comments, and the comments of records kept verbatim.
 std::size_t countComments(const Json& node) {
     std::size_t n = 0;
     if (node.isObject()) {
         for (const auto& [key, value] : node.members()) {
             if ((key == "comments" || key == "tables") && value.isArray()) n += value.size();
+            if (key == "verbatimRecords" && value.isArray()) n += countVerbatimComments(value);
             n += countComments(value);
         }
     } else if (node.isArray()) {

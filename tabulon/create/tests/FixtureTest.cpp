@@ -136,7 +136,7 @@ TEST(CreateIt, GeneralDataSetWithoutParent) {
 
     const Json* level = at(d, {"levelsTable", "levels", "1"});
     EXPECT_EQ(memberNames(level), (Strings{"energy", "spinParity", "halfLife", "decayBranchingRatios",
-                                           "emittedGammas"}));
+                                           "emittedGammas", "verbatimRecords"}));
     EXPECT_EQ(flat(at(*level, {"halfLife"})),
               flat(R"({"unit": "m", "value": 10.467, "uncertainty": {"type": "symmetric", "value": 0.006},
                        "evaluatorInput": "10.467 6"})"));
@@ -145,10 +145,13 @@ TEST(CreateIt, GeneralDataSetWithoutParent) {
                        "limitType": "lower"}, "evaluatorInput": "0 GE"})"));
     EXPECT_EQ(flat(at(*level, {"decayBranchingRatios", "IT", "value"})), "99.75");
 
-    // A parent comment without parent record, and the comment of a record that is not converted,
-    // are kept with the general comments.
-    EXPECT_EQ(flat(at(d, {"comments"})), flat(R"(["T$_{1/2}$: parent half-life from the adopted levels",
-                                                  "Q value from the mass tables"])"));
+    // A parent comment without parent record is kept with the general comments. The beta and
+    // the Q record are kept as their cards (the Q record with its comment) after the record
+    // before them: the level 58.59 and its gamma, which is the second after sorting.
+    EXPECT_EQ(flat(at(d, {"comments"})), flat(R"(["T$_{1/2}$: parent half-life from the adopted levels"])"));
+    EXPECT_EQ(flat(at(*level, {"verbatimRecords"})), flat(R"([[" 60CO  B 100"]])"));
+    EXPECT_EQ(flat(at(d, {"gammasTable", "gammas", "1", "verbatimRecords"})),
+              flat(R"([[" 60CO  Q -1234     5", " 60CO cQ Q value from the mass tables"]])"));
 
     EXPECT_EQ(c.report.warnings, (Strings{
         "ENSDF: record type 'Q' is not handled",
@@ -158,7 +161,6 @@ TEST(CreateIt, GeneralDataSetWithoutParent) {
         " 60CO  B 100: beta record in a 'IT' data set, not written",
         "record type 'Q' not converted:  60CO  Q -1234     5",
         "comment on the parent without parent record (P): kept in the general comments",
-        "comment on record type 'Q' kept in the general comments",
         "no parent record (P): 'parent' is required by the schema",
     }));
     EXPECT_EQ(c.report.levelCount, 2u);

@@ -27,49 +27,16 @@ std::vector<fs::path> ensFiles(const fs::path& dir) {
     return files;
 }
 
-// Records of a data set that the created document does not hold come back as
-// added records (and a record the document holds elsewhere as removed and added).
-// Each is named by columns 6-9 of its first card; this is the complete list.
+// Records of a data set that come back as added or removed, each named by columns 6-9 of its
+// first card; this is the complete list. Records the document cannot hold are kept as their
+// cards, so none of them is here.
 struct Expected {
     std::multiset<std::string> added;
     std::multiset<std::string> removed;
 };
 
-std::multiset<std::string> times(const std::string& signature, int n) {
-    std::multiset<std::string> out;
-    for (int i = 0; i < n; ++i) out.insert(signature);
-    return out;
-}
-
 const std::map<std::string, Expected>& expectedDifferences() {
     static const std::map<std::string, Expected> table = {
-        // The 1.0.0 schema has one parent: the second and third parents and their
-        // normalisation records are not converted.
-        {"105MO_252CF_254CF_248CM_SF_1.ens", {{"  P2", "  P3", "  N2", "  N3"}, {}}},
-        {"108CD_108IN_EC_1.ens", {{"  P2", "  N2"}, {}}},
-        // Same, and a PN record whose only content is a "C" in column 77 and a line of
-        // text on its continuation card: nothing the document keeps.
-        {"33SI_34AL_B-N_1.ens", {{"  P2", "  N2", " PN "}, {}}},
-        // A card with blank columns 7-8 and a P in column 9 (no record type).
-        {"112XE_113CS_P_1.ens", {{"   P"}, {}}},
-        // A card typed "2H" (a history continuation written without its blank column 6).
-        {"123TE_123I_EC_1.ens", {{" 2H "}, {}}},
-        // Delayed-particle records (DN, DP, DA) are not converted.
-        {"13C_17N_B-A_1.ens", {times("  DA", 3), {}}},
-        {"31MG_32NA_B-N_1.ens", {times("  DN", 6), {}}},
-        {"31S_32AR_ECP_1.ens", {times("  DP", 33), {}}},
-        {"32S_36K_ECA_1.ens", {times("  DA", 20), {}}},
-        {"33CL_35CA_EC2P_1.ens", {times("  DP", 1), {}}},
-        {"86KR_87BR_B-N_1.ens", {times("  DN", 22), {}}},
-        // A second full-evaluation history record: the document keeps one.
-        {"35K_35CA_EC+B+_1.ens", {{"  H "}, {}}},
-        {"60ZN_60GA_EC_1.ens", {{"  H "}, {}}},
-        // Q-value records are not converted.
-        {"46V_46CR_B+_1.ens", {{"  Q "}, {}}},
-        // An IT decay keeps levels and gammas only: the B record and the Q record go.
-        {"it.ens", {{"  B ", "  Q "}, {}}},
-        // A B record in an alpha decay is not converted.
-        {"alpha.ens", {{"  B "}, {}}},
         // A 10-keV gamma listed under the ground state has no final level below it and
         // is kept as an unplaced gamma.
         {"finallevels.ens", {{"  G "}, {"  G "}}},

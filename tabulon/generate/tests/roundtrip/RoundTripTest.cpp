@@ -243,7 +243,27 @@ Outcome roundTrip(const std::vector<std::string>& lines, const std::string& name
 
     EnsdfDataset original = parseEnsdf(lines);
     EnsdfDataset rendered = parseEnsdf(result.cards);
-    for (const std::string& w : rendered.warnings) outcome.failures.push_back(name + ": reading the rendering: " + w);
+    // The rendering reads back without warnings, but for those of records kept as cards,
+    // which the data set itself raised.
+    std::multiset<std::string> ownWarnings(original.warnings.begin(), original.warnings.end());
+    for (const std::string& w : rendered.warnings) {
+        auto own = ownWarnings.find(w);
+        if (own != ownWarnings.end()) {
+            ownWarnings.erase(own);
+            continue;
+        }
+        outcome.failures.push_back(name + ": reading the rendering: " + w);
+    }
+    // Records of the types the creation does not convert come back card for card.
+    {
+        static const std::set<std::string> convertedTypes{"ID", "H", "P", "N", "L", "G", "B", "E", "A", "PN"};
+        std::multiset<std::string> kept, back;
+        for (const EnsdfRecord& r : original.records)
+            if (convertedTypes.count(r.type) == 0) kept.insert(r.card);
+        for (const EnsdfRecord& r : rendered.records)
+            if (convertedTypes.count(r.type) == 0) back.insert(r.card);
+        if (kept != back) outcome.failures.push_back(name + ": records not converted do not come back as they were");
+    }
 
     // Records the creation converts.
     std::vector<Placed> before = place(original);
