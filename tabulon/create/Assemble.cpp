@@ -1,21 +1,11 @@
 // The document in its fixed member order: header with history, parent, decay mode, comments and tables.
 
-#include <ctime>
-
 #include "create/Builder.h"
+#include "schema/Rules.h"
 
 namespace ensdf {
 
 namespace {
-
-std::string today() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char buffer[32];
-    std::strftime(buffer, sizeof buffer, "%Y-%m-%d", &local);
-    return buffer;
-}
 
 void reorderGamma(Json& gamma) {
     if (Json* conversion = gamma.get("internalConversion"); conversion != nullptr && conversion->isObject()) {
@@ -82,7 +72,7 @@ Json Builder::assemble() {
     Json history = Json::object();
     if (fullEvaluation_.isObject()) history.set("fullEvaluation", fullEvaluation_);
     else warn("no history record TYP=FUL: header.history.fullEvaluation is required by the schema");
-    const std::string date = options_.historyDate.empty() ? today() : options_.historyDate;
+    const std::string date = options_.historyDate.empty() ? todayIso() : options_.historyDate;
     {
         Json entry = Json::object();
         entry.set("date", Json::string(date));

@@ -47,6 +47,8 @@ public:
     // Header, parent and normalisation records.
     void identification(const EnsdfRecord& record);
     void history(const EnsdfRecord& record);
+    // Picks the P and N records the document holds; called before the record walk.
+    void chooseParent(const std::vector<EnsdfRecord>& records);
     void parentRecord(const EnsdfRecord& record);
     void normalization(const EnsdfRecord& record);
     void pnRecord(const EnsdfRecord& record);
@@ -105,6 +107,9 @@ private:
     bool hasParent_ = false;
     bool hasNormalization_ = false;
     char parentColumn9_ = ' ';
+    static constexpr std::size_t kNoCard = static_cast<std::size_t>(-1);
+    std::size_t chosenParentCard_ = kNoCard;
+    std::size_t chosenNormalizationCard_ = kNoCard;
     std::vector<EnsdfComment> pendingNormalizationComments_;
     std::vector<Json> levels_, gammas_, betas_, alphas_;
     std::vector<std::string> levelFlags_, gammaFlags_, betaFlags_, alphaFlags_;

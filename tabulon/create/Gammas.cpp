@@ -1,6 +1,7 @@
 // Gamma records: multipolarities, mixing ratios, conversion coefficients and placement.
 
 #include "create/Builder.h"
+#include "schema/Rules.h"
 #include "schema/Dialect.h"
 #include "schema/Spin.h"
 
@@ -42,6 +43,13 @@ void Builder::gamma(const EnsdfRecord& record) {
             mixing = &item;
         } else if (name == "FL") {
             fl = item.value;
+        } else if (FieldLoc loc; quantityLocation(Dialect::V1, "G", name, decayMode_, loc) &&
+                                 loc.path.front() == "reducedTransitionStrengths") {
+            // Both units of one multipole on one gamma: the Weisskopf value takes the second key.
+            const std::string& multipole = loc.path.back();
+            std::string key = multipole;
+            if (loc.unitText == "W.u." && record.item("B" + multipole) != nullptr) key += "W";
+            objectMember(row, "reducedTransitionStrengths").set(key, quantity(item, loc.unit, loc.unitText, label));
         } else if (name == "COIN") {
             warn(label + ": coincidence flag not represented in the 1.0.0 schema");
         } else if (!commonField("G", name, item, row, label)) {

@@ -15,11 +15,9 @@
 #include "generate/Generate.h"
 #include "json/Json.h"
 #include "schema/Dialect.h"
+#include "schema/Rules.h"
 
 namespace ensdf {
-
-// Label of experimental spectral-shape comments.
-inline constexpr std::string_view kShapeFlag = "Exp.shape";
 
 // One rendered quantity: value text and uncertainty text as ENSDF writes them.
 struct Field {

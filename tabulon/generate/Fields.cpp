@@ -321,9 +321,10 @@ void Converter::existence(Card& card, const Json* record) {
     const Json* e = member(record, "existence");
     if (e == nullptr) return;
     std::string value = e->str();
-    if (value == "uncertain") card.put(80, 80, "?");
-    else if (value == "inferred") card.put(80, 80, "S");
-    else warn("unknown existence value '" + value + "'");
+    if (const std::string flag = flagForExistence(value); !flag.empty())
+        card.put(80, 80, flag);
+    else
+        warn("unknown existence value '" + value + "'");
 }
 
 FieldColumns Converter::column(std::string_view recordType, std::string_view field) {

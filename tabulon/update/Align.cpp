@@ -138,7 +138,7 @@ std::string Updater::recordKey(const EnsdfRecord& record) const {
     // A document with one parent renders its P and N records without a parent
     // number, where the data set may have numbered its first parent 1.
     char column9 = record.column9;
-    if ((record.type == "P" || record.type == "N" || record.type == "PN") && column9 == '1') column9 = ' ';
+    if (record.type == "P" || record.type == "N" || record.type == "PN") column9 = parentNumber(column9);
     std::string key = record.type + "|" + std::string(1, column9);
     if (isLevelScheme(record.type)) {
         key += '|';

@@ -218,10 +218,8 @@ void Updater::applyField(const EnsdfRecord& record, const JsonPath& path, const 
     }
     if (name == "Q") {
         bool changed;
-        if (newValue == "?")
-            changed = store(*object, "existence", Json::string("uncertain"));
-        else if (newValue == "S")
-            changed = store(*object, "existence", Json::string("inferred"));
+        if (const std::string existence = existenceForFlag(newValue); !existence.empty())
+            changed = store(*object, "existence", Json::string(existence));
         else if (newValue.empty())
             changed = object->erase("existence");
         else {
@@ -297,7 +295,7 @@ void Updater::applyField(const EnsdfRecord& record, const JsonPath& path, const 
     }
     bool fromStable = false;
     if (type == "L" && name == "T") {
-        if (newItem != nullptr && newValue == "STABLE") {
+        if (newItem != nullptr && isStableText(newValue)) {
             const Json before = *object;
             rescueComments(path, object->get("halfLife"), child(path, "halfLife"), "T");
             object = resolve(doc, path);
@@ -308,7 +306,7 @@ void Updater::applyField(const EnsdfRecord& record, const JsonPath& path, const 
                 modification(pathStr(path) + ": " + itemText(oldItem) + " -> STABLE");
             return;
         }
-        if (oldItem != nullptr && oldItem->value == "STABLE") {
+        if (oldItem != nullptr && isStableText(oldItem->value)) {
             fromStable = true;
             if (isV1)
                 object->erase("isStable");
@@ -333,19 +331,12 @@ void Updater::applyField(const EnsdfRecord& record, const JsonPath& path, const 
         }
     }
     const bool branch = type == "L" && !name.empty() && name.front() == '%';
-    if (branch && newItem != nullptr && newValue == "?") {
+    if (branch && newItem != nullptr && newValue == kUnobservedBranch) {
         FieldTargetResult t;
         if (!fieldTarget(record, path, name, true, t)) return;
         Json q = Json::object();
         if (isV1) {
-            q.set("isUnobserved", Json::boolean(true));
-            q.set("value", Json::number(0));
-            Json unc = Json::object();
-            unc.set("type", Json::string("limit"));
-            unc.set("isInclusive", Json::boolean(true));
-            unc.set("limitType", Json::string("lower"));
-            q.set("uncertainty", std::move(unc));
-            q.set("evaluatorInput", Json::string("0 GE"));
+            q = unobservedBranch();
         } else {
             q.set("isObserved", Json::boolean(false));
         }
@@ -415,9 +406,20 @@ bool Updater::fieldTarget(const EnsdfRecord& record, const JsonPath& path, std::
         at = next;
         atPath = child(std::move(atPath), step);
     }
+    out.key = out.loc.path.back();
+    if (record.type == "G" && out.loc.path.size() == 2 && out.loc.path.front() == "reducedTransitionStrengths") {
+        bool moveWeisskopf = false;
+        out.key = reducedStrengthKey(at, out.loc.path.back(), out.loc.unitText, moveWeisskopf);
+        if (moveWeisskopf) {
+            // The multipole key holds the Weisskopf value of this multipole: it moves aside.
+            if (!create) return false;
+            for (auto& member : at->members())
+                if (member.first == out.key) member.first = out.key + "W";
+            renames.emplace_back(child(atPath, out.key), child(atPath, out.key + "W"));
+        }
+    }
     out.target = at;
     out.targetPath = std::move(atPath);
-    out.key = out.loc.path.back();
     return true;
 }
 

@@ -1,7 +1,6 @@
 // The update driver: render, align, apply, then the deferred steps and the report.
 
 #include <algorithm>
-#include <ctime>
 #include <set>
 #include <unordered_set>
 
@@ -224,14 +223,7 @@ void Updater::dropEmptyShapes() {
 void Updater::addHistory() {
     if (historyAuthor.empty() && historyComment.empty()) return;
     std::string date = historyDate;
-    if (date.empty()) {
-        std::time_t now = std::time(nullptr);
-        std::tm local{};
-        localtime_r(&now, &local);
-        char buffer[32];
-        std::strftime(buffer, sizeof buffer, "%Y-%m-%d", &local);
-        date = buffer;
-    }
+    if (date.empty()) date = todayIso();
     Json entry = Json::object();
     entry.set("date", Json::string(date));
     Json authors = Json::array();

@@ -18,9 +18,6 @@
 
 namespace ensdf {
 
-// Label of experimental spectral-shape comments and items.
-inline constexpr std::string_view kShapeFlag = "Exp.shape";
-
 // One step of a path into a document: a member key or an array index.
 struct PathElem {
     bool isIndex = false;

@@ -1,0 +1,147 @@
+// Small data sets written for one fault each: creating a document and updating it with the
+// unchanged file gives no modification, an identical document and no added or removed record,
+// and the document holds what the cards say.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "update/tests/TestSupport.h"
+
+namespace ensdf {
+namespace {
+
+using namespace ensdf::testing;
+
+// A card: columns 1-9 as given, then fields placed at their 1-based columns.
+struct Put {
+    int first;
+    int last;
+    std::string text;
+};
+std::string cardWith(const std::string& head9, std::initializer_list<Put> fields) {
+    std::string c = card(head9, "");
+    for (const Put& p : fields) setColumns(c, p.first, p.last, p.text);
+    while (!c.empty() && c.back() == ' ') c.pop_back();
+    return c;
+}
+
+struct RoundTrip {
+    Json created;
+    Json updated;
+    UpdateReport report;
+};
+
+RoundTrip roundTrip(const std::vector<std::string>& cards) {
+    RoundTrip out;
+    out.created = createdDocument(cards);
+    out.updated = Json::parse(out.created.dump(4));
+    out.report = updateJsonFromEnsdf(out.updated, cards, UpdateOptions{});
+    return out;
+}
+
+void expectUnchanged(const RoundTrip& r) {
+    EXPECT_EQ(r.report.modifications, std::vector<std::string>{});
+    EXPECT_EQ(r.updated.dump(4), r.created.dump(4));
+    EXPECT_EQ(r.report.recordsAddedOrRemoved, 0u);
+    for (const std::string& w : r.report.warnings)
+        EXPECT_EQ(w.find("record "), std::string::npos) << w;
+}
+
+const Json* at(const Json& doc, std::initializer_list<std::string_view> path) {
+    const Json* v = &doc;
+    for (std::string_view step : path) {
+        if (v == nullptr) return nullptr;
+        if (v->isArray()) {
+            const std::size_t i = std::stoul(std::string(step));
+            v = i < v->size() ? &v->items()[i] : nullptr;
+        } else {
+            v = v->get(step);
+        }
+    }
+    return v;
+}
+
+std::string textAt(const Json& doc, std::initializer_list<std::string_view> path) {
+    const Json* v = at(doc, path);
+    return v == nullptr ? "(none)" : v->isString() ? v->str() : v->dump(0);
+}
+
+const std::string kId = " 60NI    60CO B- DECAY";
+
+// The Weisskopf value and the value in e2b2 of one multipole on one gamma are two values.
+TEST(UnchangedFile, BothUnitsOfOneReducedStrength) {
+    const std::vector<std::string> cards = {
+        kId,
+        cardWith(" 60CO  P", {{10, 19, "0.0"}, {22, 39, "5+"}, {40, 49, "5.2714 Y"}, {50, 55, "5"}, {65, 74, "2822.8"}, {75, 76, "2"}}),
+        cardWith(" 60NI  L", {{10, 19, "0.0"}, {22, 39, "0+"}}),
+        cardWith(" 60NI  L", {{10, 19, "1332.5"}, {20, 21, "1"}, {22, 39, "2+"}}),
+        cardWith(" 60NI  G", {{10, 19, "1332.5"}, {20, 21, "1"}, {22, 29, "100"}, {32, 41, "E2"}}),
+        " 60NI2 G BE2W=207 4$BE2=17.16E+3 37",
+    };
+    const RoundTrip r = roundTrip(cards);
+    expectUnchanged(r);
+    EXPECT_EQ(textAt(r.created, {"gammasTable", "gammas", "0", "reducedTransitionStrengths", "E2", "evaluatorInput"}),
+              "17.16E+3 37");
+    EXPECT_EQ(textAt(r.created, {"gammasTable", "gammas", "0", "reducedTransitionStrengths", "E2W", "unit"}), "W.u.");
+    EXPECT_EQ(textAt(r.created, {"gammasTable", "gammas", "0", "reducedTransitionStrengths", "E2W", "evaluatorInput"}),
+              "207 4");
+
+    // An edit of one of them changes that one only.
+    std::vector<std::string> edited = cards;
+    edited.back() = " 60NI2 G BE2W=210 4$BE2=17.16E+3 37";
+    Json doc = Json::parse(r.created.dump(4));
+    const UpdateReport report = updateJsonFromEnsdf(doc, edited, UpdateOptions{});
+    EXPECT_EQ(report.modifications,
+              std::vector<std::string>{"$.gammasTable.gammas[0].reducedTransitionStrengths.E2W: '207 4' -> '210 4'"});
+    EXPECT_EQ(textAt(doc, {"gammasTable", "gammas", "0", "reducedTransitionStrengths", "E2", "evaluatorInput"}),
+              "17.16E+3 37");
+}
+
+// An e2b2 value added to a gamma that holds only the Weisskopf value of that multipole.
+TEST(UnchangedFile, AddedAbsoluteStrengthMovesTheWeisskopfValueAside) {
+    std::vector<std::string> cards = {
+        kId,
+        cardWith(" 60NI  L", {{10, 19, "0.0"}, {22, 39, "0+"}}),
+        cardWith(" 60NI  L", {{10, 19, "1332.5"}, {20, 21, "1"}, {22, 39, "2+"}}),
+        cardWith(" 60NI  G", {{10, 19, "1332.5"}, {20, 21, "1"}, {22, 29, "100"}, {32, 41, "E2"}}),
+        " 60NI2 G BE2W=207 4",
+    };
+    const RoundTrip r = roundTrip(cards);
+    expectUnchanged(r);
+    cards.back() = " 60NI2 G BE2W=207 4$BE2=17.16E+3 37";
+    Json doc = Json::parse(r.created.dump(4));
+    updateJsonFromEnsdf(doc, cards, UpdateOptions{});
+    EXPECT_EQ(textAt(doc, {"gammasTable", "gammas", "0", "reducedTransitionStrengths", "E2", "evaluatorInput"}),
+              "17.16E+3 37");
+    EXPECT_EQ(textAt(doc, {"gammasTable", "gammas", "0", "reducedTransitionStrengths", "E2W", "evaluatorInput"}),
+              "207 4");
+    const RoundTrip again = roundTrip(cards);
+    expectUnchanged(again);
+}
+
+// Two parents listed second one first: the document holds the first parent whole (nucleus,
+// half-life, normalisation) and the update never writes the other's values into it.
+TEST(UnchangedFile, SecondParentListedFirst) {
+    const std::vector<std::string> cards = {
+        "154ND    252CF SF DECAY",
+        cardWith("252CF  P2", {{10, 19, "0"}, {22, 39, "0+"}, {40, 49, "2.645 Y"}, {50, 55, "8"}}),
+        cardWith("248CM  P1", {{10, 19, "0"}, {22, 39, "0+"}, {40, 49, "3.48E+5 Y"}, {50, 55, "6"}}),
+        cardWith("154ND  N2", {{32, 39, "0.0309"}, {40, 41, "8"}}),
+        cardWith("154ND  N1", {{32, 39, "0.0839"}, {40, 41, "16"}}),
+        cardWith("154ND  L", {{10, 19, "0"}, {22, 39, "0+"}}),
+    };
+    const RoundTrip r = roundTrip(cards);
+    EXPECT_EQ(r.report.modifications, std::vector<std::string>{});
+    EXPECT_EQ(r.updated.dump(4), r.created.dump(4));
+    EXPECT_EQ(textAt(r.created, {"parent", "symbol"}), "Cm");
+    EXPECT_EQ(textAt(r.created, {"parent", "halfLife", "evaluatorInput"}), "3.48E+5 6");
+    EXPECT_EQ(textAt(r.created, {"gammasTable"}), "(none)");
+    // The normalisation of the first parent: its branching ratio field is empty, the other's too,
+    // so the gamma normalisation place (NR) holds nothing; the BR of N1 is 0.0839.
+    EXPECT_EQ(textAt(r.created, {"parent", "branchingRatio", "evaluatorInput"}), "0.0839 16");
+}
+
+}  // namespace
+}  // namespace ensdf
