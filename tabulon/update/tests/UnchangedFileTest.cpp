@@ -143,5 +143,32 @@ TEST(UnchangedFile, SecondParentListedFirst) {
     EXPECT_EQ(textAt(r.created, {"parent", "branchingRatio", "evaluatorInput"}), "0.0839 16");
 }
 
+// A Q value from systematics: its code comes back as itself, and the end points it feeds are
+// not reported recalculated.
+TEST(UnchangedFile, SystematicsQValue) {
+    const std::vector<std::string> cards = {
+        "107SN    107SB EC DECAY",
+        cardWith("107SB  P", {{10, 19, "0.0"}, {22, 39, "(5/2+)"}, {40, 49, "4.0 S"}, {50, 55, "2"}, {65, 74, "7.92E3"}, {75, 76, "SY"}}),
+        cardWith("107SN  N", {{10, 19, "1"}, {32, 39, "1"}}),
+        cardWith("107SN  L", {{10, 19, "0.0"}, {22, 39, "(5/2+)"}}),
+        cardWith("107SN  E", {{32, 39, "80"}, {40, 41, "10"}}),
+        cardWith("107SN  L", {{10, 19, "151.24"}, {20, 21, "19"}}),
+        cardWith("107SN  E", {{32, 39, "20"}, {40, 41, "5"}}),
+    };
+    const RoundTrip r = roundTrip(cards);
+    expectUnchanged(r);
+    EXPECT_EQ(textAt(r.created, {"parent", "qValue", "uncertainty", "type"}), "approximation");
+    EXPECT_EQ(textAt(r.created, {"parent", "qValue", "evaluatorInput"}), "7.92E3 SY");
+
+    // A recalculation that gives the same end point again (7768.76 with 0.18 keV, written as
+    // 7768.8 2 like the 0.19 keV before) is no change of the end point.
+    std::vector<std::string> edited = cards;
+    setColumns(edited[5], 20, 21, "18");
+    Json doc = Json::parse(r.created.dump(4));
+    const UpdateReport report = updateJsonFromEnsdf(doc, edited, UpdateOptions{});
+    EXPECT_EQ(report.modifications, std::vector<std::string>{"$.levelsTable.levels[1].energy: '151.24 19' -> '151.24 18'"});
+    EXPECT_EQ(textAt(doc, {"betasTable", "betas", "1", "energy", "evaluatorInput"}), "7768.8 2");
+}
+
 }  // namespace
 }  // namespace ensdf
