@@ -51,7 +51,9 @@ void Builder::buildTable(Json& document, const std::string& tableName, const std
     for (const auto& [name, value] : extras)
         if (value != nullptr && value->isObject()) table.set(name, *value);
 
-    if (!rows.empty()) document.set(tableName, std::move(table));
+    // Comments about a table without rows are still the evaluator's text: the table keeps them
+    // (and the normalisation that goes with it), as the update would add them back.
+    if (!rows.empty() || table.get("comments") != nullptr) document.set(tableName, std::move(table));
     else if (table.size() > 0)
         warn(tableName + ": no " + rowsName + " (normalisation or comments without records, not written)");
 }

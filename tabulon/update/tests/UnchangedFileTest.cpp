@@ -170,5 +170,44 @@ TEST(UnchangedFile, SystematicsQValue) {
     EXPECT_EQ(textAt(doc, {"betasTable", "betas", "1", "energy", "evaluatorInput"}), "7768.8 2");
 }
 
+// Comments about a table that has no rows (a beta comment in a data set without betas) are kept.
+TEST(UnchangedFile, CommentsOfATableWithoutRows) {
+    const std::vector<std::string> cards = {
+        kId,
+        cardWith(" 60CO  P", {{10, 19, "0.0"}, {22, 39, "5+"}, {40, 49, "5.2714 Y"}, {50, 55, "5"}, {65, 74, "2822.8"}, {75, 76, "2"}}),
+        cardWith(" 60NI  N", {{10, 19, "1.0"}, {42, 49, "1.0"}}),
+        " 60NI cB E$measured end points only",
+        cardWith(" 60NI  L", {{10, 19, "0.0"}, {22, 39, "0+"}}),
+    };
+    const RoundTrip r = roundTrip(cards);
+    expectUnchanged(r);
+    EXPECT_EQ(textAt(r.created, {"betasTable", "comments", "0", "text"}), "measured end points only");
+    EXPECT_EQ(textAt(r.created, {"betasTable", "normalization", "evaluatorInput"}), "1.0");
+}
+
+// Comment texts whose first words look like a field list come back as the same text.
+TEST(UnchangedFile, CommentTextsThatLookLikeFieldLists) {
+    const std::vector<std::string> cards = {
+        kId,
+        // Gamma table comments: a document comment whose text begins with a field name and a
+        // dollar sign; a table head of dashes after blank columns 10-19; a text whose first word
+        // stands in columns 10-19 like a field list.
+        " 60NI DG $MR$from the mixing-ratio program",
+        " 60NI tG                   -------    -------",
+        " 60NI cG $EG        values from 1999XY01",
+        cardWith(" 60NI  L", {{10, 19, "0.0"}, {22, 39, "0+"}}),
+        cardWith(" 60NI  L", {{10, 19, "1332.5"}, {20, 21, "1"}, {22, 39, "2+"}}),
+        // A level comment with the same kind of head.
+        " 60NI cL $$RI$ as given",
+        cardWith(" 60NI  G", {{10, 19, "1332.5"}, {20, 21, "1"}, {22, 29, "100"}, {32, 41, "E2"}}),
+    };
+    const RoundTrip r = roundTrip(cards);
+    expectUnchanged(r);
+    EXPECT_EQ(textAt(r.created, {"gammasTable", "comments", "0", "text"}), "Document: MR\\$from the mixing-ratio program");
+    EXPECT_EQ(textAt(r.created, {"gammasTable", "comments", "1", "text"}), "-------    -------");
+    EXPECT_EQ(textAt(r.created, {"gammasTable", "comments", "2", "text"}), "EG        values from 1999XY01");
+    EXPECT_EQ(textAt(r.created, {"levelsTable", "levels", "1", "comments", "0"}), "\\$RI\\$ as given");
+}
+
 }  // namespace
 }  // namespace ensdf
