@@ -87,7 +87,8 @@ bool Updater::holdsJsonText(const EnsdfComment& baseComment, const EnsdfComment&
     // the label in it for a comment whose label the rendering kept in the text.
     const bool sameFields = anyFields || stripFlags(baseComment.fields) == stripFlags(comment.fields);
     if (sameFields && v->asString() == texts.front()) return true;
-    if (!baseComment.fields.empty() && !anyFields) return false;
+    // (The rendering takes a label in the text back out as the field list: same fields.)
+    if (!baseComment.fields.empty() && !anyFields && !sameFields) return false;
     for (std::size_t i = 1; i < texts.size(); ++i)
         if (v->asString() == texts[i]) return true;
     return false;

@@ -143,6 +143,7 @@ public:
                         std::string_view field);
 
     // Driver steps.
+    void pairMovedNormalizationComments();
     void settleRemovedComments();
     void updateTableRows();
     // Appends text to the "comments" array of the object at objectPath and records
@@ -187,6 +188,8 @@ public:
     std::vector<PendingRemoval> pendingRemovals;
     std::vector<AddedComment> addedComments;
     std::set<std::size_t> cancelledLines;
+    // First cards of comments paired by pairMovedNormalizationComments (base and modified cards).
+    std::set<std::size_t> movedBaseComments, movedModComments;
 };
 
 }  // namespace ensdf

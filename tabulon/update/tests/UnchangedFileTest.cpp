@@ -209,5 +209,39 @@ TEST(UnchangedFile, CommentTextsThatLookLikeFieldLists) {
     EXPECT_EQ(textAt(r.created, {"levelsTable", "levels", "1", "comments", "0"}), "\\$RI\\$ as given");
 }
 
+// Comments of an N record that have no normalisation quantity to go to are kept with the parent;
+// the update pairs them with the N record's comments again, wherever the card stands.
+TEST(UnchangedFile, NormalizationCommentsKeptWithTheParent) {
+    const std::vector<std::string> withoutValues = {
+        " 34MG    35NA B-N DECAY",
+        cardWith(" 35NA  P", {{10, 19, "0"}, {22, 39, "3/2+"}, {40, 49, "1.5 MS"}, {50, 55, "5"}}),
+        " 34MG  N",
+        " 34MG cN BR$%|b{+-}n is unknown",
+        " 34MG cN           no normalisation is given",
+        cardWith(" 34MG  L", {{10, 19, "0"}, {22, 39, "0+"}}),
+    };
+    const RoundTrip r = roundTrip(withoutValues);
+    EXPECT_EQ(r.report.modifications, std::vector<std::string>{});
+    EXPECT_EQ(r.updated.dump(4), r.created.dump(4));
+    EXPECT_EQ(textAt(r.created, {"parent", "comments", "0"}), "BR: %$\\beta ^{-}$n is unknown");
+    EXPECT_EQ(textAt(r.created, {"parent", "comments", "1"}), "no normalisation is given");
+
+    // A comment on NR of a data set without gammas: the NR value is not written, its comment
+    // stays with the parent; a document comment on BR placed before the N record.
+    const std::vector<std::string> beforeTheRecord = {
+        "236NP    240AM A DECAY",
+        cardWith("240AM  P", {{10, 19, "0"}, {22, 39, "(3-)"}, {40, 49, "50.8 H"}, {50, 55, "3"}, {65, 74, "5.71E+3"}, {75, 76, "5"}}),
+        "240AM cP J,T$From the Adopted Levels",
+        "236NP DN BR        the adopted branching",
+        cardWith("236NP  N", {{10, 19, "1"}, {22, 29, "1"}, {32, 39, "1.9E-6"}, {40, 41, "AP"}}),
+        "236NP cN NR,BR$From the Adopted Levels",
+        cardWith("236NP  L", {{10, 19, "0"}, {22, 39, "(4-)"}}),
+    };
+    const RoundTrip again = roundTrip(beforeTheRecord);
+    expectUnchanged(again);
+    EXPECT_EQ(textAt(again.created, {"parent", "branchingRatio", "comments", "0"}), "Document: the adopted branching");
+    EXPECT_EQ(textAt(again.created, {"parent", "comments", "1"}), "NR, BR: From the Adopted Levels");
+}
+
 }  // namespace
 }  // namespace ensdf
