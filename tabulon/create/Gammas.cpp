@@ -68,8 +68,12 @@ void Builder::gamma(const EnsdfRecord& record) {
     if (mixing != nullptr) {
         Json* multipolarity = row.get("multipolarity");
         if (multipolarity == nullptr || multipolarity->size() == 0) {
-            warn(rowLabel + ": mixing ratio without multipolarity, not written");
-        } else {
+            // The ratio is kept under an empty multipolarity, where the update stores one too.
+            warn(rowLabel + ": mixing ratio without multipolarity: stored under the key \"\"");
+            multipolarity = &objectMember(row, "multipolarity");
+            multipolarity->set(kNoMultipolarity, Json::object());
+        }
+        {
             Json::Members& keys = multipolarity->members();
             std::size_t target = 0;
             for (std::size_t k = 0; k < keys.size(); ++k) {
@@ -82,18 +86,11 @@ void Builder::gamma(const EnsdfRecord& record) {
             std::string mixName = mixingName(key);
             if (mixName.empty()) {
                 mixName = "E2/M1";
-                warn(rowLabel + ": mixing ratio for the pure multipolarity '" + key + "': stored as \"E2/M1\"");
+                if (key != kNoMultipolarity)
+                    warn(rowLabel + ": mixing ratio for the pure multipolarity '" + key + "': stored as \"E2/M1\"");
             }
             Json q = quantity(*mixing, Unit::None, "", rowLabel + " [G MR]");
-            if (!mixing->value.empty() && mixing->value[0] != '+' && mixing->value[0] != '-') {
-                // ENSDF gave no sign: only the magnitude is known.
-                Json::Members& members = q.members();
-                std::size_t at = 0;
-                while (at < members.size() && members[at].first != "value") ++at;
-                at = at < members.size() ? at + 1 : members.size();
-                members.insert(members.begin() + static_cast<std::ptrdiff_t>(at),
-                               Json::Member("isAbsoluteValue", Json::boolean(true)));
-            }
+            if (isUnsignedValue(mixing->value)) markAbsoluteValue(q);  // only the magnitude is known
             Json ratios = Json::object();
             ratios.set(mixName, std::move(q));
             keys[target].second.set("mixingRatios", std::move(ratios));

@@ -40,6 +40,23 @@ Json unobservedBranch() {
     return entry;
 }
 
+void markAbsoluteValue(Json& ratio) {
+    if (Json* flag = ratio.get("isAbsoluteValue")) {
+        *flag = Json::boolean(true);
+        return;
+    }
+    Json::Members& members = ratio.members();
+    std::size_t at = 0;
+    while (at < members.size() && members[at].first != "value") ++at;
+    at = at < members.size() ? at + 1 : 0;
+    members.insert(members.begin() + static_cast<std::ptrdiff_t>(at),
+                   Json::Member("isAbsoluteValue", Json::boolean(true)));
+}
+
+bool isUnsignedValue(std::string_view value) {
+    return !value.empty() && value.front() != '+' && value.front() != '-';
+}
+
 char parentNumber(char column9) { return column9 == '1' ? ' ' : column9; }
 
 std::string reducedStrengthField(std::string_view key, std::string_view unit) {

@@ -27,6 +27,15 @@ bool isStableText(std::string_view text);
 inline constexpr std::string_view kUnobservedBranch = "?";
 Json unobservedBranch();
 
+// Key of the multipolarity entry that holds a mixing ratio given without a multipolarity.
+inline constexpr std::string_view kNoMultipolarity = "";
+
+// A mixing ratio given without a sign holds "isAbsoluteValue": true right after its "value"
+// (or first when it has no value yet).
+void markAbsoluteValue(Json& ratio);
+// A mixing-ratio value text without a sign gives only the magnitude.
+bool isUnsignedValue(std::string_view value);
+
 // Parent number of a P, N or PN record from its column 9: a blank and "1" both name the first
 // parent (a data set with one parent may number it either way).
 char parentNumber(char column9);

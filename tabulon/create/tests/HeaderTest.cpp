@@ -193,7 +193,7 @@ TEST(CreateHeader, RowRecordsEdgeCases) {
         " 90ZR  B 100: beta record before the first level, not written (unplaced betas are not allowed)",
         "$.betasTable.betas[1]: several betas feed level 0 (only one index kept)",
         "$.gammasTable.gammas[0] [G COIN]: coincidence flag not represented in the 1.0.0 schema",
-        "$.gammasTable.gammas[0]: mixing ratio without multipolarity, not written",
+        "$.gammasTable.gammas[0]: mixing ratio without multipolarity: stored under the key \"\"",
         "$.gammasTable.gammas[1]: mixing ratio for the pure multipolarity 'E2': stored as \"E2/M1\"",
         "$.gammasTable.gammas[2] [G XX]: field not represented in the 1.0.0 schema: '5'",
         "$.gammasTable.gammas[0]: final level not found, the gamma is written unplaced",
@@ -203,7 +203,7 @@ TEST(CreateHeader, RowRecordsEdgeCases) {
 }
 
 
-TEST(CreateHeader, NonNumericEnergiesSortLastAndEmptyTablesDropTheirComments) {
+TEST(CreateHeader, NonNumericEnergiesSortLastAndEmptyTablesKeepTheirComments) {
     Created c = createFrom({
         id("90Y B- DECAY"), fullHistory(), parent(),
         card(" 90ZR", 'A', {{10, "5000"}}, ' ', 'c'),
@@ -228,8 +228,9 @@ TEST(CreateHeader, NonNumericEnergiesSortLastAndEmptyTablesDropTheirComments) {
         "$.gammasTable.gammas[1]: final level not found, the gamma is written unplaced",
         "$.gammasTable.gammas[2]: final level uncertain (closest level 0 at 450.000000 keV from E(initial) - "
         "E(gamma))",
-        "alphasTable: no alphas (normalisation or comments without records, not written)",
     }));
+    // The alpha comment of a data set without alphas stays, in a table without rows.
+    EXPECT_EQ(flat(at(c.document, {"alphasTable"})), flat(R"({"comments": [{"text": "5000"}]})"));
 }
 
 TEST(CreateHeader, FinalLevelTiesGoToTheFirstLevelInTableOrder) {

@@ -243,5 +243,28 @@ TEST(UnchangedFile, NormalizationCommentsKeptWithTheParent) {
     EXPECT_EQ(textAt(again.created, {"parent", "comments", "1"}), "NR, BR: From the Adopted Levels");
 }
 
+// A mixing ratio given without a multipolarity is kept under an empty multipolarity key, as the
+// update stores one that is added to such a gamma.
+TEST(UnchangedFile, MixingRatioWithoutMultipolarity) {
+    std::vector<std::string> cards = {
+        kId,
+        cardWith(" 60NI  L", {{10, 19, "0.0"}, {22, 39, "0+"}}),
+        cardWith(" 60NI  L", {{10, 19, "1332.5"}, {20, 21, "1"}, {22, 39, "2+"}}),
+        cardWith(" 60NI  G", {{10, 19, "1332.5"}, {20, 21, "1"}, {22, 29, "100"}, {42, 49, "0.5"}}),
+    };
+    const RoundTrip r = roundTrip(cards);
+    expectUnchanged(r);
+    EXPECT_EQ(textAt(r.created, {"gammasTable", "gammas", "0", "multipolarity", "", "mixingRatios", "E2/M1", "evaluatorInput"}),
+              "0.5");
+
+    // The same gamma created without the ratio and updated with it holds the same.
+    std::vector<std::string> without = cards;
+    setColumns(without.back(), 42, 49, "");
+    Json doc = createdDocument(without);
+    updateJsonFromEnsdf(doc, cards, UpdateOptions{});
+    EXPECT_EQ(textAt(doc, {"gammasTable", "gammas", "0", "multipolarity"}),
+              textAt(r.created, {"gammasTable", "gammas", "0", "multipolarity"}));
+}
+
 }  // namespace
 }  // namespace ensdf
