@@ -79,7 +79,7 @@ void Builder::attachComments(const EnsdfRecord& record, Json& target, std::strin
             }
             warn(label + ": comment on field " + fields + " without value: kept in the record comments with a label");
         }
-        appendText(target, comment, fields.empty() ? std::string() : fieldsLabel(fields));
+        appendText(target, comment, commentLabel(fields));
     }
 }
 
@@ -98,13 +98,13 @@ void Builder::normalizationComment(const EnsdfComment& comment) {
         else if (first == "NB" && betas) selected = &betaNormalization_;
         else if (first == "BR") selected = &branchingRatio_;
         if (selected != nullptr && selected->isObject()) {
-            appendText(*selected, comment, pieces.size() == 1 ? std::string() : fieldsLabel(fields));
+            appendText(*selected, comment, pieces.size() == 1 ? std::string() : commentLabel(fields));
             return;
         }
     }
     if (!comment.fields.empty())
         warn("normalisation comment on '" + comment.fields + "' kept in the parent comments");
-    parentComment(comment, comment.fields.empty() ? std::string() : fieldsLabel(fields));
+    parentComment(comment, commentLabel(fields));
 }
 
 void Builder::parentComment(const EnsdfComment& comment, const std::string& label) {
@@ -136,7 +136,7 @@ void Builder::generalComment(const EnsdfComment& comment) {
     if (letter == 'P') {
         if (!hasParent_) {
             const std::string fields = stripFlags(comment.fields);
-            parentComment(comment, fields.empty() ? std::string() : fieldsLabel(fields));
+            parentComment(comment, commentLabel(fields));
             return;
         }
         EnsdfRecord record;

@@ -53,8 +53,8 @@ std::vector<std::string> Updater::jsonTextCandidates(const EnsdfComment& comment
     std::vector<std::string> scratch;  // conversion problems are reported when a text is written
     std::vector<std::string> texts{commentToJsonText(comment, "", scratch)};
     if (!comment.fields.empty()) {
-        texts.push_back(commentToJsonText(comment, fieldsLabel(comment.fields), scratch));
-        texts.push_back(commentToJsonText(comment, comment.fields, scratch));
+        texts.push_back(commentToJsonText(comment, commentLabel(comment.fields), scratch));
+        texts.push_back(commentToJsonText(comment, stripFlags(comment.fields), scratch));
     }
     return texts;
 }
@@ -212,7 +212,7 @@ void Updater::applyComments(const std::vector<EnsdfComment>& baseComments,
                         comments->items()[0] = Json::string(commentText(mc, ""));
                 } else {
                     std::string label;
-                    if (record != nullptr && splitTop(mc.fields, ',').size() >= 2) label = fieldsLabel(mc.fields);
+                    if (record != nullptr && splitTop(mc.fields, ',').size() >= 2) label = commentLabel(mc.fields);
                     *v = Json::string(commentText(mc, label));
                 }
                 changed = !sameJson(before, *v);
@@ -275,7 +275,7 @@ void Updater::addRecordComment(const EnsdfComment& c, const EnsdfRecord& record,
         const std::string first = trimmed(stripFlags(pieces.front()));
         if (fieldTarget(record, rp, first, false, t)) {
             const JsonPath qPath = child(t.targetPath, t.key);
-            if (addComment(qPath, commentText(c, fieldsLabel(c.fields)),
+            if (addComment(qPath, commentText(c, commentLabel(c.fields)),
                            pathStr(child(qPath, "comments")) + ": added " + quoted(c)))
                 return;
         }
@@ -283,7 +283,7 @@ void Updater::addRecordComment(const EnsdfComment& c, const EnsdfRecord& record,
     if (c.fields.empty() || pieces.size() >= 2) {
         if (record.type == "N")
             warning("normalization comment without single field: added to the parent comments");
-        addComment(rp, commentText(c, c.fields.empty() ? std::string() : fieldsLabel(c.fields)),
+        addComment(rp, commentText(c, commentLabel(c.fields)),
                    pathStr(child(rp, "comments")) + ": added " + quoted(c));
         return;
     }
@@ -325,7 +325,7 @@ void Updater::addRecordComment(const EnsdfComment& c, const EnsdfRecord& record,
         return;
     }
     warning("comment on field " + f + " without JSON quantity: added to the record comments with a label");
-    addComment(rp, commentText(c, fieldsLabel(f)), pathStr(child(rp, "comments")) + ": added " + quoted(c));
+    addComment(rp, commentText(c, commentLabel(f)), pathStr(child(rp, "comments")) + ": added " + quoted(c));
 }
 
 void Updater::addDatasetComment(const EnsdfComment& c) {
@@ -338,7 +338,7 @@ void Updater::addDatasetComment(const EnsdfComment& c) {
         }
         if (!c.fields.empty())
             warning("general comment with field list '" + c.fields + "': field list kept as a label");
-        addComment({}, commentText(c, c.fields), "$.comments: added " + quoted(c));
+        addComment({}, commentText(c, stripFlags(c.fields)), "$.comments: added " + quoted(c));
         return;
     }
     std::string table;

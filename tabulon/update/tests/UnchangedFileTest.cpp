@@ -266,5 +266,27 @@ TEST(UnchangedFile, MixingRatioWithoutMultipolarity) {
               textAt(r.created, {"gammasTable", "gammas", "0", "multipolarity"}));
 }
 
+// Several empty general comments beside an empty table comment, and a comment whose field list
+// carries a flag on a field without quantity (Q(|,a)): creation and update label and pair them
+// alike.
+TEST(UnchangedFile, EmptyCommentsAndFlaggedLabels) {
+    const std::vector<std::string> cards = {
+        "245AM    249BK A DECAY",
+        cardWith("249BK  P", {{10, 19, "0"}, {22, 39, "7/2+"}, {40, 49, "330 D"}, {50, 55, "4"}}),
+        "249BK cP Q(|,a)$From 2017Wa10",
+        "245AM c",
+        "245AM c  first text",
+        "245AM c",
+        "245AM tG $",
+        "245AM c",
+        "245AM tG $",
+        cardWith("245AM  L", {{10, 19, "0"}, {22, 39, "5/2+"}}),
+    };
+    const RoundTrip r = roundTrip(cards);
+    expectUnchanged(r);
+    EXPECT_EQ(textAt(r.created, {"parent", "comments", "0"}), "Q: From 2017Wa10");
+    EXPECT_EQ(textAt(r.created, {"comments"}), "[\n\"\",\n\"first text\",\n\"\",\n\"\"\n]");
+}
+
 }  // namespace
 }  // namespace ensdf
