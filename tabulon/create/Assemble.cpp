@@ -51,11 +51,9 @@ void Builder::buildTable(Json& document, const std::string& tableName, const std
     for (const auto& [name, value] : extras)
         if (value != nullptr && value->isObject()) table.set(name, *value);
 
-    // Comments about a table without rows are still the evaluator's text: the table keeps them
-    // (and the normalisation that goes with it), as the update would add them back.
-    if (!rows.empty() || table.get("comments") != nullptr) document.set(tableName, std::move(table));
-    else if (table.size() > 0)
-        warn(tableName + ": no " + rowsName + " (normalisation or comments without records, not written)");
+    // A normalisation or comments about a table without rows are still the evaluator's data: the
+    // table keeps them, as the update keeps one it is given.
+    if (!rows.empty() || table.size() > 0) document.set(tableName, std::move(table));
 }
 
 Json Builder::assemble() {
@@ -116,6 +114,9 @@ Json Builder::assemble() {
                {{"normalization", alphaMode ? nullptr : &betaNormalization_}});
     buildTable(document, "alphasTable", "alphas", alphas_,
                {{"normalization", alphaMode ? &betaNormalization_ : nullptr}});
+    std::vector<Json> noParticles;
+    buildTable(document, "delayedParticlesTable", "particles", noParticles,
+               {{"normalization", &particleNormalization_}});
     return document;
 }
 

@@ -103,7 +103,7 @@ private:
     Json updates_ = Json::array();
     Json comments_ = Json::array();
     Json tables_ = Json::array();
-    Json gammaNormalization_, transitionNormalization_, betaNormalization_, branchingRatio_;
+    Json gammaNormalization_, transitionNormalization_, betaNormalization_, particleNormalization_, branchingRatio_;
     bool hasParent_ = false;
     bool hasNormalization_ = false;
     char parentColumn9_ = ' ';

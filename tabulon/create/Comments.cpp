@@ -88,14 +88,11 @@ void Builder::normalizationComment(const EnsdfComment& comment) {
     const std::vector<std::string> pieces = splitTop(fields, ',');
     if (!fields.empty() && !pieces.empty()) {
         const std::string& first = pieces.front();
-        // A normalisation of a table without rows is not written: its comment would go with it.
-        const bool alphaMode = decayMode_ == "a";
-        const bool gammas = !gammas_.empty();
-        const bool betas = alphaMode ? !alphas_.empty() : !betas_.empty();
         Json* selected = nullptr;
-        if (first == "NR" && gammas) selected = &gammaNormalization_;
-        else if (first == "NT" && gammas) selected = &transitionNormalization_;
-        else if (first == "NB" && betas) selected = &betaNormalization_;
+        if (first == "NR") selected = &gammaNormalization_;
+        else if (first == "NT") selected = &transitionNormalization_;
+        else if (first == "NB") selected = &betaNormalization_;
+        else if (first == "NP") selected = &particleNormalization_;
         else if (first == "BR") selected = &branchingRatio_;
         if (selected != nullptr && selected->isObject()) {
             appendText(*selected, comment, pieces.size() == 1 ? std::string() : commentLabel(fields));

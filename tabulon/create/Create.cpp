@@ -255,6 +255,7 @@ void Builder::normalization(const EnsdfRecord& record) {
         else if (name == "NR") gammaNormalization_ = quantity(item, Unit::None, "", label);
         else if (name == "NT") transitionNormalization_ = quantity(item, Unit::None, "", label);
         else if (name == "NB") betaNormalization_ = quantity(item, Unit::None, "", label);
+        else if (name == "NP") particleNormalization_ = quantity(item, Unit::None, "", label);
         else warn(label + ": normalisation not converted: '" + item.value + "'");
     }
     pendingNormalizationComments_.insert(pendingNormalizationComments_.end(), record.comments.begin(),
@@ -276,6 +277,7 @@ void Builder::pnRecord(const EnsdfRecord& record) {
         if (key == "NR") target = &gammaNormalization_;
         else if (key == "NT") target = &transitionNormalization_;
         else if (key == "NB") target = &betaNormalization_;
+        else if (key == "NP") target = &particleNormalization_;
         if (target == nullptr) {
             warn("[PN " + name + "]: not converted");
             continue;

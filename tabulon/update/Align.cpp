@@ -57,6 +57,14 @@ void walkToSuffix(std::span<const std::uint32_t> a, std::span<const std::uint32_
     }
 }
 
+// An H record rendered from an update entry of the history (every H record but the full
+// evaluation).
+bool isHistoryUpdate(const EnsdfRecord& record) {
+    if (record.type != "H") return false;
+    const EnsdfItem* text = record.item("TEXT");
+    return text != nullptr && text->value.find("TYP=FUL") == std::string::npos;
+}
+
 }  // namespace
 
 // The table is kept as one bit per cell (L(i,j) - L(i,j+1) is 0 or 1), so large files stay small
@@ -237,6 +245,13 @@ void Updater::align() {
 
     for (std::size_t b = 0; b < base.records.size(); ++b) {
         if (baseMatch[b] != -1) continue;
+        if (isHistoryUpdate(base.records[b])) {
+            // Update entries of the history are never taken from the ENSDF file, and the ones
+            // this program wrote itself (--history-author) are in no file: the entry stays, and
+            // its absence is no removed record.
+            warning("history entry not in the ENSDF file (kept in the JSON): " + base.records[b].card);
+            continue;
+        }
         ++recordsAddedOrRemoved;
         warning("record removed from the ENSDF file (not applied to the JSON): " + base.records[b].card);
     }

@@ -26,6 +26,20 @@ char tableLetter(char recordType) {
     return 0;
 }
 
+// A data-set comment about a record type without a table or place of its own (cD, cQ ...) is
+// kept, as the creation keeps it, with the general comments and without its field list.
+bool keptAsGeneral(const EnsdfComment& comment) {
+    return std::string_view(" LGBEAPN").find(comment.recordType) == std::string_view::npos;
+}
+
+std::string datasetLooseKey(const EnsdfComment& comment) {
+    if (!keptAsGeneral(comment)) return looseCommentKey(comment);
+    EnsdfComment general = comment;
+    general.recordType = ' ';
+    general.fields.clear();
+    return looseCommentKey(general);
+}
+
 std::string trimmed(std::string_view text) {
     const std::size_t b = text.find_first_not_of(" \t");
     if (b == std::string_view::npos) return {};
@@ -171,11 +185,11 @@ void Updater::applyComments(const std::vector<EnsdfComment>& baseComments,
     for (std::size_t m = 0; m < modComments.size(); ++m) {
         if (modPaired[m]) continue;
         const EnsdfComment& mc = modComments[m];
-        const std::string loose = looseCommentKey(mc);
+        const std::string loose = record == nullptr ? datasetLooseKey(mc) : looseCommentKey(mc);
         for (std::size_t b = 0; b < baseComments.size(); ++b) {
             if (basePaired[b]) continue;
             const EnsdfComment& bc = baseComments[b];
-            if (looseCommentKey(bc) != loose) continue;
+            if ((record == nullptr ? datasetLooseKey(bc) : looseCommentKey(bc)) != loose) continue;
             JsonPath p;
             if (!originPath(bc.cardIndex, p)) continue;
             Json* v = resolve(doc, p);
@@ -347,7 +361,8 @@ void Updater::addDatasetComment(const EnsdfComment& c) {
     if (type == 'B' || type == 'E') table = "betasTable";
     if (type == 'A') table = "alphasTable";
     if (table.empty()) {
-        warning("comment on record type '" + std::string(1, type) + "' not handled: " + shorten(c.text));
+        warning("comment on record type '" + std::string(1, type) + "' kept in the general comments");
+        addComment({}, commentText(c, ""), "$.comments: added " + quoted(c));
         return;
     }
     Json object = Json::object();

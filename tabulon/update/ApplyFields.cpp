@@ -28,6 +28,10 @@ bool fieldChanged(std::string_view name, const EnsdfItem* oldItem, const EnsdfIt
     Unit unit = Unit::None;
     if (name == "E" || name == "EAV" || name == "QP") unit = Unit::Energy;
     if (name == "T") unit = Unit::Time;
+    // A mixing ratio's sign is the evaluator's statement that the sign is known.
+    if (name == "MR" && oldItem != nullptr && newItem != nullptr &&
+        isUnsignedValue(oldItem->value) != isUnsignedValue(newItem->value))
+        return true;
     return !sameItem(oldItem, newItem, unit);
 }
 
@@ -474,19 +478,7 @@ void Updater::setQuantity(const JsonPath& targetPath, const std::string& key, co
 
 void Updater::applyNormalization(const EnsdfRecord& record, const JsonPath& path, const std::string& name,
                                  const EnsdfItem* oldItem, const EnsdfItem* newItem, bool isPN) {
-    // A normalisation of a table the document does not have (no rows of that kind)
-    // was not kept when the document was created; making the table for it would
-    // leave a table without rows.
-    FieldLoc loc;
-    if (newItem != nullptr && quantityLocation(dialect, record.type, name, effectiveMode, loc) &&
-        loc.anchor == FieldLoc::Anchor::Document && loc.path.size() >= 2) {
-        const Json* table = doc.get(loc.path.front());
-        if (table == nullptr || !table->isObject()) {
-            warning(fieldPrefix(record, path, name) + ": the document has no " + loc.path.front() +
-                    " (not applied): " + itemText(oldItem) + " -> " + itemText(newItem));
-            return;
-        }
-    }
+    // A normalisation of a table without rows makes the table (the creation keeps one too).
     FieldTargetResult t;
     if (!fieldTarget(record, path, name, newItem != nullptr, t)) {
         if (newItem != nullptr)

@@ -120,6 +120,7 @@ UpdateReport Updater::run(const std::vector<std::string>& cards) {
     for (const std::string& w : modified.warnings) warning("ENSDF: " + w);
 
 
+    emptyShapesBefore = emptyShapes();
     align();
     pairMovedNormalizationComments();
     auto kept = [](const std::vector<EnsdfComment>& comments, const std::set<std::size_t>& consumed) {
@@ -255,16 +256,27 @@ void Updater::performDeletions() {
     }
 }
 
-void Updater::dropEmptyShapes() {
+std::set<std::size_t> Updater::emptyShapes() {
+    std::set<std::size_t> out;
     Json* table = doc.get("betasTable");
-    if (table == nullptr || !table->isObject()) return;
-    Json* betas = table->get("betas");
-    if (betas == nullptr || !betas->isArray()) return;
-    for (Json& beta : betas->items()) {
-        if (!beta.isObject()) continue;
-        const Json* shape = beta.get("spectralShape");
-        if (shape != nullptr && shape->isObject() && shape->size() == 0) beta.erase("spectralShape");
+    Json* betas = table != nullptr && table->isObject() ? table->get("betas") : nullptr;
+    if (betas == nullptr || !betas->isArray()) return out;
+    for (std::size_t i = 0; i < betas->size(); ++i) {
+        const Json& beta = betas->items()[i];
+        const Json* shape = beta.isObject() ? beta.get("spectralShape") : nullptr;
+        if (shape != nullptr && shape->isObject() && shape->size() == 0) out.insert(i);
     }
+    return out;
+}
+
+void Updater::dropEmptyShapes() {
+    // Only a shape this update emptied (its coefficients or comments removed, each reported)
+    // goes; an empty one the document held before is left as it is.
+    const std::set<std::size_t> empty = emptyShapes();
+    if (empty.empty()) return;
+    Json* betas = doc.get("betasTable")->get("betas");
+    for (std::size_t i : empty)
+        if (emptyShapesBefore.count(i) == 0) betas->items()[i].erase("spectralShape");
 }
 
 void Updater::addHistory() {

@@ -151,6 +151,8 @@ public:
     bool addComment(const JsonPath& objectPath, std::string text, const std::string& line);
     void performDeletions();
     void dropEmptyShapes();
+    // Betas whose "spectralShape" is an object without members.
+    std::set<std::size_t> emptyShapes();
     void addHistory();
 
     // Report lines.
@@ -190,6 +192,7 @@ public:
     std::set<std::size_t> cancelledLines;
     // First cards of comments paired by pairMovedNormalizationComments (base and modified cards).
     std::set<std::size_t> movedBaseComments, movedModComments;
+    std::set<std::size_t> emptyShapesBefore;
 };
 
 }  // namespace ensdf

@@ -70,7 +70,6 @@ TEST(CreateEc, CaptureFractionsNormalisationsAndMissingQValue) {
     EXPECT_EQ(c.report.warnings, (Strings{
         "[PN NRBR]: the N value of this normalisation is kept, the PN value '0.5' is not written (one value per "
         "normalisation in the JSON)",
-        "[PN NPBR]: not converted",
         "$.betasTable.betas[1]: endpoint energy: Q value missing",
         "$.betasTable.betas[1]: endpoint energy not calculated (required by the schema)",
         "$.betasTable.betas[1]: capture fractions without IE ('total' is required by the schema)",

@@ -129,18 +129,18 @@ TEST(CreateHeader, ParentsAndNormalisations) {
     EXPECT_EQ(memberNames(at(c.document, {"parent"})),
               (Strings{"z", "a", "symbol", "element", "spinParity", "halfLife", "qValue"}));
     // The PN value of NB fills a normalisation the N record left empty.
-    EXPECT_EQ(flat(at(c.document, {"gammasTable"})), "(absent)");
+    // Normalisations of tables without rows are kept in tables that hold only them.
+    EXPECT_EQ(flat(at(c.document, {"gammasTable"})),
+              flat(R"({"normalization": {"value": 1, "uncertainty": {"type": "none"}, "evaluatorInput": "1.0"}})"));
+    EXPECT_EQ(flat(at(c.document, {"delayedParticlesTable", "normalization", "evaluatorInput"})), "\"0.3\"");
     EXPECT_EQ(c.report.warnings, (Strings{
         "$.parent [P T]: width of the parent level not representable (written as half-life)",
         "$.parent [P ION]: field not represented in the 1.0.0 schema: 'ION'",
         "$.parent: energy missing (required)",
         "several parents: only the first one is written (the 1.0.0 schema has one parent)",
-        "[N NP]: normalisation not converted: '0.3'",
         "several N records: only the first one is written",
         "[PN NRBR]: the N value of this normalisation is kept, the PN value '0.5' is not written (one value per "
         "normalisation in the JSON)",
-        "gammasTable: no gammas (normalisation or comments without records, not written)",
-        "betasTable: no betas (normalisation or comments without records, not written)",
     }));
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "generate/Generate.h"
 #include "update/tests/TestSupport.h"
 
 namespace ensdf {
@@ -226,8 +227,8 @@ TEST(UnchangedFile, NormalizationCommentsKeptWithTheParent) {
     EXPECT_EQ(textAt(r.created, {"parent", "comments", "0"}), "BR: %$\\beta ^{-}$n is unknown");
     EXPECT_EQ(textAt(r.created, {"parent", "comments", "1"}), "no normalisation is given");
 
-    // A comment on NR of a data set without gammas: the NR value is not written, its comment
-    // stays with the parent; a document comment on BR placed before the N record.
+    // A comment on NR of a data set without gammas goes with the NR value, which a gamma table
+    // without rows holds; a document comment on BR placed before the N record.
     const std::vector<std::string> beforeTheRecord = {
         "236NP    240AM A DECAY",
         cardWith("240AM  P", {{10, 19, "0"}, {22, 39, "(3-)"}, {40, 49, "50.8 H"}, {50, 55, "3"}, {65, 74, "5.71E+3"}, {75, 76, "5"}}),
@@ -240,7 +241,7 @@ TEST(UnchangedFile, NormalizationCommentsKeptWithTheParent) {
     const RoundTrip again = roundTrip(beforeTheRecord);
     expectUnchanged(again);
     EXPECT_EQ(textAt(again.created, {"parent", "branchingRatio", "comments", "0"}), "Document: the adopted branching");
-    EXPECT_EQ(textAt(again.created, {"parent", "comments", "1"}), "NR, BR: From the Adopted Levels");
+    EXPECT_EQ(textAt(again.created, {"gammasTable", "normalization", "comments", "0"}), "NR, BR: From the Adopted Levels");
 }
 
 // A mixing ratio given without a multipolarity is kept under an empty multipolarity key, as the
@@ -286,6 +287,109 @@ TEST(UnchangedFile, EmptyCommentsAndFlaggedLabels) {
     expectUnchanged(r);
     EXPECT_EQ(textAt(r.created, {"parent", "comments", "0"}), "Q: From 2017Wa10");
     EXPECT_EQ(textAt(r.created, {"comments"}), "[\n\"\",\n\"first text\",\n\"\",\n\"\"\n]");
+}
+
+// --- Rules of the update itself, tried on masters changed by hand.
+
+const std::vector<std::string> kSmall = {
+    kId,
+    cardWith(" 60CO  P", {{10, 19, "0.0"}, {22, 39, "5+"}, {40, 49, "5.2714 Y"}, {50, 55, "5"}, {65, 74, "2822.8"}, {75, 76, "2"}}),
+    cardWith(" 60NI  N", {{10, 19, "1.0"}, {42, 49, "1.0"}}),
+    cardWith(" 60NI  L", {{10, 19, "0.0"}, {22, 39, "0+"}}),
+    cardWith(" 60NI  L", {{10, 19, "1332.5"}, {20, 21, "1"}, {22, 39, "2+"}}),
+    cardWith(" 60NI  B", {{22, 29, "99.9"}, {30, 31, "1"}}),
+    cardWith(" 60NI  G", {{10, 19, "1332.5"}, {20, 21, "1"}, {22, 29, "100"}, {32, 41, "M1+E2"}, {42, 49, "0.25"}, {50, 55, "3"}}),
+};
+
+std::vector<std::string> rendered(const Json& doc) {
+    JsonToEnsdfOptions options;
+    options.writeFinalLevels = true;
+    return jsonToEnsdf(doc, options).cards;
+}
+
+TEST(EditRules, AsymmetricLimitsCountInTheLastDigitOfTheValue) {
+    Json doc = createdDocument(kSmall);
+    Json& energy = *doc.get("levelsTable")->get("levels")->items()[1].get("energy");
+    energy = Json::parse(R"({"unit": "keV", "value": 1332.5, "uncertainty": {"type": "asymmetric",
+        "upperLimit": 0.3, "lowerLimit": 0.05}, "evaluatorInput": "1332.5"})");
+    std::vector<std::string> cards = rendered(doc);
+    // Too wide for the level card, the field goes on a continuation card.
+    const std::size_t level = lineStarting(cards, " 60NI2 L E=");
+    EXPECT_EQ(cards[level], " 60NI2 L E=1332.50 +30-5");
+
+    Json unchanged = Json::parse(doc.dump(4));
+    EXPECT_EQ(updateJsonFromEnsdf(unchanged, cards, UpdateOptions{}).modifications, std::vector<std::string>{});
+    EXPECT_EQ(unchanged.dump(4), doc.dump(4));
+
+    // An edit of the lower limit alone is applied.
+    cards[level] = " 60NI2 L E=1332.50 +30-6";
+    const UpdateReport report = updateJsonFromEnsdf(doc, cards, UpdateOptions{});
+    const std::vector<std::string> expected = {
+        "$.levelsTable.levels[1].energy: '1332.50 +30-5' -> '1332.50 +30-6'",
+        // Q 2822.8(2) less the level: 0.2 and 0.3 or 0.06 added in quadrature.
+        "$.betasTable.betas[0].energy: '1490.3 2' -> '1490.3 +2-4' (calculated: 1490.300000 +0.208806 -0.360555 keV)",
+    };
+    EXPECT_EQ(report.modifications, expected);
+    EXPECT_EQ(textAt(doc, {"levelsTable", "levels", "1", "energy", "uncertainty", "lowerLimit"}), "0.06");
+}
+
+TEST(EditRules, MixingRatioSignIsAChange) {
+    Json doc = createdDocument(kSmall);
+    EXPECT_EQ(textAt(doc, {"gammasTable", "gammas", "0", "multipolarity", "M1+E2", "mixingRatios", "E2/M1", "isAbsoluteValue"}),
+              "true");
+    std::vector<std::string> cards = kSmall;
+    setColumns(cards.back(), 42, 49, "+0.25");
+    const UpdateReport report = updateJsonFromEnsdf(doc, cards, UpdateOptions{});
+    EXPECT_EQ(report.modifications,
+              std::vector<std::string>{"$.gammasTable.gammas[0].multipolarity.M1+E2.mixingRatios.E2/M1: '0.25 3' -> '+0.25 3'"});
+    EXPECT_EQ(textAt(doc, {"gammasTable", "gammas", "0", "multipolarity", "M1+E2", "mixingRatios", "E2/M1", "isAbsoluteValue"}),
+              "(none)");
+}
+
+TEST(EditRules, HistoryEntryOfAnEarlierUpdateIsNoRemovedRecord) {
+    Json doc = createdDocument(kSmall);
+    UpdateOptions withAuthor;
+    withAuthor.historyAuthor = "A. Person";
+    withAuthor.historyDate = "2026-02-03";
+    EXPECT_EQ(updateJsonFromEnsdf(doc, kSmall, withAuthor).recordsAddedOrRemoved, 0u);
+    const std::string afterFirst = doc.dump(4);
+    const UpdateReport again = updateJsonFromEnsdf(doc, kSmall, UpdateOptions{});
+    EXPECT_EQ(again.recordsAddedOrRemoved, 0u);
+    EXPECT_EQ(again.modifications, std::vector<std::string>{});
+    EXPECT_EQ(doc.dump(4), afterFirst);
+}
+
+TEST(EditRules, EditedCommentOnARecordTypeWithoutTable) {
+    std::vector<std::string> cards = kSmall;
+    cards.insert(cards.begin() + 1, " 60NI cD on the decay");
+    Json doc = createdDocument(cards);
+    EXPECT_EQ(textAt(doc, {"comments", "0"}), "on the decay");
+    cards[1] = " 60NI cD on the decay of 60Co";
+    const UpdateReport report = updateJsonFromEnsdf(doc, cards, UpdateOptions{});
+    EXPECT_EQ(report.modifications, std::vector<std::string>{"$.comments[0]: comment modified -> \"on the decay of 60Co\""});
+    EXPECT_EQ(textAt(doc, {"comments", "0"}), "on the decay of 60Co");
+}
+
+TEST(EditRules, EmptySpectralShapeOfAnUntouchedBetaStays) {
+    Json doc = createdDocument(kSmall);
+    doc.get("betasTable")->get("betas")->items()[0].set("spectralShape", Json::object());
+    const std::string before = doc.dump(4);
+    const UpdateReport report = updateJsonFromEnsdf(doc, kSmall, UpdateOptions{});
+    EXPECT_EQ(report.modifications, std::vector<std::string>{});
+    EXPECT_EQ(doc.dump(4), before);
+}
+
+TEST(EditRules, NormalisationOfATableWithoutRowsIsApplied) {
+    std::vector<std::string> noGammas(kSmall.begin(), kSmall.end() - 1);
+    setColumns(noGammas[2], 10, 19, "");
+    Json doc = createdDocument(noGammas);
+    EXPECT_EQ(textAt(doc, {"gammasTable"}), "(none)");
+    setColumns(noGammas[2], 10, 19, "0.5");
+    const UpdateReport report = updateJsonFromEnsdf(doc, noGammas, UpdateOptions{});
+    EXPECT_EQ(report.modifications, std::vector<std::string>{"$.gammasTable.normalization: (absent) -> '0.5'"});
+    EXPECT_EQ(textAt(doc, {"gammasTable", "normalization", "evaluatorInput"}), "0.5");
+    // The document created from the edited file holds the same.
+    EXPECT_EQ(textAt(createdDocument(noGammas), {"gammasTable", "normalization", "evaluatorInput"}), "0.5");
 }
 
 }  // namespace
