@@ -46,17 +46,6 @@ void renumber(Json* indexes, const std::vector<std::size_t>& newIndex) {
     }
 }
 
-void eraseIndex(Json* indexes, std::size_t value) {
-    if (indexes == nullptr || !indexes->isArray()) return;
-    auto& items = indexes->items();
-    for (auto it = items.begin(); it != items.end(); ++it) {
-        if (it->isNumber() && it->asNumber() == static_cast<double>(value)) {
-            items.erase(it);
-            return;
-        }
-    }
-}
-
 // Level lookups for the final levels: a level by its ENSDF energy text or numeric value, and the
 // level closest below an initial level's energy minus a gamma's energy. Both answer in log time
 // and give the same level a scan in table order would: the lowest index among equal candidates.
@@ -178,9 +167,8 @@ void Builder::resolveFinalLevels() {
         }
 
         if (!found) {
-            warn(rowLabel + ": final level not found, the gamma is written unplaced");
-            gamma.erase("initialLevel");
-            eraseIndex(levels_[i].get("emittedGammas"), pending.gamma);
+            // The level the gamma leaves is known: it stays there, without a final level.
+            warn(rowLabel + ": final level not found, the gamma is written without final level");
             continue;
         }
         gamma.set("finalLevel", Json::number(static_cast<double>(*found)));

@@ -156,7 +156,7 @@ TEST(CreateHeader, PnValueWithoutNRecord) {
                        "evaluatorInput": "0.5"})"));
     // A gamma from the ground state has no level to end on.
     EXPECT_EQ(c.report.warnings,
-              (Strings{"$.gammasTable.gammas[0]: final level not found, the gamma is written unplaced"}));
+              (Strings{"$.gammasTable.gammas[0]: final level not found, the gamma is written without final level"}));
 }
 
 TEST(CreateHeader, RowRecordsEdgeCases) {
@@ -196,9 +196,9 @@ TEST(CreateHeader, RowRecordsEdgeCases) {
         "$.gammasTable.gammas[0]: mixing ratio without multipolarity: stored under the key \"\"",
         "$.gammasTable.gammas[1]: mixing ratio for the pure multipolarity 'E2': stored as \"E2/M1\"",
         "$.gammasTable.gammas[2] [G XX]: field not represented in the 1.0.0 schema: '5'",
-        "$.gammasTable.gammas[0]: final level not found, the gamma is written unplaced",
-        "$.gammasTable.gammas[1]: final level not found, the gamma is written unplaced",
-        "$.gammasTable.gammas[2]: final level not found, the gamma is written unplaced",
+        "$.gammasTable.gammas[0]: final level not found, the gamma is written without final level",
+        "$.gammasTable.gammas[1]: final level not found, the gamma is written without final level",
+        "$.gammasTable.gammas[2]: final level not found, the gamma is written without final level",
     }));
 }
 
@@ -218,14 +218,16 @@ TEST(CreateHeader, NonNumericEnergiesSortLastAndEmptyTablesKeepTheirComments) {
     EXPECT_EQ(flat(at(*gammas, {"0", "energy", "value"})), "50");
     EXPECT_EQ(flat(at(*gammas, {"1", "energy", "value"})), "100");
     EXPECT_EQ(flat(at(*gammas, {"2", "energy", "value"})), "\"ABC\"");
-    // Card order 100, ABC, 50 is renumbered 1, 2, 0; ABC has no energy to balance and is unplaced.
-    EXPECT_EQ(flat(at(c.document, {"levelsTable", "levels", "1", "emittedGammas"})), "[1,0]");
-    EXPECT_EQ(at(*gammas, {"2", "initialLevel"}), nullptr);
+    // Card order 100, ABC, 50 is renumbered 1, 2, 0; ABC has no energy to balance and no final level,
+    // but stays with the level it leaves.
+    EXPECT_EQ(flat(at(c.document, {"levelsTable", "levels", "1", "emittedGammas"})), "[1,2,0]");
+    EXPECT_EQ(flat(at(*gammas, {"2", "initialLevel"})), "1");
+    EXPECT_EQ(at(*gammas, {"2", "finalLevel"}), nullptr);
     EXPECT_EQ(c.report.warnings, (Strings{
         "$.gammasTable.gammas[1] [G E]: non-numeric value 'ABC' written as a string",
         "$.gammasTable.gammas[0]: final level uncertain (closest level 0 at 400.000000 keV from E(initial) - "
         "E(gamma))",
-        "$.gammasTable.gammas[1]: final level not found, the gamma is written unplaced",
+        "$.gammasTable.gammas[1]: final level not found, the gamma is written without final level",
         "$.gammasTable.gammas[2]: final level uncertain (closest level 0 at 450.000000 keV from E(initial) - "
         "E(gamma))",
     }));

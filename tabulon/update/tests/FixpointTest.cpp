@@ -70,9 +70,6 @@ const std::map<std::string, Expected>& expectedDifferences() {
         {"it.ens", {{"  B ", "  Q "}, {}}},
         // A B record in an alpha decay is not converted.
         {"alpha.ens", {{"  B "}, {}}},
-        // A 10-keV gamma listed under the ground state has no final level below it and
-        // is kept as an unplaced gamma.
-        {"finallevels.ens", {{"  G "}, {"  G "}}},
     };
     return table;
 }

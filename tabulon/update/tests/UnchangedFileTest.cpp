@@ -289,6 +289,21 @@ TEST(UnchangedFile, EmptyCommentsAndFlaggedLabels) {
     EXPECT_EQ(textAt(r.created, {"comments"}), "[\n\"\",\n\"first text\",\n\"\",\n\"\"\n]");
 }
 
+// A gamma whose final level is not found (it leaves a level of unknown energy Y+60.58 towards
+// the level Y) stays with the level it leaves, and the unchanged file pairs it there.
+TEST(UnchangedFile, GammaWithoutFinalLevelKeepsItsLevel) {
+    const std::vector<std::string> cards = {
+        "112RH    252CF SF DECAY",
+        cardWith("112RH  L", {{10, 19, "Y"}, {22, 39, "(6+)"}}),
+        cardWith("112RH  L", {{10, 19, "Y+60.58"}, {20, 21, "10"}, {22, 39, "(7-)"}}),
+        cardWith("112RH  G", {{10, 19, "60.58"}, {20, 21, "10"}, {22, 29, "200"}}),
+    };
+    const RoundTrip r = roundTrip(cards);
+    expectUnchanged(r);
+    EXPECT_EQ(textAt(r.created, {"gammasTable", "gammas", "0", "initialLevel"}), "1");
+    EXPECT_EQ(textAt(r.created, {"gammasTable", "gammas", "0", "finalLevel"}), "(none)");
+}
+
 // --- Rules of the update itself, tried on masters changed by hand.
 
 const std::vector<std::string> kSmall = {
