@@ -18,14 +18,12 @@ void reorderGamma(Json& gamma) {
         if (Json* measurements = conversion->get("measurements"); measurements != nullptr && measurements->isObject())
             if (Json* shells = measurements->get("shells")) canonicalShells(*shells);
     }
-    reorder(gamma, {"energy", "intensity", "multipolarity", "internalConversion", "transitionIntensity",
-                    "reducedTransitionStrengths", "existence", "initialLevel", "finalLevel", "comments"});
+    reorder(gamma, kGammaMembers);
 }
 
 void reorderBeta(Json& beta) {
     if (Json* capture = beta.get("electronCaptureIntensity")) canonicalShells(*capture);
-    reorder(beta, {"energy", "intensity", "betaIntensity", "electronCaptureIntensity", "logft", "averageEnergy",
-                   "forbidden", "spectralShape", "existence", "finalLevel", "comments"});
+    reorder(beta, kBetaMembers);
 }
 
 }  // namespace
@@ -58,16 +56,14 @@ void Builder::buildTable(Json& document, const std::string& tableName, const std
 
 Json Builder::assemble() {
     for (Json& level : levels_)
-        reorder(level, {"energy", "spinParity", "halfLife", "isStable", "decayWidths", "decayBranchingRatios",
-                        "existence", "beta", "alpha", "emittedGammas", "feedingGammas", "comments"});
+        reorder(level, kLevelMembers);
     for (Json& gamma : gammas_) reorderGamma(gamma);
     for (Json& beta : betas_) reorderBeta(beta);
     for (Json& alpha : alphas_)
-        reorder(alpha, {"energy", "intensity", "hindranceFactor", "existence", "finalLevel", "comments"});
+        reorder(alpha, kAlphaMembers);
 
     if (branchingRatio_.isObject()) parent_.set("branchingRatio", branchingRatio_);
-    reorder(parent_, {"z", "a", "symbol", "element", "energy", "spinParity", "halfLife", "qValue", "branchingRatio",
-                      "comments"});
+    reorder(parent_, kParentMembers);
 
     Json history = Json::object();
     if (fullEvaluation_.isObject()) history.set("fullEvaluation", fullEvaluation_);

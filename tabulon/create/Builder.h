@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <initializer_list>
 #include <map>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,7 @@ namespace ensdf {
 // Puts the named members first, in this order, the others after them as they were; a repeated
 // key keeps its first member only.
 void reorder(Json& object, std::initializer_list<std::string_view> names);
+void reorder(Json& object, std::span<const std::string_view> names);
 // Walks the path creating objects on the way and sets the last member.
 void putPath(Json& object, const std::vector<std::string>& path, Json value);
 // The array member of that name, replacing any other value by an empty array.

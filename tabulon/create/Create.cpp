@@ -117,20 +117,7 @@ void Builder::identification(const EnsdfRecord& record) {
     nuclide(record.nucid, header_);
 
     if (const EnsdfItem* dsref = record.item("DSREF")) {
-        Json cited = Json::array();
-        for (const std::string& piece : splitTop(dsref->value, ',')) {
-            const std::string part = trim(piece);
-            if (part.empty()) continue;
-            if (!isNsrKeyList(part)) {
-                warn("DSREF: '" + part + "' is not an NSR key (not written)");
-                continue;
-            }
-            Json keys = Json::array();
-            keys.items().push_back(Json::string(part));
-            Json entry = Json::object();
-            entry.set("nsrKeys", std::move(keys));
-            cited.items().push_back(std::move(entry));
-        }
+        Json cited = citedReferences(dsref->value, report_.warnings);
         if (cited.size() > 0) {
             references_ = Json::object();
             references_.set("cited", std::move(cited));

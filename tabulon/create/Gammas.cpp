@@ -105,8 +105,7 @@ void Builder::gamma(const EnsdfRecord& record) {
         pendingFinalLevels_.push_back({g, i, fl});
     }
     attachComments(record, row, "G", rowLabel);
-    reorder(row, {"energy", "intensity", "multipolarity", "internalConversion", "transitionIntensity",
-                  "reducedTransitionStrengths", "existence", "initialLevel", "finalLevel"});
+    reorder(row, kGammaMembers);
     gammas_.push_back(std::move(row));
     gammaFlags_.push_back(record.flags);
 }

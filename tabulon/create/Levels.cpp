@@ -84,7 +84,7 @@ void Builder::level(const EnsdfRecord& record) {
 
     existence(record, row);
     attachComments(record, row, "L", rowLabel);
-    reorder(row, {"energy", "spinParity", "halfLife", "isStable", "decayWidths", "decayBranchingRatios", "existence"});
+    reorder(row, kLevelMembers);
     levels_.push_back(std::move(row));
     levelFlags_.push_back(record.flags);
     currentLevel_ = static_cast<long>(r);
@@ -109,7 +109,7 @@ void Builder::alpha(const EnsdfRecord& record) {
             fed.set("alpha", Json::number(static_cast<double>(a)));
     }
     attachComments(record, row, "A", rowLabel);
-    reorder(row, {"energy", "intensity", "hindranceFactor", "existence", "finalLevel"});
+    reorder(row, kAlphaMembers);
     alphas_.push_back(std::move(row));
     alphaFlags_.push_back(record.flags);
 }

@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "create/Builder.h"
+#include "schema/Rules.h"
 #include "schema/Quantity.h"
 
 namespace ensdf {
@@ -172,8 +173,7 @@ void Builder::resolveFinalLevels() {
             continue;
         }
         gamma.set("finalLevel", Json::number(static_cast<double>(*found)));
-        reorder(gamma, {"energy", "intensity", "multipolarity", "internalConversion", "transitionIntensity",
-                        "reducedTransitionStrengths", "existence", "initialLevel", "finalLevel"});
+        reorder(gamma, kGammaMembers);
         feeding_[*found].push_back(pending.gamma);
     }
 

@@ -5,6 +5,10 @@
 #include <cctype>
 #include <ctime>
 
+#include "ensdf/CardWriter.h"
+#include "ensdf/Continuation.h"
+#include "schema/CommentText.h"
+
 namespace ensdf {
 
 std::string existenceForFlag(std::string_view flag) {
@@ -88,6 +92,24 @@ std::string reducedStrengthKey(const Json* strengths, std::string_view multipole
     const Json* unit = unitOf(plain);
     moveWeisskopf = unit->isString() && unit->str() == "W.u." && unitOf(weisskopf) == nullptr;
     return plain;
+}
+
+Json citedReferences(std::string_view dsref, std::vector<std::string>& warnings) {
+    Json cited = Json::array();
+    for (const std::string& piece : splitTop(dsref, ',')) {
+        const std::string key = trim(piece);
+        if (key.empty()) continue;
+        if (!isNsrKeyList(key)) {
+            warnings.push_back("DSREF: '" + key + "' is not an NSR key (not written)");
+            continue;
+        }
+        Json keys = Json::array();
+        keys.items().push_back(Json::string(key));
+        Json entry = Json::object();
+        entry.set("nsrKeys", std::move(keys));
+        cited.items().push_back(std::move(entry));
+    }
+    return cited;
 }
 
 std::string todayIso() {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "json/Json.h"
 
@@ -13,6 +14,22 @@ namespace ensdf {
 
 // Label of experimental spectral-shape comments and items.
 inline constexpr std::string_view kShapeFlag = "Exp.shape";
+
+// Member order of the rows and of the parent in a created document; members not named follow in
+// their own order.
+inline constexpr std::string_view kLevelMembers[] = {
+    "energy", "spinParity", "halfLife", "isStable", "decayWidths", "decayBranchingRatios",
+    "existence", "beta", "alpha", "emittedGammas", "feedingGammas", "comments"};
+inline constexpr std::string_view kGammaMembers[] = {
+    "energy", "intensity", "multipolarity", "internalConversion", "transitionIntensity",
+    "reducedTransitionStrengths", "existence", "initialLevel", "finalLevel", "comments"};
+inline constexpr std::string_view kBetaMembers[] = {
+    "energy", "intensity", "betaIntensity", "electronCaptureIntensity", "logft", "averageEnergy",
+    "forbidden", "spectralShape", "existence", "finalLevel", "comments"};
+inline constexpr std::string_view kAlphaMembers[] = {"energy", "intensity", "hindranceFactor", "existence",
+                                                     "finalLevel", "comments"};
+inline constexpr std::string_view kParentMembers[] = {"z", "a", "symbol", "element", "energy", "spinParity",
+                                                      "halfLife", "qValue", "branchingRatio", "comments"};
 
 // Column-80 flag of a record <-> the row's "existence" member: "?" uncertain, "S" inferred.
 // Empty for an unknown flag or value.
@@ -53,6 +70,11 @@ std::string reducedStrengthField(std::string_view key, std::string_view unit);
 // Weisskopf value to multipole + "W" first.
 std::string reducedStrengthKey(const Json* strengths, std::string_view multipole, std::string_view unitText,
                                bool& moveWeisskopf);
+
+// The "cited" array of the data set's references (DSREF of the identification record): one
+// {"nsrKeys": [key]} per top-level comma-separated piece; a piece that is not an NSR key is left
+// out with the warning "DSREF: '<piece>' is not an NSR key (not written)".
+Json citedReferences(std::string_view dsref, std::vector<std::string>& warnings);
 
 // Today's local date as YYYY-MM-DD, for history entries without an explicit date.
 std::string todayIso();

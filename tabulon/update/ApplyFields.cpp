@@ -174,23 +174,7 @@ void Updater::applyField(const EnsdfRecord& record, const JsonPath& path, const 
                 changeLine(child(path, "datasetName"), oldItem, newItem);
         } else if (name == "DSREF") {
             // Only reference keys are kept, as when the document was created.
-            Json cited = Json::array();
-            if (newItem != nullptr) {
-                for (const std::string& piece : splitTop(newValue, ',')) {
-                    const std::size_t b = piece.find_first_not_of(" \t");
-                    if (b == std::string::npos) continue;
-                    const std::string key = piece.substr(b, piece.find_last_not_of(" \t") - b + 1);
-                    if (!isNsrKeyList(key)) {
-                        warning("DSREF: '" + key + "' is not an NSR key (not written)");
-                        continue;
-                    }
-                    Json entry = Json::object();
-                    Json keys = Json::array();
-                    keys.items().push_back(Json::string(key));
-                    entry.set("nsrKeys", std::move(keys));
-                    cited.items().push_back(std::move(entry));
-                }
-            }
+            Json cited = newItem != nullptr ? citedReferences(newValue, warnings) : Json::array();
             const Json* references = doc.get("references");
             const Json* oldCited = references == nullptr ? nullptr : references->get("cited");
             if (oldCited != nullptr && sameJson(*oldCited, cited)) return;
