@@ -6,6 +6,7 @@
 #include "ensdf/Continuation.h"
 #include "schema/CommentText.h"
 #include "schema/Dialect.h"
+#include "schema/Rules.h"
 
 namespace ensdf {
 
@@ -40,7 +41,7 @@ void Builder::attachComments(const EnsdfRecord& record, Json& target, std::strin
         if (!fields.empty() && pieces.size() == 1) {
             const std::string& f = pieces.front();
             Json* found = nullptr;
-            if (f == "Exp.shape" && betaLike) {
+            if (f == kShapeFlag && betaLike) {
                 found = member(&target, "spectralShape");
                 if (found == nullptr) found = &target.set("spectralShape", Json::object());
             } else if (f == "J") {
