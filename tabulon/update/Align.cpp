@@ -228,8 +228,22 @@ void Updater::align() {
             auto& queue = found->second;
             while (!queue.empty() && modifiedMatch[queue.front()] != -1) queue.pop_front();
             if (queue.empty()) continue;
-            pair(b, queue.front());
-            queue.pop_front();
+            // Among records of one key (a doublet, or a record added with the key of another),
+            // the unchanged card, else the one with the same flags, is this record: a record
+            // added beside it must not take its place (and its table-comment rows).
+            auto chosen = queue.begin();
+            const EnsdfRecord& record = base.records[b];
+            auto same = [&](auto test) {
+                for (auto it = queue.begin(); it != queue.end(); ++it)
+                    if (modifiedMatch[*it] == -1 && test(modified.records[*it])) return it;
+                return queue.end();
+            };
+            if (auto it = same([&](const EnsdfRecord& m) { return m.card == record.card; }); it != queue.end())
+                chosen = it;
+            else if (auto it2 = same([&](const EnsdfRecord& m) { return m.flags == record.flags; }); it2 != queue.end())
+                chosen = it2;
+            pair(b, *chosen);
+            queue.erase(chosen);
         }
         std::map<std::string, std::deque<std::size_t>> byType;
         for (std::size_t m : mg.members)

@@ -407,5 +407,24 @@ TEST(EditRules, NormalisationOfATableWithoutRowsIsApplied) {
     EXPECT_EQ(textAt(createdDocument(noGammas), {"gammasTable", "normalization", "evaluatorInput"}), "0.5");
 }
 
+TEST(EditRules, RecordAddedBesideAFlaggedOneLeavesItsRows) {
+    std::vector<std::string> cards = kSmall;
+    cards.insert(cards.begin() + 1, " 60NI cG E(a)$flagged energies");
+    setColumns(cards.back(), 77, 77, "a");
+    Json doc = createdDocument(cards);
+    ASSERT_EQ(textAt(doc, {"gammasTable", "comments", "0", "columns", "energy", "0"}), "0");
+    const std::string before = doc.dump(4);
+    // A second gamma of the same energy, without flag, added before the flagged one.
+    std::vector<std::string> edited = cards;
+    std::string added = cards.back();
+    setColumns(added, 77, 77, "");
+    edited.insert(edited.end() - 1, added);
+    const UpdateReport report = updateJsonFromEnsdf(doc, edited, UpdateOptions{});
+    EXPECT_EQ(report.modifications, std::vector<std::string>{});
+    EXPECT_EQ(report.recordsAddedOrRemoved, 1u);
+    for (const std::string& w : report.warnings) EXPECT_EQ(w.find("flag on a record"), std::string::npos) << w;
+    EXPECT_EQ(doc.dump(4), before);
+}
+
 }  // namespace
 }  // namespace ensdf
