@@ -1,22 +1,12 @@
 // The document in its fixed member order: header with history, parent, decay mode, comments and tables.
 
-#include <ctime>
-
 #include "create/Builder.h"
+#include "schema/Rules.h"
 #include "schema/Verbatim.h"
 
 namespace ensdf {
 
 namespace {
-
-std::string today() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char buffer[32];
-    std::strftime(buffer, sizeof buffer, "%Y-%m-%d", &local);
-    return buffer;
-}
 
 void reorderGamma(Json& gamma) {
     if (Json* conversion = gamma.get("internalConversion"); conversion != nullptr && conversion->isObject()) {
@@ -29,14 +19,12 @@ void reorderGamma(Json& gamma) {
         if (Json* measurements = conversion->get("measurements"); measurements != nullptr && measurements->isObject())
             if (Json* shells = measurements->get("shells")) canonicalShells(*shells);
     }
-    reorder(gamma, {"energy", "intensity", "multipolarity", "internalConversion", "transitionIntensity",
-                    "reducedTransitionStrengths", "existence", "initialLevel", "finalLevel", "comments"});
+    reorder(gamma, kGammaMembers);
 }
 
 void reorderBeta(Json& beta) {
     if (Json* capture = beta.get("electronCaptureIntensity")) canonicalShells(*capture);
-    reorder(beta, {"energy", "intensity", "betaIntensity", "electronCaptureIntensity", "logft", "averageEnergy",
-                   "forbidden", "spectralShape", "existence", "finalLevel", "comments"});
+    reorder(beta, kBetaMembers);
 }
 
 }  // namespace
@@ -62,28 +50,26 @@ void Builder::buildTable(Json& document, const std::string& tableName, const std
     for (const auto& [name, value] : extras)
         if (value != nullptr && value->isObject()) table.set(name, *value);
 
-    if (!rows.empty()) document.set(tableName, std::move(table));
-    else if (table.size() > 0)
-        warn(tableName + ": no " + rowsName + " (normalisation or comments without records, not written)");
+    // A normalisation or comments about a table without rows are still the evaluator's data: the
+    // table keeps them, as the update keeps one it is given.
+    if (!rows.empty() || table.size() > 0) document.set(tableName, std::move(table));
 }
 
 Json Builder::assemble() {
     for (Json& level : levels_)
-        reorder(level, {"energy", "spinParity", "halfLife", "isStable", "decayWidths", "decayBranchingRatios",
-                        "existence", "beta", "alpha", "emittedGammas", "feedingGammas", "comments"});
+        reorder(level, kLevelMembers);
     for (Json& gamma : gammas_) reorderGamma(gamma);
     for (Json& beta : betas_) reorderBeta(beta);
     for (Json& alpha : alphas_)
-        reorder(alpha, {"energy", "intensity", "hindranceFactor", "existence", "finalLevel", "comments"});
+        reorder(alpha, kAlphaMembers);
 
     if (branchingRatio_.isObject()) parent_.set("branchingRatio", branchingRatio_);
-    reorder(parent_, {"z", "a", "symbol", "element", "energy", "spinParity", "halfLife", "qValue", "branchingRatio",
-                      "comments"});
+    reorder(parent_, kParentMembers);
 
     Json history = Json::object();
     if (fullEvaluation_.isObject()) history.set("fullEvaluation", fullEvaluation_);
     else warn("no history record TYP=FUL: header.history.fullEvaluation is required by the schema");
-    const std::string date = options_.historyDate.empty() ? today() : options_.historyDate;
+    const std::string date = options_.historyDate.empty() ? todayIso() : options_.historyDate;
     {
         Json entry = Json::object();
         entry.set("date", Json::string(date));
@@ -126,6 +112,9 @@ Json Builder::assemble() {
                {{"normalization", alphaMode ? nullptr : &betaNormalization_}});
     buildTable(document, "alphasTable", "alphas", alphas_,
                {{"normalization", alphaMode ? &betaNormalization_ : nullptr}});
+    std::vector<Json> noParticles;
+    buildTable(document, "delayedParticlesTable", "particles", noParticles,
+               {{"normalization", &particleNormalization_}});
     return document;
 }
 

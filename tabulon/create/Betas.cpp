@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "create/Builder.h"
+#include "schema/Rules.h"
 #include "schema/Endpoint.h"
 #include "schema/Dialect.h"
 #include "schema/Spin.h"
@@ -122,8 +123,7 @@ void Builder::beta(const EnsdfRecord& record) {
         fed.set("beta", Json::number(static_cast<double>(b)));
 
     attachComments(record, row, type, rowLabel);
-    reorder(row, {"energy", "intensity", "betaIntensity", "electronCaptureIntensity", "logft", "averageEnergy",
-                  "forbidden", "spectralShape", "existence", "finalLevel"});
+    reorder(row, kBetaMembers);
     betas_.push_back(std::move(row));
     betaFlags_.push_back(record.flags);
 }

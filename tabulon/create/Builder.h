@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <map>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,7 @@ namespace ensdf {
 // Puts the named members first, in this order, the others after them as they were; a repeated
 // key keeps its first member only.
 void reorder(Json& object, std::initializer_list<std::string_view> names);
+void reorder(Json& object, std::span<const std::string_view> names);
 // Walks the path creating objects on the way and sets the last member.
 void putPath(Json& object, const std::vector<std::string>& path, Json value);
 // The array member of that name, replacing any other value by an empty array.
@@ -58,6 +60,8 @@ public:
     // Header, parent and normalisation records.
     void identification(const EnsdfRecord& record);
     void history(const EnsdfRecord& record);
+    // Picks the P and N records the document holds; called before the record walk.
+    void chooseParent(const std::vector<EnsdfRecord>& records);
     void parentRecord(const EnsdfRecord& record);
     void normalization(const EnsdfRecord& record);
     void pnRecord(const EnsdfRecord& record);
@@ -130,10 +134,13 @@ private:
     Json updates_ = Json::array();
     Json comments_ = Json::array();
     Json tables_ = Json::array();
-    Json gammaNormalization_, transitionNormalization_, betaNormalization_, branchingRatio_;
+    Json gammaNormalization_, transitionNormalization_, betaNormalization_, particleNormalization_, branchingRatio_;
     bool hasParent_ = false;
     bool hasNormalization_ = false;
     char parentColumn9_ = ' ';
+    static constexpr std::size_t kNoCard = static_cast<std::size_t>(-1);
+    std::size_t chosenParentCard_ = kNoCard;
+    std::size_t chosenNormalizationCard_ = kNoCard;
     std::vector<EnsdfComment> pendingNormalizationComments_;
     std::vector<Json> levels_, gammas_, betas_, alphas_;
     std::vector<std::string> levelFlags_, gammaFlags_, betaFlags_, alphaFlags_;

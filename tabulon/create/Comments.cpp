@@ -6,6 +6,7 @@
 #include "ensdf/Continuation.h"
 #include "schema/CommentText.h"
 #include "schema/Dialect.h"
+#include "schema/Rules.h"
 
 namespace ensdf {
 
@@ -40,7 +41,7 @@ void Builder::attachComments(const EnsdfRecord& record, Json& target, std::strin
         if (!fields.empty() && pieces.size() == 1) {
             const std::string& f = pieces.front();
             Json* found = nullptr;
-            if (f == "Exp.shape" && betaLike) {
+            if (f == kShapeFlag && betaLike) {
                 found = member(&target, "spectralShape");
                 if (found == nullptr) found = &target.set("spectralShape", Json::object());
             } else if (f == "J") {
@@ -79,7 +80,7 @@ void Builder::attachComments(const EnsdfRecord& record, Json& target, std::strin
             }
             warn(label + ": comment on field " + fields + " without value: kept in the record comments with a label");
         }
-        appendText(target, comment, fields.empty() ? std::string() : fieldsLabel(fields));
+        appendText(target, comment, commentLabel(fields));
     }
 }
 
@@ -92,15 +93,16 @@ void Builder::normalizationComment(const EnsdfComment& comment) {
         if (first == "NR") selected = &gammaNormalization_;
         else if (first == "NT") selected = &transitionNormalization_;
         else if (first == "NB") selected = &betaNormalization_;
+        else if (first == "NP") selected = &particleNormalization_;
         else if (first == "BR") selected = &branchingRatio_;
         if (selected != nullptr && selected->isObject()) {
-            appendText(*selected, comment, pieces.size() == 1 ? std::string() : fieldsLabel(fields));
+            appendText(*selected, comment, pieces.size() == 1 ? std::string() : commentLabel(fields));
             return;
         }
     }
     if (!comment.fields.empty())
         warn("normalisation comment on '" + comment.fields + "' kept in the parent comments");
-    parentComment(comment, comment.fields.empty() ? std::string() : fieldsLabel(fields));
+    parentComment(comment, commentLabel(fields));
 }
 
 void Builder::parentComment(const EnsdfComment& comment, const std::string& label) {
@@ -132,7 +134,7 @@ void Builder::generalComment(const EnsdfComment& comment) {
     if (letter == 'P') {
         if (!hasParent_) {
             const std::string fields = stripFlags(comment.fields);
-            parentComment(comment, fields.empty() ? std::string() : fieldsLabel(fields));
+            parentComment(comment, commentLabel(fields));
             return;
         }
         EnsdfRecord record;

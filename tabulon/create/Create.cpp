@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "create/Builder.h"
+#include "schema/Rules.h"
 #include "ensdf/CardReader.h"
 #include "ensdf/CardWriter.h"
 #include "ensdf/Continuation.h"
@@ -26,6 +27,7 @@ Json createJsonFromEnsdf(const std::vector<std::string>& cards, const CreateOpti
     if (dataset.records.empty() || dataset.records.front().type != "ID")
         throw std::runtime_error("no identification record");
     builder.identification(dataset.records.front());
+    builder.chooseParent(dataset.records);
 
     // Comments of history records and of records that are not converted are about nothing the
     // document holds; they join the data-set comments, unless their record is kept as its cards
@@ -127,20 +129,7 @@ void Builder::identification(const EnsdfRecord& record) {
     nuclide(record.nucid, header_);
 
     if (const EnsdfItem* dsref = record.item("DSREF")) {
-        Json cited = Json::array();
-        for (const std::string& piece : splitTop(dsref->value, ',')) {
-            const std::string part = trim(piece);
-            if (part.empty()) continue;
-            if (!isNsrKeyList(part)) {
-                warn("DSREF: '" + part + "' is not an NSR key (not written)");
-                continue;
-            }
-            Json keys = Json::array();
-            keys.items().push_back(Json::string(part));
-            Json entry = Json::object();
-            entry.set("nsrKeys", std::move(keys));
-            cited.items().push_back(std::move(entry));
-        }
+        Json cited = citedReferences(dsref->value, report_.warnings);
         if (cited.size() > 0) {
             references_ = Json::object();
             references_.set("cited", std::move(cited));
@@ -190,8 +179,35 @@ void Builder::history(const EnsdfRecord& record) {
     updates_.items().push_back(std::move(entry));
 }
 
+void Builder::chooseParent(const std::vector<EnsdfRecord>& records) {
+    // The document holds one parent: the first one (a blank or 1 in column 9) when the data set
+    // numbers it, whatever the card order, so that its rendering pairs with that very card; its
+    // normalisation is the N record of the same number.
+    const EnsdfRecord* parent = nullptr;
+    for (const EnsdfRecord& record : records) {
+        if (record.type != "P") continue;
+        if (parent == nullptr) parent = &record;
+        if (parentNumber(record.column9) == ' ') {
+            parent = &record;
+            break;
+        }
+    }
+    const char number = parent != nullptr ? parentNumber(parent->column9) : ' ';
+    const EnsdfRecord* normalization = nullptr;
+    for (const EnsdfRecord& record : records) {
+        if (record.type != "N") continue;
+        if (normalization == nullptr) normalization = &record;
+        if (parentNumber(record.column9) == number) {
+            normalization = &record;
+            break;
+        }
+    }
+    chosenParentCard_ = parent != nullptr ? parent->cardIndex : kNoCard;
+    chosenNormalizationCard_ = normalization != nullptr ? normalization->cardIndex : kNoCard;
+}
+
 void Builder::parentRecord(const EnsdfRecord& record) {
-    if (hasParent_) {
+    if (hasParent_ || record.cardIndex != chosenParentCard_) {
         warn("several parents: only the first one is written (the 1.0.0 schema has one parent)");
         return;
     }
@@ -226,18 +242,19 @@ void Builder::parentRecord(const EnsdfRecord& record) {
 }
 
 void Builder::normalization(const EnsdfRecord& record) {
-    if (hasNormalization_) {
+    if (hasNormalization_ || record.cardIndex != chosenNormalizationCard_) {
         warn("several N records: only the first one is written");
         return;
     }
     hasNormalization_ = true;
-    if (hasParent_ && record.column9 != parentColumn9_) warn("N record for another parent: written anyway");
+    if (hasParent_ && parentNumber(record.column9) != parentNumber(parentColumn9_)) warn("N record for another parent: written anyway");
     for (const auto& [name, item] : record.items) {
         const std::string label = "[N " + name + "]";
         if (name == "BR") branchingRatio_ = quantity(item, Unit::None, "", "$.parent.branchingRatio");
         else if (name == "NR") gammaNormalization_ = quantity(item, Unit::None, "", label);
         else if (name == "NT") transitionNormalization_ = quantity(item, Unit::None, "", label);
         else if (name == "NB") betaNormalization_ = quantity(item, Unit::None, "", label);
+        else if (name == "NP") particleNormalization_ = quantity(item, Unit::None, "", label);
         else warn(label + ": normalisation not converted: '" + item.value + "'");
     }
     pendingNormalizationComments_.insert(pendingNormalizationComments_.end(), record.comments.begin(),
@@ -260,6 +277,7 @@ void Builder::pnRecord(const EnsdfRecord& record) {
         if (key == "NR") target = &gammaNormalization_;
         else if (key == "NT") target = &transitionNormalization_;
         else if (key == "NB") target = &betaNormalization_;
+        else if (key == "NP") target = &particleNormalization_;
         if (target == nullptr) {
             warn("[PN " + name + "]: not converted");
             continue;

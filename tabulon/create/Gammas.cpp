@@ -1,6 +1,7 @@
 // Gamma records: multipolarities, mixing ratios, conversion coefficients and placement.
 
 #include "create/Builder.h"
+#include "schema/Rules.h"
 #include "schema/Dialect.h"
 #include "schema/Spin.h"
 
@@ -42,6 +43,13 @@ void Builder::gamma(const EnsdfRecord& record) {
             mixing = &item;
         } else if (name == "FL") {
             fl = item.value;
+        } else if (FieldLoc loc; quantityLocation(Dialect::V1, "G", name, decayMode_, loc) &&
+                                 loc.path.front() == "reducedTransitionStrengths") {
+            // Both units of one multipole on one gamma: the Weisskopf value takes the second key.
+            const std::string& multipole = loc.path.back();
+            std::string key = multipole;
+            if (loc.unitText == "W.u." && record.item("B" + multipole) != nullptr) key += "W";
+            objectMember(row, "reducedTransitionStrengths").set(key, quantity(item, loc.unit, loc.unitText, label));
         } else if (name == "COIN") {
             warn(label + ": coincidence flag not represented in the 1.0.0 schema");
         } else if (!commonField("G", name, item, row, label)) {
@@ -60,8 +68,12 @@ void Builder::gamma(const EnsdfRecord& record) {
     if (mixing != nullptr) {
         Json* multipolarity = row.get("multipolarity");
         if (multipolarity == nullptr || multipolarity->size() == 0) {
-            warn(rowLabel + ": mixing ratio without multipolarity, not written");
-        } else {
+            // The ratio is kept under an empty multipolarity, where the update stores one too.
+            warn(rowLabel + ": mixing ratio without multipolarity: stored under the key \"\"");
+            multipolarity = &objectMember(row, "multipolarity");
+            multipolarity->set(kNoMultipolarity, Json::object());
+        }
+        {
             Json::Members& keys = multipolarity->members();
             std::size_t target = 0;
             for (std::size_t k = 0; k < keys.size(); ++k) {
@@ -74,18 +86,11 @@ void Builder::gamma(const EnsdfRecord& record) {
             std::string mixName = mixingName(key);
             if (mixName.empty()) {
                 mixName = "E2/M1";
-                warn(rowLabel + ": mixing ratio for the pure multipolarity '" + key + "': stored as \"E2/M1\"");
+                if (key != kNoMultipolarity)
+                    warn(rowLabel + ": mixing ratio for the pure multipolarity '" + key + "': stored as \"E2/M1\"");
             }
             Json q = quantity(*mixing, Unit::None, "", rowLabel + " [G MR]");
-            if (!mixing->value.empty() && mixing->value[0] != '+' && mixing->value[0] != '-') {
-                // ENSDF gave no sign: only the magnitude is known.
-                Json::Members& members = q.members();
-                std::size_t at = 0;
-                while (at < members.size() && members[at].first != "value") ++at;
-                at = at < members.size() ? at + 1 : members.size();
-                members.insert(members.begin() + static_cast<std::ptrdiff_t>(at),
-                               Json::Member("isAbsoluteValue", Json::boolean(true)));
-            }
+            if (isUnsignedValue(mixing->value)) markAbsoluteValue(q);  // only the magnitude is known
             Json ratios = Json::object();
             ratios.set(mixName, std::move(q));
             keys[target].second.set("mixingRatios", std::move(ratios));
@@ -100,8 +105,7 @@ void Builder::gamma(const EnsdfRecord& record) {
         pendingFinalLevels_.push_back({g, i, fl});
     }
     attachComments(record, row, "G", rowLabel);
-    reorder(row, {"energy", "intensity", "multipolarity", "internalConversion", "transitionIntensity",
-                  "reducedTransitionStrengths", "existence", "initialLevel", "finalLevel"});
+    reorder(row, kGammaMembers);
     gammas_.push_back(std::move(row));
     gammaFlags_.push_back(record.flags);
 }

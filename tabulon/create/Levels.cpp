@@ -1,6 +1,7 @@
 // Level records, and the field rules shared by every row record.
 
 #include "create/Builder.h"
+#include "schema/Rules.h"
 #include "ensdf/CardWriter.h"
 #include "schema/Dialect.h"
 #include "schema/Spin.h"
@@ -19,9 +20,10 @@ Json Builder::spinParity(const EnsdfItem& item, const std::string& label) {
 void Builder::existence(const EnsdfRecord& record, Json& row) {
     const EnsdfItem* flag = record.item("Q");
     if (flag == nullptr) return;
-    if (flag->value == "?") row.set("existence", Json::string("uncertain"));
-    else if (flag->value == "S") row.set("existence", Json::string("inferred"));
-    else warn(record.card + ": unknown column-80 flag '" + flag->value + "'");
+    if (const std::string existence = existenceForFlag(flag->value); !existence.empty())
+        row.set("existence", Json::string(existence));
+    else
+        warn(record.card + ": unknown column-80 flag '" + flag->value + "'");
 }
 
 void Builder::notRepresented(const std::string& fieldLabel, const EnsdfItem& item, bool withUncertainty) {
@@ -51,7 +53,7 @@ void Builder::level(const EnsdfRecord& record) {
         if (name == "J") {
             row.set("spinParity", spinParity(item, label));
         } else if (name == "T") {
-            if (toUpper(item.value) == "STABLE") {
+            if (isStableText(item.value)) {
                 row.set("isStable", Json::boolean(true));
                 continue;
             }
@@ -68,18 +70,9 @@ void Builder::level(const EnsdfRecord& record) {
         } else if (!name.empty() && name[0] == '%') {
             Json* ratios = row.get("decayBranchingRatios");
             if (ratios == nullptr || !ratios->isObject()) ratios = &row.set("decayBranchingRatios", Json::object());
-            if (item.value == "?") {
+            if (item.value == kUnobservedBranch) {
                 // The branch exists but was not observed.
-                Json entry = Json::object();
-                entry.set("isUnobserved", Json::boolean(true));
-                entry.set("value", Json::number(0));
-                Json limit = Json::object();
-                limit.set("type", Json::string("limit"));
-                limit.set("isInclusive", Json::boolean(true));
-                limit.set("limitType", Json::string("lower"));
-                entry.set("uncertainty", std::move(limit));
-                entry.set("evaluatorInput", Json::string("0 GE"));
-                ratios->set(decayModeKey(name), std::move(entry));
+                ratios->set(decayModeKey(name), unobservedBranch());
             } else {
                 ratios->set(decayModeKey(name), quantity(item, Unit::None, "", label));
             }
@@ -91,7 +84,7 @@ void Builder::level(const EnsdfRecord& record) {
 
     existence(record, row);
     attachComments(record, row, "L", rowLabel);
-    reorder(row, {"energy", "spinParity", "halfLife", "isStable", "decayWidths", "decayBranchingRatios", "existence"});
+    reorder(row, kLevelMembers);
     levels_.push_back(std::move(row));
     levelFlags_.push_back(record.flags);
     currentLevel_ = static_cast<long>(r);
@@ -116,7 +109,7 @@ void Builder::alpha(const EnsdfRecord& record) {
             fed.set("alpha", Json::number(static_cast<double>(a)));
     }
     attachComments(record, row, "A", rowLabel);
-    reorder(row, {"energy", "intensity", "hindranceFactor", "existence", "finalLevel"});
+    reorder(row, kAlphaMembers);
     alphas_.push_back(std::move(row));
     alphaFlags_.push_back(record.flags);
 }

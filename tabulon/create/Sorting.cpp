@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "create/Builder.h"
+#include "schema/Rules.h"
 #include "schema/Quantity.h"
 
 namespace ensdf {
@@ -43,17 +44,6 @@ void renumber(Json* indexes, const std::vector<std::size_t>& newIndex) {
         const double old = entry.asNumber(-1);
         if (old >= 0 && old < static_cast<double>(newIndex.size()))
             entry = Json::number(static_cast<double>(newIndex[static_cast<std::size_t>(old)]));
-    }
-}
-
-void eraseIndex(Json* indexes, std::size_t value) {
-    if (indexes == nullptr || !indexes->isArray()) return;
-    auto& items = indexes->items();
-    for (auto it = items.begin(); it != items.end(); ++it) {
-        if (it->isNumber() && it->asNumber() == static_cast<double>(value)) {
-            items.erase(it);
-            return;
-        }
     }
 }
 
@@ -178,14 +168,12 @@ void Builder::resolveFinalLevels() {
         }
 
         if (!found) {
-            warn(rowLabel + ": final level not found, the gamma is written unplaced");
-            gamma.erase("initialLevel");
-            eraseIndex(levels_[i].get("emittedGammas"), pending.gamma);
+            // The level the gamma leaves is known: it stays there, without a final level.
+            warn(rowLabel + ": final level not found, the gamma is written without final level");
             continue;
         }
         gamma.set("finalLevel", Json::number(static_cast<double>(*found)));
-        reorder(gamma, {"energy", "intensity", "multipolarity", "internalConversion", "transitionIntensity",
-                        "reducedTransitionStrengths", "existence", "initialLevel", "finalLevel"});
+        reorder(gamma, kGammaMembers);
         feeding_[*found].push_back(pending.gamma);
     }
 

@@ -13,6 +13,10 @@
 namespace ensdf {
 
 void reorder(Json& object, std::initializer_list<std::string_view> names) {
+    reorder(object, std::span<const std::string_view>(names.begin(), names.size()));
+}
+
+void reorder(Json& object, std::span<const std::string_view> names) {
     if (!object.isObject()) return;
     Json::Members& old = object.members();
     // Rows are mostly built in this order already: leave those alone, without a copy.

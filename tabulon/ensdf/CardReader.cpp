@@ -27,6 +27,43 @@ bool isFieldHeadChar(char c) {
 // Column n (1-based) of a card padded to 80 columns.
 char col(const std::string& card, int n) { return card[static_cast<std::size_t>(n - 1)]; }
 
+// The field list and text the reader takes from the first card of a comment: a head without
+// blanks before the first "$", else columns 10-19 of field-name characters before a blank column 19.
+void splitCommentHead(const std::string& padded, const std::string& cardText, std::string& fields,
+                             std::string& text) {
+    const std::size_t dollar = cardText.find('$');
+    if (dollar != std::string::npos) {
+        std::string head = trim(std::string_view(cardText).substr(0, dollar));
+        if (head.find(' ') == std::string::npos && head.size() <= 40) {
+            fields = std::move(head);
+            const std::size_t start = cardText.find_first_not_of(' ', dollar + 1);
+            text = start == std::string::npos ? std::string() : cardText.substr(start);
+            return;
+        }
+    }
+    bool headed = false;
+    if (col(padded, 8) != ' ' && cardText.size() > 10 && col(padded, 19) == ' ') {
+        const std::string head = cols(padded, 10, 19);
+        headed = true;
+        for (char ch : head) {
+            if (!isFieldHeadChar(ch)) {
+                headed = false;
+                break;
+            }
+        }
+        if (headed) {
+            fields = head;
+            // cardText starts at column 10; column 20 is its 11th character.
+            const std::size_t start = cardText.find_first_not_of(' ', 10);
+            text = start == std::string::npos ? std::string() : cardText.substr(start);
+        }
+    }
+    if (!headed) {
+        fields.clear();
+        text = cardText;
+    }
+}
+
 // Where the current comment lives, so that continuation cards can extend it.
 struct CommentRef {
     std::optional<std::size_t> record;  // none: the data set's own comments
@@ -64,37 +101,7 @@ private:
     }
 
     static void splitCommentText(const std::string& padded, EnsdfComment& c, const std::string& cardText) {
-        const std::size_t dollar = cardText.find('$');
-        if (dollar != std::string::npos) {
-            std::string head = trim(std::string_view(cardText).substr(0, dollar));
-            if (head.find(' ') == std::string::npos && head.size() <= 40) {
-                c.fields = std::move(head);
-                const std::size_t start = cardText.find_first_not_of(' ', dollar + 1);
-                c.text = start == std::string::npos ? std::string() : cardText.substr(start);
-                return;
-            }
-        }
-        bool headed = false;
-        if (col(padded, 8) != ' ' && cardText.size() > 10 && col(padded, 19) == ' ') {
-            const std::string head = cols(padded, 10, 19);
-            headed = true;
-            for (char ch : head) {
-                if (!isFieldHeadChar(ch)) {
-                    headed = false;
-                    break;
-                }
-            }
-            if (headed) {
-                c.fields = head;
-                // cardText starts at column 10; column 20 is its 11th character.
-                const std::size_t start = cardText.find_first_not_of(' ', 10);
-                c.text = start == std::string::npos ? std::string() : cardText.substr(start);
-            }
-        }
-        if (!headed) {
-            c.fields.clear();
-            c.text = cardText;
-        }
+        splitCommentHead(padded, cardText, c.fields, c.text);
     }
 
     void startComment(const std::string& padded, std::size_t index) {
@@ -231,6 +238,12 @@ private:
 };
 
 }  // namespace
+
+void commentHead(std::string_view card, std::string& fields, std::string& text) {
+    std::string padded(card);
+    if (padded.size() < 80) padded.resize(80, ' ');
+    splitCommentHead(padded, rtrim(std::string_view(padded).substr(9)), fields, text);
+}
 
 std::vector<std::string> readCards(const std::string& path) {
     namespace fs = std::filesystem;

@@ -17,6 +17,9 @@ std::vector<std::string> readCards(const std::string& path);
 // The first data set of the lines. Never fails: problems become warnings.
 EnsdfDataset parseEnsdf(const std::vector<std::string>& lines);
 
+// The field list and text that reading takes from the first card of a comment.
+void commentHead(std::string_view card, std::string& fields, std::string& text);
+
 // The fixed fields of a record type, in extraction order; empty when it has none.
 std::span<const FieldColumns> recordLayout(std::string_view type);
 

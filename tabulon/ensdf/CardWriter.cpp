@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "ensdf/CardReader.h"
+
 namespace ensdf {
 
 namespace {
@@ -113,8 +115,10 @@ std::vector<std::string> wrapText(std::string_view text, std::size_t firstWidth,
     return lines;
 }
 
-std::vector<std::string> commentCards(std::string_view nucid, char marker, char recordType,
-                                      std::string_view labels, bool indent, std::string_view text) {
+namespace {
+
+std::vector<std::string> commentCardsAs(std::string_view nucid, char marker, char recordType,
+                                        std::string_view labels, bool indent, std::string_view text) {
     std::string prefix;
     if (!labels.empty()) {
         prefix = std::string(labels) + "$";
@@ -137,6 +141,23 @@ std::vector<std::string> commentCards(std::string_view nucid, char marker, char 
     }
     return cards;
 }
+
+}  // namespace
+
+std::vector<std::string> commentCards(std::string_view nucid, char marker, char recordType,
+                                      std::string_view labels, bool indent, std::string_view text) {
+    std::vector<std::string> cards = commentCardsAs(nucid, marker, recordType, labels, indent, text);
+    if (labels.empty() && !cards.empty()) {
+        // A text whose first words look like a field list ("EG ...", "MR$...", "-----") would come
+        // back as fields and another text: an empty field list before it keeps it text.
+        std::string fields, read;
+        commentHead(cards.front(), fields, read);
+        if (!fields.empty() || trim(text).rfind(trim(read), 0) != 0)
+            cards = commentCardsAs(nucid, marker, recordType, "", false, "$" + std::string(text));
+    }
+    return cards;
+}
+
 
 std::vector<std::string> continuationCards(std::string_view nucid, char recordType, char contChar,
                                            const std::vector<std::string>& items) {

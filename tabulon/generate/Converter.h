@@ -15,11 +15,9 @@
 #include "generate/Generate.h"
 #include "json/Json.h"
 #include "schema/Dialect.h"
+#include "schema/Rules.h"
 
 namespace ensdf {
-
-// Label of experimental spectral-shape comments.
-inline constexpr std::string_view kShapeFlag = "Exp.shape";
 
 // One rendered quantity: value text and uncertainty text as ENSDF writes them.
 struct Field {
@@ -152,7 +150,8 @@ public:
     // Betas and alphas that no level lists but whose "finalLevel" names one (a level
     // keeps one index only): written after the transitions that level lists.
     std::map<long long, std::vector<long long>> betasByFinalLevel, alphasByFinalLevel;
-    std::set<std::string> tableCommentTexts;
+    // Texts of the table comments without columns, with how many there are of each.
+    std::map<std::string, std::size_t> tableCommentTexts;
     std::map<std::string, std::vector<const Json*>> mergedComments;
     const Json* historyOwner = nullptr;
     std::vector<std::pair<double, long long>> sortedLevelEnergies;  // (energy, index), numeric energies only

@@ -9,6 +9,7 @@
 
 #include "ensdf/CardReader.h"
 #include "generate/Converter.h"
+#include "schema/Quantity.h"
 #include "markup/Markup.h"
 #include "schema/Dialect.h"
 
@@ -174,10 +175,19 @@ Field Converter::quantity(const Json* q, bool withUnit) {
         } else if (numeric) {
             const Json* upper = member(u, "upperLimit");
             const Json* lower = member(u, "lowerLimit");
-            auto [vu, a] = ensdfValueUnc(value->asNumber(), upper ? upper->asNumber(0) : 0);
-            auto [vl, b] = ensdfValueUnc(value->asNumber(), lower ? lower->asNumber(0) : 0);
-            (void)vl;
-            f.value = prefix + vu;
+            const double up = upper ? upper->asNumber(0) : 0;
+            const double down = lower ? lower->asNumber(0) : 0;
+            auto [vu, a] = ensdfValueUnc(value->asNumber(), up);
+            auto [vl, b] = ensdfValueUnc(value->asNumber(), down);
+            // Both limits count in units of the value's last digit: the finer of the two texts
+            // (1.2 +0.3 -0.05 is 1.20 +30-5, not 1.2 +3-5).
+            const std::string& v = scaleUncertainty(vl, "1") < scaleUncertainty(vu, "1") ? vl : vu;
+            const double digit = scaleUncertainty(v, "1");
+            if (!a.empty() && !b.empty() && digit > 0) {
+                a = roundedInteger(up / digit);
+                b = roundedInteger(down / digit);
+            }
+            f.value = prefix + v;
             f.uncertainty = "+" + a + "-" + b;
         }
     } else if (type == "limit") {
@@ -321,9 +331,10 @@ void Converter::existence(Card& card, const Json* record) {
     const Json* e = member(record, "existence");
     if (e == nullptr) return;
     std::string value = e->str();
-    if (value == "uncertain") card.put(80, 80, "?");
-    else if (value == "inferred") card.put(80, 80, "S");
-    else warn("unknown existence value '" + value + "'");
+    if (const std::string flag = flagForExistence(value); !flag.empty())
+        card.put(80, 80, flag);
+    else
+        warn("unknown existence value '" + value + "'");
 }
 
 FieldColumns Converter::column(std::string_view recordType, std::string_view field) {

@@ -121,7 +121,7 @@ void Converter::writeGamma(long long index, long long levelIndex) {
 
     if (const Json* strengths = g.find("reducedTransitionStrengths"); strengths != nullptr && strengths->isObject()) {
         for (const auto& [key, q] : strengths->members()) {
-            std::string label = "B" + key + (str(&q, "unit") == "W.u." ? "W" : "");
+            std::string label = reducedStrengthField(key, str(&q, "unit"));
             items.push_back(contItem(label, quantity(&q, false)));
             quantities.emplace_back(label, &q);
         }

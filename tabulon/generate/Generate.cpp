@@ -383,7 +383,10 @@ void Converter::writeGeneralComments() {
             continue;
         }
         std::string text = c.str();
-        if (tableCommentTexts.count(text) != 0) {
+        // Each table comment writes one general comment of its text; any further one is written
+        // here, or it would not be written at all.
+        if (auto found = tableCommentTexts.find(text); found != tableCommentTexts.end() && found->second > 0) {
+            --found->second;
             mergedComments[text].push_back(&c);
             warn("general comment duplicated in a table comment, written once: " + text.substr(0, 50));
             continue;

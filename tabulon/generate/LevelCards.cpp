@@ -36,7 +36,7 @@ void Converter::writeLevel(const Json& level, long long index) {
             if ((observed != nullptr && observed->isBool() && !observed->asBool(true)) ||
                 flag(&o, "isUnobserved")) {
                 o.markSubtreeUsed();
-                items.push_back(field + "=?");
+                items.push_back(field + "=" + std::string(kUnobservedBranch));
             } else {
                 items.push_back(contItem(field, quantity(&o, false)));
             }

@@ -55,7 +55,7 @@ void Converter::prepareFlags() {
             } else if (c.find("rows") != nullptr) {
                 warn("table comment with rows but no columns in " + name);
             }
-            if (columns.empty()) tableCommentTexts.insert(text);
+            if (columns.empty()) ++tableCommentTexts[text];
 
             std::string labels;
             std::vector<std::pair<std::set<long long>, char>> letters;  // row sets met in this comment

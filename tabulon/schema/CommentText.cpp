@@ -69,4 +69,9 @@ std::string stripFlags(std::string_view text) {
     return result;
 }
 
+std::string commentLabel(std::string_view fields) {
+    const std::string names = stripFlags(fields);
+    return names.empty() ? std::string() : fieldsLabel(names);
+}
+
 }  // namespace ensdf

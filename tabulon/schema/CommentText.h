@@ -22,6 +22,11 @@ std::string commentToJsonText(const EnsdfComment& comment, std::string_view labe
 // Label of a field-name list: E,J,T -> E, J$^{\pi }$, T$_{1/2}$.
 std::string fieldsLabel(std::string_view fields);
 
+// The label a document gives a comment about these fields: the field names without their flags
+// (Q(|,a) is about Q), as fieldsLabel writes them; empty for an empty list. Creation and update
+// both label comments with it, so that an unchanged comment finds its text again.
+std::string commentLabel(std::string_view fields);
+
 // The text without its parenthesized parts: RI(1)(B) -> RI.
 std::string stripFlags(std::string_view text);
 

@@ -5,6 +5,7 @@
 
 #include "ensdf/Continuation.h"
 #include "schema/Dialect.h"
+#include "schema/Rules.h"
 
 namespace ensdf {
 namespace {
@@ -132,7 +133,7 @@ std::string fieldForColumn(Dialect dialect, char recordLetter, std::string_view 
     if (column.empty()) return {};  // no field stands for an empty column name
     static constexpr std::array<std::string_view, 15> fields{"E",  "J",  "T",     "RI",  "M",  "MR", "CC",
                                                              "TI", "IB", "IE",    "LOGFT", "EAV", "IA", "HF",
-                                                             "Exp.shape"};
+                                                             kShapeFlag};
     for (std::string_view f : fields)
         if (columnForField(dialect, recordLetter, f) == column) return std::string(f);
     if (column == "endpointEnergy" || column == "energy") return "E";

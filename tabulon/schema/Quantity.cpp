@@ -132,9 +132,12 @@ Built buildQuantity(const EnsdfItem& item, Unit unit, std::string_view unitText,
         }
     } else if (u == "CA" || u == "SY") {
         if (dialect == Dialect::V1) {
+            // The code stays in the evaluator's text, so that the rendering writes it back.
             b.uncertainty = typed("approximation");
+            b.evaluatorInput = v + " " + u;
             warnings.push_back(ctx + ": '" + u +
-                               "' has no equivalent in the 1.0.0 schema: written as an approximation (AP)");
+                               "' has no equivalent in the 1.0.0 schema: written as an approximation, "
+                               "the code kept in evaluatorInput");
         } else {
             const std::string type = u == "CA" ? "calculated" : "systematics";
             b.uncertainty = typed(type);

@@ -7,5 +7,6 @@
 #include "schema/Dialect.h"
 #include "schema/Endpoint.h"
 #include "schema/Quantity.h"
+#include "schema/Rules.h"
 #include "schema/Spin.h"
 #include "schema/Unit.h"

@@ -33,13 +33,21 @@ std::vector<Group> groupsOf(const EnsdfDataset& data, const std::vector<std::str
     return groups;
 }
 
+// An H record rendered from an update entry of the history (every H record but the full
+// evaluation).
+bool isHistoryUpdate(const EnsdfRecord& record) {
+    if (record.type != "H") return false;
+    const EnsdfItem* text = record.item("TEXT");
+    return text != nullptr && text->value.find("TYP=FUL") == std::string::npos;
+}
+
 }  // namespace
 
 std::string Updater::recordKey(const EnsdfRecord& record) const {
     // A document with one parent renders its P and N records without a parent
     // number, where the data set may have numbered its first parent 1.
     char column9 = record.column9;
-    if ((record.type == "P" || record.type == "N" || record.type == "PN") && column9 == '1') column9 = ' ';
+    if (record.type == "P" || record.type == "N" || record.type == "PN") column9 = parentNumber(column9);
     std::string key = record.type + "|" + std::string(1, column9);
     if (isLevelScheme(record.type)) {
         key += '|';
@@ -121,8 +129,22 @@ void Updater::align() {
             auto& queue = found->second;
             while (!queue.empty() && modifiedMatch[queue.front()] != -1) queue.pop_front();
             if (queue.empty()) continue;
-            pair(b, queue.front());
-            queue.pop_front();
+            // Among records of one key (a doublet, or a record added with the key of another),
+            // the unchanged card, else the one with the same flags, is this record: a record
+            // added beside it must not take its place (and its table-comment rows).
+            auto chosen = queue.begin();
+            const EnsdfRecord& record = base.records[b];
+            auto same = [&](auto test) {
+                for (auto it = queue.begin(); it != queue.end(); ++it)
+                    if (modifiedMatch[*it] == -1 && test(modified.records[*it])) return it;
+                return queue.end();
+            };
+            if (auto it = same([&](const EnsdfRecord& m) { return m.card == record.card; }); it != queue.end())
+                chosen = it;
+            else if (auto it2 = same([&](const EnsdfRecord& m) { return m.flags == record.flags; }); it2 != queue.end())
+                chosen = it2;
+            pair(b, *chosen);
+            queue.erase(chosen);
         }
         std::map<std::string, std::deque<std::size_t>> byType;
         for (std::size_t m : mg.members)
@@ -138,6 +160,13 @@ void Updater::align() {
 
     for (std::size_t b = 0; b < base.records.size(); ++b) {
         if (baseMatch[b] != -1) continue;
+        if (isHistoryUpdate(base.records[b])) {
+            // Update entries of the history are never taken from the ENSDF file, and the ones
+            // this program wrote itself (--history-author) are in no file: the entry stays, and
+            // its absence is no removed record.
+            warning("history entry not in the ENSDF file (kept in the JSON): " + base.records[b].card);
+            continue;
+        }
         ++recordsAddedOrRemoved;
         warning("record removed from the ENSDF file (not applied to the JSON): " + base.records[b].card);
     }

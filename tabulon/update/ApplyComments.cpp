@@ -26,6 +26,20 @@ char tableLetter(char recordType) {
     return 0;
 }
 
+// A data-set comment about a record type without a table or place of its own (cD, cQ ...) is
+// kept, as the creation keeps it, with the general comments and without its field list.
+bool keptAsGeneral(const EnsdfComment& comment) {
+    return std::string_view(" LGBEAPN").find(comment.recordType) == std::string_view::npos;
+}
+
+std::string datasetLooseKey(const EnsdfComment& comment) {
+    if (!keptAsGeneral(comment)) return looseCommentKey(comment);
+    EnsdfComment general = comment;
+    general.recordType = ' ';
+    general.fields.clear();
+    return looseCommentKey(general);
+}
+
 std::string trimmed(std::string_view text) {
     const std::size_t b = text.find_first_not_of(" \t");
     if (b == std::string_view::npos) return {};
@@ -53,8 +67,8 @@ std::vector<std::string> Updater::jsonTextCandidates(const EnsdfComment& comment
     std::vector<std::string> scratch;  // conversion problems are reported when a text is written
     std::vector<std::string> texts{commentToJsonText(comment, "", scratch)};
     if (!comment.fields.empty()) {
-        texts.push_back(commentToJsonText(comment, fieldsLabel(comment.fields), scratch));
-        texts.push_back(commentToJsonText(comment, comment.fields, scratch));
+        texts.push_back(commentToJsonText(comment, commentLabel(comment.fields), scratch));
+        texts.push_back(commentToJsonText(comment, stripFlags(comment.fields), scratch));
     }
     return texts;
 }
@@ -87,7 +101,8 @@ bool Updater::holdsJsonText(const EnsdfComment& baseComment, const EnsdfComment&
     // the label in it for a comment whose label the rendering kept in the text.
     const bool sameFields = anyFields || stripFlags(baseComment.fields) == stripFlags(comment.fields);
     if (sameFields && v->asString() == texts.front()) return true;
-    if (!baseComment.fields.empty() && !anyFields) return false;
+    // (The rendering takes a label in the text back out as the field list: same fields.)
+    if (!baseComment.fields.empty() && !anyFields && !sameFields) return false;
     for (std::size_t i = 1; i < texts.size(); ++i)
         if (v->asString() == texts[i]) return true;
     return false;
@@ -170,11 +185,11 @@ void Updater::applyComments(const std::vector<EnsdfComment>& baseComments,
     for (std::size_t m = 0; m < modComments.size(); ++m) {
         if (modPaired[m]) continue;
         const EnsdfComment& mc = modComments[m];
-        const std::string loose = looseCommentKey(mc);
+        const std::string loose = record == nullptr ? datasetLooseKey(mc) : looseCommentKey(mc);
         for (std::size_t b = 0; b < baseComments.size(); ++b) {
             if (basePaired[b]) continue;
             const EnsdfComment& bc = baseComments[b];
-            if (looseCommentKey(bc) != loose) continue;
+            if ((record == nullptr ? datasetLooseKey(bc) : looseCommentKey(bc)) != loose) continue;
             JsonPath p;
             if (!originPath(bc.cardIndex, p)) continue;
             Json* v = resolve(doc, p);
@@ -211,7 +226,7 @@ void Updater::applyComments(const std::vector<EnsdfComment>& baseComments,
                         comments->items()[0] = Json::string(commentText(mc, ""));
                 } else {
                     std::string label;
-                    if (record != nullptr && splitTop(mc.fields, ',').size() >= 2) label = fieldsLabel(mc.fields);
+                    if (record != nullptr && splitTop(mc.fields, ',').size() >= 2) label = commentLabel(mc.fields);
                     *v = Json::string(commentText(mc, label));
                 }
                 changed = !sameJson(before, *v);
@@ -274,7 +289,7 @@ void Updater::addRecordComment(const EnsdfComment& c, const EnsdfRecord& record,
         const std::string first = trimmed(stripFlags(pieces.front()));
         if (fieldTarget(record, rp, first, false, t)) {
             const JsonPath qPath = child(t.targetPath, t.key);
-            if (addComment(qPath, commentText(c, fieldsLabel(c.fields)),
+            if (addComment(qPath, commentText(c, commentLabel(c.fields)),
                            pathStr(child(qPath, "comments")) + ": added " + quoted(c)))
                 return;
         }
@@ -282,7 +297,7 @@ void Updater::addRecordComment(const EnsdfComment& c, const EnsdfRecord& record,
     if (c.fields.empty() || pieces.size() >= 2) {
         if (record.type == "N")
             warning("normalization comment without single field: added to the parent comments");
-        addComment(rp, commentText(c, c.fields.empty() ? std::string() : fieldsLabel(c.fields)),
+        addComment(rp, commentText(c, commentLabel(c.fields)),
                    pathStr(child(rp, "comments")) + ": added " + quoted(c));
         return;
     }
@@ -324,7 +339,7 @@ void Updater::addRecordComment(const EnsdfComment& c, const EnsdfRecord& record,
         return;
     }
     warning("comment on field " + f + " without JSON quantity: added to the record comments with a label");
-    addComment(rp, commentText(c, fieldsLabel(f)), pathStr(child(rp, "comments")) + ": added " + quoted(c));
+    addComment(rp, commentText(c, commentLabel(f)), pathStr(child(rp, "comments")) + ": added " + quoted(c));
 }
 
 void Updater::addDatasetComment(const EnsdfComment& c) {
@@ -337,7 +352,7 @@ void Updater::addDatasetComment(const EnsdfComment& c) {
         }
         if (!c.fields.empty())
             warning("general comment with field list '" + c.fields + "': field list kept as a label");
-        addComment({}, commentText(c, c.fields), "$.comments: added " + quoted(c));
+        addComment({}, commentText(c, stripFlags(c.fields)), "$.comments: added " + quoted(c));
         return;
     }
     std::string table;
@@ -346,7 +361,8 @@ void Updater::addDatasetComment(const EnsdfComment& c) {
     if (type == 'B' || type == 'E') table = "betasTable";
     if (type == 'A') table = "alphasTable";
     if (table.empty()) {
-        warning("comment on record type '" + std::string(1, type) + "' not handled: " + shorten(c.text));
+        warning("comment on record type '" + std::string(1, type) + "' kept in the general comments");
+        addComment({}, commentText(c, ""), "$.comments: added " + quoted(c));
         return;
     }
     Json object = Json::object();

@@ -28,6 +28,10 @@ bool fieldChanged(std::string_view name, const EnsdfItem* oldItem, const EnsdfIt
     Unit unit = Unit::None;
     if (name == "E" || name == "EAV" || name == "QP") unit = Unit::Energy;
     if (name == "T") unit = Unit::Time;
+    // A mixing ratio's sign is the evaluator's statement that the sign is known.
+    if (name == "MR" && oldItem != nullptr && newItem != nullptr &&
+        isUnsignedValue(oldItem->value) != isUnsignedValue(newItem->value))
+        return true;
     return !sameItem(oldItem, newItem, unit);
 }
 
@@ -170,23 +174,7 @@ void Updater::applyField(const EnsdfRecord& record, const JsonPath& path, const 
                 changeLine(child(path, "datasetName"), oldItem, newItem);
         } else if (name == "DSREF") {
             // Only reference keys are kept, as when the document was created.
-            Json cited = Json::array();
-            if (newItem != nullptr) {
-                for (const std::string& piece : splitTop(newValue, ',')) {
-                    const std::size_t b = piece.find_first_not_of(" \t");
-                    if (b == std::string::npos) continue;
-                    const std::string key = piece.substr(b, piece.find_last_not_of(" \t") - b + 1);
-                    if (!isNsrKeyList(key)) {
-                        warning("DSREF: '" + key + "' is not an NSR key (not written)");
-                        continue;
-                    }
-                    Json entry = Json::object();
-                    Json keys = Json::array();
-                    keys.items().push_back(Json::string(key));
-                    entry.set("nsrKeys", std::move(keys));
-                    cited.items().push_back(std::move(entry));
-                }
-            }
+            Json cited = newItem != nullptr ? citedReferences(newValue, warnings) : Json::array();
             const Json* references = doc.get("references");
             const Json* oldCited = references == nullptr ? nullptr : references->get("cited");
             if (oldCited != nullptr && sameJson(*oldCited, cited)) return;
@@ -218,10 +206,8 @@ void Updater::applyField(const EnsdfRecord& record, const JsonPath& path, const 
     }
     if (name == "Q") {
         bool changed;
-        if (newValue == "?")
-            changed = store(*object, "existence", Json::string("uncertain"));
-        else if (newValue == "S")
-            changed = store(*object, "existence", Json::string("inferred"));
+        if (const std::string existence = existenceForFlag(newValue); !existence.empty())
+            changed = store(*object, "existence", Json::string(existence));
         else if (newValue.empty())
             changed = object->erase("existence");
         else {
@@ -297,7 +283,7 @@ void Updater::applyField(const EnsdfRecord& record, const JsonPath& path, const 
     }
     bool fromStable = false;
     if (type == "L" && name == "T") {
-        if (newItem != nullptr && newValue == "STABLE") {
+        if (newItem != nullptr && isStableText(newValue)) {
             const Json before = *object;
             rescueComments(path, object->get("halfLife"), child(path, "halfLife"), "T");
             object = resolve(doc, path);
@@ -308,7 +294,7 @@ void Updater::applyField(const EnsdfRecord& record, const JsonPath& path, const 
                 modification(pathStr(path) + ": " + itemText(oldItem) + " -> STABLE");
             return;
         }
-        if (oldItem != nullptr && oldItem->value == "STABLE") {
+        if (oldItem != nullptr && isStableText(oldItem->value)) {
             fromStable = true;
             if (isV1)
                 object->erase("isStable");
@@ -333,19 +319,12 @@ void Updater::applyField(const EnsdfRecord& record, const JsonPath& path, const 
         }
     }
     const bool branch = type == "L" && !name.empty() && name.front() == '%';
-    if (branch && newItem != nullptr && newValue == "?") {
+    if (branch && newItem != nullptr && newValue == kUnobservedBranch) {
         FieldTargetResult t;
         if (!fieldTarget(record, path, name, true, t)) return;
         Json q = Json::object();
         if (isV1) {
-            q.set("isUnobserved", Json::boolean(true));
-            q.set("value", Json::number(0));
-            Json unc = Json::object();
-            unc.set("type", Json::string("limit"));
-            unc.set("isInclusive", Json::boolean(true));
-            unc.set("limitType", Json::string("lower"));
-            q.set("uncertainty", std::move(unc));
-            q.set("evaluatorInput", Json::string("0 GE"));
+            q = unobservedBranch();
         } else {
             q.set("isObserved", Json::boolean(false));
         }
@@ -415,9 +394,20 @@ bool Updater::fieldTarget(const EnsdfRecord& record, const JsonPath& path, std::
         at = next;
         atPath = child(std::move(atPath), step);
     }
+    out.key = out.loc.path.back();
+    if (record.type == "G" && out.loc.path.size() == 2 && out.loc.path.front() == "reducedTransitionStrengths") {
+        bool moveWeisskopf = false;
+        out.key = reducedStrengthKey(at, out.loc.path.back(), out.loc.unitText, moveWeisskopf);
+        if (moveWeisskopf) {
+            // The multipole key holds the Weisskopf value of this multipole: it moves aside.
+            if (!create) return false;
+            for (auto& member : at->members())
+                if (member.first == out.key) member.first = out.key + "W";
+            renames.emplace_back(child(atPath, out.key), child(atPath, out.key + "W"));
+        }
+    }
     out.target = at;
     out.targetPath = std::move(atPath);
-    out.key = out.loc.path.back();
     return true;
 }
 
@@ -472,19 +462,7 @@ void Updater::setQuantity(const JsonPath& targetPath, const std::string& key, co
 
 void Updater::applyNormalization(const EnsdfRecord& record, const JsonPath& path, const std::string& name,
                                  const EnsdfItem* oldItem, const EnsdfItem* newItem, bool isPN) {
-    // A normalisation of a table the document does not have (no rows of that kind)
-    // was not kept when the document was created; making the table for it would
-    // leave a table without rows.
-    FieldLoc loc;
-    if (newItem != nullptr && quantityLocation(dialect, record.type, name, effectiveMode, loc) &&
-        loc.anchor == FieldLoc::Anchor::Document && loc.path.size() >= 2) {
-        const Json* table = doc.get(loc.path.front());
-        if (table == nullptr || !table->isObject()) {
-            warning(fieldPrefix(record, path, name) + ": the document has no " + loc.path.front() +
-                    " (not applied): " + itemText(oldItem) + " -> " + itemText(newItem));
-            return;
-        }
-    }
+    // A normalisation of a table without rows makes the table (the creation keeps one too).
     FieldTargetResult t;
     if (!fieldTarget(record, path, name, newItem != nullptr, t)) {
         if (newItem != nullptr)

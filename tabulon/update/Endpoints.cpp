@@ -111,9 +111,11 @@ void Updater::recomputeEndpoints() {
         if (endpoint->isObject())
             if (const Json* input = endpoint->get("evaluatorInput")) oldInput = input->str();
         if (!endpoint->isObject()) *endpoint = Json::object();
+        const Json before = *endpoint;
         endpoint->set("value", r.value);
         endpoint->set("uncertainty", r.uncertainty);
         endpoint->set("evaluatorInput", Json::string(r.evaluatorInput));
+        if (sameJson(before, *endpoint)) continue;  // the same energy again is no change
         modification(name + ": '" + oldInput + "' -> '" + r.evaluatorInput + "'" +
                      format(" (calculated: %.6f +%.6f -%.6f keV)", r.energy, r.plus, r.minus));
     }

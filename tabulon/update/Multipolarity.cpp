@@ -10,7 +10,7 @@ Json* Updater::mixingObject(Json& gamma, bool create, std::string& mixingKey, st
         if (!create) return nullptr;
         warning("mixing ratio without multipolarity: stored under the key \"\"");
         mp = &ensureObject(gamma, "multipolarity");
-        ensureObject(*mp, "");
+        ensureObject(*mp, kNoMultipolarity);
     }
     auto& members = mp->members();
     std::size_t chosen = 0;
@@ -55,14 +55,13 @@ void Updater::applyMixing(const JsonPath& path, const EnsdfItem* oldItem, const 
         const JsonPath mixPath =
             child(child(child(child(path, "multipolarity"), mpKey), "mixingRatios"), mixingKey);
         const Built b = buildQuantity(*newItem, Unit::None, {}, dialect, warnings, pathStr(mixPath));
-        const std::string& v = newItem->value;
-        if (!v.empty() && v.front() != '+' && v.front() != '-')
-            ratio->set("isAbsoluteValue", Json::boolean(true));
+        ratio->set("value", b.numeric ? Json::number(b.value) : Json::string(b.text));
+        if (isUnsignedValue(newItem->value))
+            markAbsoluteValue(*ratio);
         else if (isV1)
             ratio->erase("isAbsoluteValue");
         else
             ratio->set("isAbsoluteValue", Json::boolean(false));
-        ratio->set("value", b.numeric ? Json::number(b.value) : Json::string(b.text));
         ratio->set("uncertainty", b.uncertainty);
         ratio->set("evaluatorInput", Json::string(b.evaluatorInput));
         gamma = resolve(doc, path);

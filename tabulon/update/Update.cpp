@@ -1,7 +1,6 @@
 // The update driver: render, align, apply, then the deferred steps and the report.
 
 #include <algorithm>
-#include <ctime>
 #include <set>
 #include <unordered_set>
 
@@ -49,6 +48,40 @@ void collectPaths(const Json& value, JsonPath& path, const std::unordered_set<co
 
 }  // namespace
 
+void Updater::pairMovedNormalizationComments() {
+    // The parent's P and N records are rendered from the parent object. The creation keeps a
+    // normalisation comment without a normalisation value in the parent's comments (rendered
+    // after the P record), and a normalisation comment that stands before the N record with the
+    // value it names (rendered after the N record). Such a comment, unchanged, is paired here
+    // with the place the rendering gave it; every other comment is paired where it stands.
+    // (comment, where it stands: the record type, or "" for the data set)
+    std::vector<std::pair<const EnsdfComment*, std::string>> baseCandidates, modCandidates;
+    for (const EnsdfRecord& record : base.records)
+        if (record.type == "P" || record.type == "N")
+            for (const EnsdfComment& c : record.comments) baseCandidates.emplace_back(&c, record.type);
+    for (const EnsdfComment& c : base.comments)
+        if (c.recordType == 'N') baseCandidates.emplace_back(&c, "");
+    for (const EnsdfRecord& record : modified.records)
+        if (record.type == "N")
+            for (const EnsdfComment& c : record.comments) modCandidates.emplace_back(&c, record.type);
+    for (const EnsdfComment& c : modified.comments)
+        if (c.recordType == 'N') modCandidates.emplace_back(&c, "");
+    if (baseCandidates.empty() || modCandidates.empty()) return;
+
+    for (const auto& [m, modPlace] : modCandidates) {
+        for (const auto& [b, basePlace] : baseCandidates) {
+            if (basePlace == modPlace || movedBaseComments.count(b->cardIndex) != 0) continue;
+            EnsdfComment same = *m;
+            same.recordType = b->recordType;
+            if (commentKey(same) != commentKey(*b) && !holdsJsonText(*b, same, jsonTextCandidates(same)))
+                continue;
+            movedBaseComments.insert(b->cardIndex);
+            movedModComments.insert(m->cardIndex);
+            break;
+        }
+    }
+}
+
 UpdateReport Updater::run(const std::vector<std::string>& cards) {
     dialect = detectDialect(doc);
     isV1 = dialect == Dialect::V1;
@@ -88,7 +121,15 @@ UpdateReport Updater::run(const std::vector<std::string>& cards) {
     for (const std::string& w : modified.warnings) warning("ENSDF: " + w);
 
 
+    emptyShapesBefore = emptyShapes();
     align();
+    pairMovedNormalizationComments();
+    auto kept = [](const std::vector<EnsdfComment>& comments, const std::set<std::size_t>& consumed) {
+        std::vector<EnsdfComment> out;
+        for (const EnsdfComment& c : comments)
+            if (consumed.count(c.cardIndex) == 0) out.push_back(c);
+        return out;
+    };
 
     const RecordCards modifiedCards(modified, cards);
     for (std::size_t b = 0; b < base.records.size(); ++b) {
@@ -105,13 +146,19 @@ UpdateReport Updater::run(const std::vector<std::string>& cards) {
             continue;
         }
         applyRecord(baseRecord, modRecord, path);
-        applyComments(baseRecord.comments, modRecord.comments, &baseRecord, &path);
+        if (movedBaseComments.empty() && movedModComments.empty())
+            applyComments(baseRecord.comments, modRecord.comments, &baseRecord, &path);
+        else
+            applyComments(kept(baseRecord.comments, movedBaseComments), kept(modRecord.comments, movedModComments),
+                          &baseRecord, &path);
     }
     std::vector<const EnsdfComment*> orphans;
     for (std::size_t m = 0; m < modified.records.size(); ++m)
         if (modifiedMatch[m] < 0)
-            for (const EnsdfComment& comment : modified.records[m].comments) orphans.push_back(&comment);
-    applyComments(base.comments, modified.comments, nullptr, nullptr, &orphans);
+            for (const EnsdfComment& comment : modified.records[m].comments)
+                if (movedModComments.count(comment.cardIndex) == 0) orphans.push_back(&comment);
+    applyComments(kept(base.comments, movedBaseComments), kept(modified.comments, movedModComments), nullptr,
+                  nullptr, &orphans);
     settleRemovedComments();
 
     updateTableRows();
@@ -215,29 +262,33 @@ void Updater::performDeletions() {
     }
 }
 
-void Updater::dropEmptyShapes() {
+std::set<std::size_t> Updater::emptyShapes() {
+    std::set<std::size_t> out;
     Json* table = doc.get("betasTable");
-    if (table == nullptr || !table->isObject()) return;
-    Json* betas = table->get("betas");
-    if (betas == nullptr || !betas->isArray()) return;
-    for (Json& beta : betas->items()) {
-        if (!beta.isObject()) continue;
-        const Json* shape = beta.get("spectralShape");
-        if (shape != nullptr && shape->isObject() && shape->size() == 0) beta.erase("spectralShape");
+    Json* betas = table != nullptr && table->isObject() ? table->get("betas") : nullptr;
+    if (betas == nullptr || !betas->isArray()) return out;
+    for (std::size_t i = 0; i < betas->size(); ++i) {
+        const Json& beta = betas->items()[i];
+        const Json* shape = beta.isObject() ? beta.get("spectralShape") : nullptr;
+        if (shape != nullptr && shape->isObject() && shape->size() == 0) out.insert(i);
     }
+    return out;
+}
+
+void Updater::dropEmptyShapes() {
+    // Only a shape this update emptied (its coefficients or comments removed, each reported)
+    // goes; an empty one the document held before is left as it is.
+    const std::set<std::size_t> empty = emptyShapes();
+    if (empty.empty()) return;
+    Json* betas = doc.get("betasTable")->get("betas");
+    for (std::size_t i : empty)
+        if (emptyShapesBefore.count(i) == 0) betas->items()[i].erase("spectralShape");
 }
 
 void Updater::addHistory() {
     if (historyAuthor.empty() && historyComment.empty()) return;
     std::string date = historyDate;
-    if (date.empty()) {
-        std::time_t now = std::time(nullptr);
-        std::tm local{};
-        localtime_r(&now, &local);
-        char buffer[32];
-        std::strftime(buffer, sizeof buffer, "%Y-%m-%d", &local);
-        date = buffer;
-    }
+    if (date.empty()) date = todayIso();
     Json entry = Json::object();
     entry.set("date", Json::string(date));
     Json authors = Json::array();

@@ -18,9 +18,6 @@
 
 namespace ensdf {
 
-// Label of experimental spectral-shape comments and items.
-inline constexpr std::string_view kShapeFlag = "Exp.shape";
-
 // One step of a path into a document: a member key or an array index.
 struct PathElem {
     bool isIndex = false;
@@ -151,6 +148,7 @@ public:
                         std::string_view field);
 
     // Driver steps.
+    void pairMovedNormalizationComments();
     void settleRemovedComments();
     void updateTableRows();
     // Appends text to the "comments" array of the object at objectPath and records
@@ -158,6 +156,8 @@ public:
     bool addComment(const JsonPath& objectPath, std::string text, const std::string& line);
     void performDeletions();
     void dropEmptyShapes();
+    // Betas whose "spectralShape" is an object without members.
+    std::set<std::size_t> emptyShapes();
     void addHistory();
 
     // Report lines.
@@ -195,6 +195,9 @@ public:
     std::vector<PendingRemoval> pendingRemovals;
     std::vector<AddedComment> addedComments;
     std::set<std::size_t> cancelledLines;
+    // First cards of comments paired by pairMovedNormalizationComments (base and modified cards).
+    std::set<std::size_t> movedBaseComments, movedModComments;
+    std::set<std::size_t> emptyShapesBefore;
 };
 
 }  // namespace ensdf

@@ -70,7 +70,6 @@ TEST(CreateEc, CaptureFractionsNormalisationsAndMissingQValue) {
     EXPECT_EQ(c.report.warnings, (Strings{
         "[PN NRBR]: the N value of this normalisation is kept, the PN value '0.5' is not written (one value per "
         "normalisation in the JSON)",
-        "[PN NPBR]: not converted",
         "$.betasTable.betas[1]: endpoint energy: Q value missing",
         "$.betasTable.betas[1]: endpoint energy not calculated (required by the schema)",
         "$.betasTable.betas[1]: capture fractions without IE ('total' is required by the schema)",
@@ -178,7 +177,8 @@ TEST(CreateFinalLevels, ByFlTextNumberAndEnergyBalance) {
         const char* initial;
         const char* final;
     };
-    const Row rows[] = {{"10", "(absent)", "(absent)"}, {"50", "3", "1"},     {"75", "(absent)", "(absent)"},
+    // The 10 from the ground state has no final level: it keeps its initial level.
+    const Row rows[] = {{"10", "0", "(absent)"}, {"50", "3", "1"},     {"75", "(absent)", "(absent)"},
                         {"100", "3", "2"},              {"100", "3", "2"},    {"100", "5", "4"},
                         {"200", "3", "2"}};
     const Json* gammas = at(d, {"gammasTable", "gammas"});
@@ -191,7 +191,7 @@ TEST(CreateFinalLevels, ByFlTextNumberAndEnergyBalance) {
         EXPECT_EQ(flat(at(*gammas, {std::to_string(i), "finalLevel"})), rows[i].final);
     }
     const Json* levels = at(d, {"levelsTable", "levels"});
-    EXPECT_EQ(flat(at(*levels, {"0", "emittedGammas"})), "[]");
+    EXPECT_EQ(flat(at(*levels, {"0", "emittedGammas"})), "[0]");
     EXPECT_EQ(flat(at(*levels, {"1", "feedingGammas"})), "[1]");
     EXPECT_EQ(flat(at(*levels, {"2", "feedingGammas"})), "[3,6,4]");
     EXPECT_EQ(flat(at(*levels, {"3", "emittedGammas"})), "[3,1,6,4]");
@@ -201,7 +201,7 @@ TEST(CreateFinalLevels, ByFlTextNumberAndEnergyBalance) {
 
     EXPECT_EQ(c.report.warnings, (Strings{
         "$.levelsTable.levels[6]: energy missing (required)",
-        "$.gammasTable.gammas[1]: final level not found, the gamma is written unplaced",
+        "$.gammasTable.gammas[1]: final level not found, the gamma is written without final level",
         "$.gammasTable.gammas[5]: FL=X matches no level",
         "$.gammasTable.gammas[6]: final level uncertain (closest level 4 at 50.000000 keV from E(initial) - "
         "E(gamma))",

@@ -135,18 +135,18 @@ TEST(CreateHeader, ParentsAndNormalisations) {
         [" 90ZR  N 1.0                                           0.3"],
         [" 90ZR  N 2.0"]])"));
     // The PN value of NB fills a normalisation the N record left empty.
-    EXPECT_EQ(flat(at(c.document, {"gammasTable"})), "(absent)");
+    // Normalisations of tables without rows are kept in tables that hold only them.
+    EXPECT_EQ(flat(at(c.document, {"gammasTable"})),
+              flat(R"({"normalization": {"value": 1, "uncertainty": {"type": "none"}, "evaluatorInput": "1.0"}})"));
+    EXPECT_EQ(flat(at(c.document, {"delayedParticlesTable", "normalization", "evaluatorInput"})), "\"0.3\"");
     EXPECT_EQ(c.report.warnings, (Strings{
         "$.parent [P T]: width of the parent level not representable (written as half-life)",
         "$.parent [P ION]: field not represented in the 1.0.0 schema: 'ION'",
         "$.parent: energy missing (required)",
         "several parents: only the first one is written (the 1.0.0 schema has one parent)",
-        "[N NP]: normalisation not converted: '0.3'",
         "several N records: only the first one is written",
         "[PN NRBR]: the N value of this normalisation is kept, the PN value '0.5' is not written (one value per "
         "normalisation in the JSON)",
-        "gammasTable: no gammas (normalisation or comments without records, not written)",
-        "betasTable: no betas (normalisation or comments without records, not written)",
     }));
 }
 
@@ -162,7 +162,7 @@ TEST(CreateHeader, PnValueWithoutNRecord) {
                        "evaluatorInput": "0.5"})"));
     // A gamma from the ground state has no level to end on.
     EXPECT_EQ(c.report.warnings,
-              (Strings{"$.gammasTable.gammas[0]: final level not found, the gamma is written unplaced"}));
+              (Strings{"$.gammasTable.gammas[0]: final level not found, the gamma is written without final level"}));
 }
 
 TEST(CreateHeader, RowRecordsEdgeCases) {
@@ -199,17 +199,17 @@ TEST(CreateHeader, RowRecordsEdgeCases) {
         " 90ZR  B 100: beta record before the first level, not written (unplaced betas are not allowed)",
         "$.betasTable.betas[1]: several betas feed level 0 (only one index kept)",
         "$.gammasTable.gammas[0] [G COIN]: coincidence flag not represented in the 1.0.0 schema",
-        "$.gammasTable.gammas[0]: mixing ratio without multipolarity, not written",
+        "$.gammasTable.gammas[0]: mixing ratio without multipolarity: stored under the key \"\"",
         "$.gammasTable.gammas[1]: mixing ratio for the pure multipolarity 'E2': stored as \"E2/M1\"",
         "$.gammasTable.gammas[2] [G XX]: field not represented in the 1.0.0 schema: '5'",
-        "$.gammasTable.gammas[0]: final level not found, the gamma is written unplaced",
-        "$.gammasTable.gammas[1]: final level not found, the gamma is written unplaced",
-        "$.gammasTable.gammas[2]: final level not found, the gamma is written unplaced",
+        "$.gammasTable.gammas[0]: final level not found, the gamma is written without final level",
+        "$.gammasTable.gammas[1]: final level not found, the gamma is written without final level",
+        "$.gammasTable.gammas[2]: final level not found, the gamma is written without final level",
     }));
 }
 
 
-TEST(CreateHeader, NonNumericEnergiesSortLastAndEmptyTablesDropTheirComments) {
+TEST(CreateHeader, NonNumericEnergiesSortLastAndEmptyTablesKeepTheirComments) {
     Created c = createFrom({
         id("90Y B- DECAY"), fullHistory(), parent(),
         card(" 90ZR", 'A', {{10, "5000"}}, ' ', 'c'),
@@ -224,18 +224,21 @@ TEST(CreateHeader, NonNumericEnergiesSortLastAndEmptyTablesDropTheirComments) {
     EXPECT_EQ(flat(at(*gammas, {"0", "energy", "value"})), "50");
     EXPECT_EQ(flat(at(*gammas, {"1", "energy", "value"})), "100");
     EXPECT_EQ(flat(at(*gammas, {"2", "energy", "value"})), "\"ABC\"");
-    // Card order 100, ABC, 50 is renumbered 1, 2, 0; ABC has no energy to balance and is unplaced.
-    EXPECT_EQ(flat(at(c.document, {"levelsTable", "levels", "1", "emittedGammas"})), "[1,0]");
-    EXPECT_EQ(at(*gammas, {"2", "initialLevel"}), nullptr);
+    // Card order 100, ABC, 50 is renumbered 1, 2, 0; ABC has no energy to balance and no final level,
+    // but stays with the level it leaves.
+    EXPECT_EQ(flat(at(c.document, {"levelsTable", "levels", "1", "emittedGammas"})), "[1,2,0]");
+    EXPECT_EQ(flat(at(*gammas, {"2", "initialLevel"})), "1");
+    EXPECT_EQ(at(*gammas, {"2", "finalLevel"}), nullptr);
     EXPECT_EQ(c.report.warnings, (Strings{
         "$.gammasTable.gammas[1] [G E]: non-numeric value 'ABC' written as a string",
         "$.gammasTable.gammas[0]: final level uncertain (closest level 0 at 400.000000 keV from E(initial) - "
         "E(gamma))",
-        "$.gammasTable.gammas[1]: final level not found, the gamma is written unplaced",
+        "$.gammasTable.gammas[1]: final level not found, the gamma is written without final level",
         "$.gammasTable.gammas[2]: final level uncertain (closest level 0 at 450.000000 keV from E(initial) - "
         "E(gamma))",
-        "alphasTable: no alphas (normalisation or comments without records, not written)",
     }));
+    // The alpha comment of a data set without alphas stays, in a table without rows.
+    EXPECT_EQ(flat(at(c.document, {"alphasTable"})), flat(R"({"comments": [{"text": "5000"}]})"));
 }
 
 TEST(CreateHeader, FinalLevelTiesGoToTheFirstLevelInTableOrder) {

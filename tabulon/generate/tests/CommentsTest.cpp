@@ -69,6 +69,8 @@ TEST(TableComments, LettersRestartPerTableAndTablesComeInTheirOrder) {
 }
 
 TEST(GeneralComments, EqualTextsAreHeldForTheTableComment) {
+    // One table comment writes one general comment of its text; a second general comment with
+    // that text is written as itself, or the rendering would not show it at all.
     Json document = Json::parse(R"J({"header": {"a": 60, "symbol": "Ni"},
         "comments": ["shared text", "own text", "shared text", 12, {"text": "x"}],
         "levelsTable": {"levels": [], "comments": [{"text": "shared text"}]}})J");
@@ -76,19 +78,21 @@ TEST(GeneralComments, EqualTextsAreHeldForTheTableComment) {
     const std::vector<std::string> expected{
         card(" 60NI"),
         card(" 60NI c", {{10, "own text"}}),
+        card(" 60NI c", {{10, "shared text"}}),
         card(" 60NI cL", {{10, "shared text"}}),
     };
     EXPECT_EQ(joined(result.cards), joined(expected));
     const std::vector<std::string> warnings{
-        "general comment duplicated in a table comment, written once: shared text",
         "general comment duplicated in a table comment, written once: shared text",
         "unexpected comment value",
         "unexpected comment object",
     };
     EXPECT_EQ(result.warnings, warnings);
     const Json& comments = *document.get("comments");
-    EXPECT_EQ(result.origins[2].kind, CardOrigin::TableComment);
-    EXPECT_EQ(result.origins[2].mergedComment, &comments.items()[0]);
+    EXPECT_EQ(result.origins[2].kind, CardOrigin::Comment);
+    EXPECT_EQ(result.origins[2].source, &comments.items()[2]);
+    EXPECT_EQ(result.origins[3].kind, CardOrigin::TableComment);
+    EXPECT_EQ(result.origins[3].mergedComment, &comments.items()[0]);
 }
 
 TEST(CommentLabels, HeadsBecomeLabelsOnlyWhenTheyNameFields) {

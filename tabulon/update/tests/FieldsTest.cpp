@@ -93,14 +93,14 @@ TEST(Fields, RulesOfTheOneZeroZeroDialect) {
         {"general comment with a field list", [](auto& c) { c.insert(c.begin() + 1, card(" 60NI c ", "E$general")); },
          {"$.comments: added \"general\""}, "general comment with field list 'E': field list kept as a label"},
         {"comment on a record type without table", [](auto& c) { c.insert(c.begin() + 1, card(" 60NI cX", "odd")); },
-         {}, "comment on record type 'X' not handled: odd"},
+         {"$.comments: added \"odd\""}, "comment on record type 'X' kept in the general comments"},
         {"unknown table field", [](auto& c) { c.insert(c.begin() + 1, card(" 60NI cL", "RI$level note")); },
          {"$.levelsTable.comments: added \"level note\""},
          "unknown field 'RI' in table comment, kept as column name"},
         {"normalisation of a table the document lacks", [](auto& c) {
              setColumns(c[lineStarting(c, " 60NI  N")], 56, 62, "0.5");
          },
-         {}, "$.parent [N NP]: the document has no delayedParticlesTable (not applied): (absent) -> '0.5'"},
+         {"$.delayedParticlesTable.normalization: (absent) -> '0.5'"}, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

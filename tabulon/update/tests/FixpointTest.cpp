@@ -37,9 +37,6 @@ struct Expected {
 
 const std::map<std::string, Expected>& expectedDifferences() {
     static const std::map<std::string, Expected> table = {
-        // A 10-keV gamma listed under the ground state has no final level below it and
-        // is kept as an unplaced gamma.
-        {"finallevels.ens", {{"  G "}, {"  G "}}},
     };
     return table;
 }

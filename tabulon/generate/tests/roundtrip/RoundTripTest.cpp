@@ -306,8 +306,6 @@ Outcome roundTrip(const std::vector<std::string>& lines, const std::string& name
         else if (r.type == "P" || r.type == "N" || r.type == "PN") found = match(-2, false);
         else {
             found = match(p.group, true);
-            // a gamma whose final level was not found is written unplaced
-            if (found < 0 && r.type == "G") found = match(-1, true);
             if (found < 0 && r.type == "A") found = match(-2, true);
             // a calculated end point is not written
             if (found < 0 && (r.type == "B" || r.type == "E")) found = match(p.group, false);

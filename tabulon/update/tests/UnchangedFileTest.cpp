@@ -1,0 +1,430 @@
+// Small data sets written for one fault each: creating a document and updating it with the
+// unchanged file gives no modification, an identical document and no added or removed record,
+// and the document holds what the cards say.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "generate/Generate.h"
+#include "update/tests/TestSupport.h"
+
+namespace ensdf {
+namespace {
+
+using namespace ensdf::testing;
+
+// A card: columns 1-9 as given, then fields placed at their 1-based columns.
+struct Put {
+    int first;
+    int last;
+    std::string text;
+};
+std::string cardWith(const std::string& head9, std::initializer_list<Put> fields) {
+    std::string c = card(head9, "");
+    for (const Put& p : fields) setColumns(c, p.first, p.last, p.text);
+    while (!c.empty() && c.back() == ' ') c.pop_back();
+    return c;
+}
+
+struct RoundTrip {
+    Json created;
+    Json updated;
+    UpdateReport report;
+};
+
+RoundTrip roundTrip(const std::vector<std::string>& cards) {
+    RoundTrip out;
+    out.created = createdDocument(cards);
+    out.updated = Json::parse(out.created.dump(4));
+    out.report = updateJsonFromEnsdf(out.updated, cards, UpdateOptions{});
+    return out;
+}
+
+void expectUnchanged(const RoundTrip& r) {
+    EXPECT_EQ(r.report.modifications, std::vector<std::string>{});
+    EXPECT_EQ(r.updated.dump(4), r.created.dump(4));
+    EXPECT_EQ(r.report.recordsAddedOrRemoved, 0u);
+    for (const std::string& w : r.report.warnings)
+        EXPECT_EQ(w.find("record "), std::string::npos) << w;
+}
+
+const Json* at(const Json& doc, std::initializer_list<std::string_view> path) {
+    const Json* v = &doc;
+    for (std::string_view step : path) {
+        if (v == nullptr) return nullptr;
+        if (v->isArray()) {
+            const std::size_t i = std::stoul(std::string(step));
+            v = i < v->size() ? &v->items()[i] : nullptr;
+        } else {
+            v = v->get(step);
+        }
+    }
+    return v;
+}
+
+std::string textAt(const Json& doc, std::initializer_list<std::string_view> path) {
+    const Json* v = at(doc, path);
+    return v == nullptr ? "(none)" : v->isString() ? v->str() : v->dump(0);
+}
+
+const std::string kId = " 60NI    60CO B- DECAY";
+
+// The Weisskopf value and the value in e2b2 of one multipole on one gamma are two values.
+TEST(UnchangedFile, BothUnitsOfOneReducedStrength) {
+    const std::vector<std::string> cards = {
+        kId,
+        cardWith(" 60CO  P", {{10, 19, "0.0"}, {22, 39, "5+"}, {40, 49, "5.2714 Y"}, {50, 55, "5"}, {65, 74, "2822.8"}, {75, 76, "2"}}),
+        cardWith(" 60NI  L", {{10, 19, "0.0"}, {22, 39, "0+"}}),
+        cardWith(" 60NI  L", {{10, 19, "1332.5"}, {20, 21, "1"}, {22, 39, "2+"}}),
+        cardWith(" 60NI  G", {{10, 19, "1332.5"}, {20, 21, "1"}, {22, 29, "100"}, {32, 41, "E2"}}),
+        " 60NI2 G BE2W=207 4$BE2=17.16E+3 37",
+    };
+    const RoundTrip r = roundTrip(cards);
+    expectUnchanged(r);
+    EXPECT_EQ(textAt(r.created, {"gammasTable", "gammas", "0", "reducedTransitionStrengths", "E2", "evaluatorInput"}),
+              "17.16E+3 37");
+    EXPECT_EQ(textAt(r.created, {"gammasTable", "gammas", "0", "reducedTransitionStrengths", "E2W", "unit"}), "W.u.");
+    EXPECT_EQ(textAt(r.created, {"gammasTable", "gammas", "0", "reducedTransitionStrengths", "E2W", "evaluatorInput"}),
+              "207 4");
+
+    // An edit of one of them changes that one only.
+    std::vector<std::string> edited = cards;
+    edited.back() = " 60NI2 G BE2W=210 4$BE2=17.16E+3 37";
+    Json doc = Json::parse(r.created.dump(4));
+    const UpdateReport report = updateJsonFromEnsdf(doc, edited, UpdateOptions{});
+    EXPECT_EQ(report.modifications,
+              std::vector<std::string>{"$.gammasTable.gammas[0].reducedTransitionStrengths.E2W: '207 4' -> '210 4'"});
+    EXPECT_EQ(textAt(doc, {"gammasTable", "gammas", "0", "reducedTransitionStrengths", "E2", "evaluatorInput"}),
+              "17.16E+3 37");
+}
+
+// An e2b2 value added to a gamma that holds only the Weisskopf value of that multipole.
+TEST(UnchangedFile, AddedAbsoluteStrengthMovesTheWeisskopfValueAside) {
+    std::vector<std::string> cards = {
+        kId,
+        cardWith(" 60NI  L", {{10, 19, "0.0"}, {22, 39, "0+"}}),
+        cardWith(" 60NI  L", {{10, 19, "1332.5"}, {20, 21, "1"}, {22, 39, "2+"}}),
+        cardWith(" 60NI  G", {{10, 19, "1332.5"}, {20, 21, "1"}, {22, 29, "100"}, {32, 41, "E2"}}),
+        " 60NI2 G BE2W=207 4",
+    };
+    const RoundTrip r = roundTrip(cards);
+    expectUnchanged(r);
+    cards.back() = " 60NI2 G BE2W=207 4$BE2=17.16E+3 37";
+    Json doc = Json::parse(r.created.dump(4));
+    updateJsonFromEnsdf(doc, cards, UpdateOptions{});
+    EXPECT_EQ(textAt(doc, {"gammasTable", "gammas", "0", "reducedTransitionStrengths", "E2", "evaluatorInput"}),
+              "17.16E+3 37");
+    EXPECT_EQ(textAt(doc, {"gammasTable", "gammas", "0", "reducedTransitionStrengths", "E2W", "evaluatorInput"}),
+              "207 4");
+    const RoundTrip again = roundTrip(cards);
+    expectUnchanged(again);
+}
+
+// Two parents listed second one first: the document holds the first parent whole (nucleus,
+// half-life, normalisation) and the update never writes the other's values into it.
+TEST(UnchangedFile, SecondParentListedFirst) {
+    const std::vector<std::string> cards = {
+        "154ND    252CF SF DECAY",
+        cardWith("252CF  P2", {{10, 19, "0"}, {22, 39, "0+"}, {40, 49, "2.645 Y"}, {50, 55, "8"}}),
+        cardWith("248CM  P1", {{10, 19, "0"}, {22, 39, "0+"}, {40, 49, "3.48E+5 Y"}, {50, 55, "6"}}),
+        cardWith("154ND  N2", {{32, 39, "0.0309"}, {40, 41, "8"}}),
+        cardWith("154ND  N1", {{32, 39, "0.0839"}, {40, 41, "16"}}),
+        cardWith("154ND  L", {{10, 19, "0"}, {22, 39, "0+"}}),
+    };
+    const RoundTrip r = roundTrip(cards);
+    EXPECT_EQ(r.report.modifications, std::vector<std::string>{});
+    EXPECT_EQ(r.updated.dump(4), r.created.dump(4));
+    EXPECT_EQ(textAt(r.created, {"parent", "symbol"}), "Cm");
+    EXPECT_EQ(textAt(r.created, {"parent", "halfLife", "evaluatorInput"}), "3.48E+5 6");
+    EXPECT_EQ(textAt(r.created, {"gammasTable"}), "(none)");
+    // The normalisation of the first parent: its branching ratio field is empty, the other's too,
+    // so the gamma normalisation place (NR) holds nothing; the BR of N1 is 0.0839.
+    EXPECT_EQ(textAt(r.created, {"parent", "branchingRatio", "evaluatorInput"}), "0.0839 16");
+}
+
+// A Q value from systematics: its code comes back as itself, and the end points it feeds are
+// not reported recalculated.
+TEST(UnchangedFile, SystematicsQValue) {
+    const std::vector<std::string> cards = {
+        "107SN    107SB EC DECAY",
+        cardWith("107SB  P", {{10, 19, "0.0"}, {22, 39, "(5/2+)"}, {40, 49, "4.0 S"}, {50, 55, "2"}, {65, 74, "7.92E3"}, {75, 76, "SY"}}),
+        cardWith("107SN  N", {{10, 19, "1"}, {32, 39, "1"}}),
+        cardWith("107SN  L", {{10, 19, "0.0"}, {22, 39, "(5/2+)"}}),
+        cardWith("107SN  E", {{32, 39, "80"}, {40, 41, "10"}}),
+        cardWith("107SN  L", {{10, 19, "151.24"}, {20, 21, "19"}}),
+        cardWith("107SN  E", {{32, 39, "20"}, {40, 41, "5"}}),
+    };
+    const RoundTrip r = roundTrip(cards);
+    expectUnchanged(r);
+    EXPECT_EQ(textAt(r.created, {"parent", "qValue", "uncertainty", "type"}), "approximation");
+    EXPECT_EQ(textAt(r.created, {"parent", "qValue", "evaluatorInput"}), "7.92E3 SY");
+
+    // A recalculation that gives the same end point again (7768.76 with 0.18 keV, written as
+    // 7768.8 2 like the 0.19 keV before) is no change of the end point.
+    std::vector<std::string> edited = cards;
+    setColumns(edited[5], 20, 21, "18");
+    Json doc = Json::parse(r.created.dump(4));
+    const UpdateReport report = updateJsonFromEnsdf(doc, edited, UpdateOptions{});
+    EXPECT_EQ(report.modifications, std::vector<std::string>{"$.levelsTable.levels[1].energy: '151.24 19' -> '151.24 18'"});
+    EXPECT_EQ(textAt(doc, {"betasTable", "betas", "1", "energy", "evaluatorInput"}), "7768.8 2");
+}
+
+// Comments about a table that has no rows (a beta comment in a data set without betas) are kept.
+TEST(UnchangedFile, CommentsOfATableWithoutRows) {
+    const std::vector<std::string> cards = {
+        kId,
+        cardWith(" 60CO  P", {{10, 19, "0.0"}, {22, 39, "5+"}, {40, 49, "5.2714 Y"}, {50, 55, "5"}, {65, 74, "2822.8"}, {75, 76, "2"}}),
+        cardWith(" 60NI  N", {{10, 19, "1.0"}, {42, 49, "1.0"}}),
+        " 60NI cB E$measured end points only",
+        cardWith(" 60NI  L", {{10, 19, "0.0"}, {22, 39, "0+"}}),
+    };
+    const RoundTrip r = roundTrip(cards);
+    expectUnchanged(r);
+    EXPECT_EQ(textAt(r.created, {"betasTable", "comments", "0", "text"}), "measured end points only");
+    EXPECT_EQ(textAt(r.created, {"betasTable", "normalization", "evaluatorInput"}), "1.0");
+}
+
+// Comment texts whose first words look like a field list come back as the same text.
+TEST(UnchangedFile, CommentTextsThatLookLikeFieldLists) {
+    const std::vector<std::string> cards = {
+        kId,
+        // Gamma table comments: a document comment whose text begins with a field name and a
+        // dollar sign; a table head of dashes after blank columns 10-19; a text whose first word
+        // stands in columns 10-19 like a field list.
+        " 60NI DG $MR$from the mixing-ratio program",
+        " 60NI tG                   -------    -------",
+        " 60NI cG $EG        values from 1999XY01",
+        cardWith(" 60NI  L", {{10, 19, "0.0"}, {22, 39, "0+"}}),
+        cardWith(" 60NI  L", {{10, 19, "1332.5"}, {20, 21, "1"}, {22, 39, "2+"}}),
+        // A level comment with the same kind of head.
+        " 60NI cL $$RI$ as given",
+        cardWith(" 60NI  G", {{10, 19, "1332.5"}, {20, 21, "1"}, {22, 29, "100"}, {32, 41, "E2"}}),
+    };
+    const RoundTrip r = roundTrip(cards);
+    expectUnchanged(r);
+    EXPECT_EQ(textAt(r.created, {"gammasTable", "comments", "0", "text"}), "Document: MR\\$from the mixing-ratio program");
+    EXPECT_EQ(textAt(r.created, {"gammasTable", "comments", "1", "text"}), "-------    -------");
+    EXPECT_EQ(textAt(r.created, {"gammasTable", "comments", "2", "text"}), "EG        values from 1999XY01");
+    EXPECT_EQ(textAt(r.created, {"levelsTable", "levels", "1", "comments", "0"}), "\\$RI\\$ as given");
+}
+
+// Comments of an N record that have no normalisation quantity to go to are kept with the parent;
+// the update pairs them with the N record's comments again, wherever the card stands.
+TEST(UnchangedFile, NormalizationCommentsKeptWithTheParent) {
+    const std::vector<std::string> withoutValues = {
+        " 34MG    35NA B-N DECAY",
+        cardWith(" 35NA  P", {{10, 19, "0"}, {22, 39, "3/2+"}, {40, 49, "1.5 MS"}, {50, 55, "5"}}),
+        " 34MG  N",
+        " 34MG cN BR$%|b{+-}n is unknown",
+        " 34MG cN           no normalisation is given",
+        cardWith(" 34MG  L", {{10, 19, "0"}, {22, 39, "0+"}}),
+    };
+    const RoundTrip r = roundTrip(withoutValues);
+    EXPECT_EQ(r.report.modifications, std::vector<std::string>{});
+    EXPECT_EQ(r.updated.dump(4), r.created.dump(4));
+    EXPECT_EQ(textAt(r.created, {"parent", "comments", "0"}), "BR: %$\\beta ^{-}$n is unknown");
+    EXPECT_EQ(textAt(r.created, {"parent", "comments", "1"}), "no normalisation is given");
+
+    // A comment on NR of a data set without gammas goes with the NR value, which a gamma table
+    // without rows holds; a document comment on BR placed before the N record.
+    const std::vector<std::string> beforeTheRecord = {
+        "236NP    240AM A DECAY",
+        cardWith("240AM  P", {{10, 19, "0"}, {22, 39, "(3-)"}, {40, 49, "50.8 H"}, {50, 55, "3"}, {65, 74, "5.71E+3"}, {75, 76, "5"}}),
+        "240AM cP J,T$From the Adopted Levels",
+        "236NP DN BR        the adopted branching",
+        cardWith("236NP  N", {{10, 19, "1"}, {22, 29, "1"}, {32, 39, "1.9E-6"}, {40, 41, "AP"}}),
+        "236NP cN NR,BR$From the Adopted Levels",
+        cardWith("236NP  L", {{10, 19, "0"}, {22, 39, "(4-)"}}),
+    };
+    const RoundTrip again = roundTrip(beforeTheRecord);
+    expectUnchanged(again);
+    EXPECT_EQ(textAt(again.created, {"parent", "branchingRatio", "comments", "0"}), "Document: the adopted branching");
+    EXPECT_EQ(textAt(again.created, {"gammasTable", "normalization", "comments", "0"}), "NR, BR: From the Adopted Levels");
+}
+
+// A mixing ratio given without a multipolarity is kept under an empty multipolarity key, as the
+// update stores one that is added to such a gamma.
+TEST(UnchangedFile, MixingRatioWithoutMultipolarity) {
+    std::vector<std::string> cards = {
+        kId,
+        cardWith(" 60NI  L", {{10, 19, "0.0"}, {22, 39, "0+"}}),
+        cardWith(" 60NI  L", {{10, 19, "1332.5"}, {20, 21, "1"}, {22, 39, "2+"}}),
+        cardWith(" 60NI  G", {{10, 19, "1332.5"}, {20, 21, "1"}, {22, 29, "100"}, {42, 49, "0.5"}}),
+    };
+    const RoundTrip r = roundTrip(cards);
+    expectUnchanged(r);
+    EXPECT_EQ(textAt(r.created, {"gammasTable", "gammas", "0", "multipolarity", "", "mixingRatios", "E2/M1", "evaluatorInput"}),
+              "0.5");
+
+    // The same gamma created without the ratio and updated with it holds the same.
+    std::vector<std::string> without = cards;
+    setColumns(without.back(), 42, 49, "");
+    Json doc = createdDocument(without);
+    updateJsonFromEnsdf(doc, cards, UpdateOptions{});
+    EXPECT_EQ(textAt(doc, {"gammasTable", "gammas", "0", "multipolarity"}),
+              textAt(r.created, {"gammasTable", "gammas", "0", "multipolarity"}));
+}
+
+// Several empty general comments beside an empty table comment, and a comment whose field list
+// carries a flag on a field without quantity (Q(|,a)): creation and update label and pair them
+// alike.
+TEST(UnchangedFile, EmptyCommentsAndFlaggedLabels) {
+    const std::vector<std::string> cards = {
+        "245AM    249BK A DECAY",
+        cardWith("249BK  P", {{10, 19, "0"}, {22, 39, "7/2+"}, {40, 49, "330 D"}, {50, 55, "4"}}),
+        "249BK cP Q(|,a)$From 2017Wa10",
+        "245AM c",
+        "245AM c  first text",
+        "245AM c",
+        "245AM tG $",
+        "245AM c",
+        "245AM tG $",
+        cardWith("245AM  L", {{10, 19, "0"}, {22, 39, "5/2+"}}),
+    };
+    const RoundTrip r = roundTrip(cards);
+    expectUnchanged(r);
+    EXPECT_EQ(textAt(r.created, {"parent", "comments", "0"}), "Q: From 2017Wa10");
+    EXPECT_EQ(textAt(r.created, {"comments"}), "[\n\"\",\n\"first text\",\n\"\",\n\"\"\n]");
+}
+
+// A gamma whose final level is not found (it leaves a level of unknown energy Y+60.58 towards
+// the level Y) stays with the level it leaves, and the unchanged file pairs it there.
+TEST(UnchangedFile, GammaWithoutFinalLevelKeepsItsLevel) {
+    const std::vector<std::string> cards = {
+        "112RH    252CF SF DECAY",
+        cardWith("112RH  L", {{10, 19, "Y"}, {22, 39, "(6+)"}}),
+        cardWith("112RH  L", {{10, 19, "Y+60.58"}, {20, 21, "10"}, {22, 39, "(7-)"}}),
+        cardWith("112RH  G", {{10, 19, "60.58"}, {20, 21, "10"}, {22, 29, "200"}}),
+    };
+    const RoundTrip r = roundTrip(cards);
+    expectUnchanged(r);
+    EXPECT_EQ(textAt(r.created, {"gammasTable", "gammas", "0", "initialLevel"}), "1");
+    EXPECT_EQ(textAt(r.created, {"gammasTable", "gammas", "0", "finalLevel"}), "(none)");
+}
+
+// --- Rules of the update itself, tried on masters changed by hand.
+
+const std::vector<std::string> kSmall = {
+    kId,
+    cardWith(" 60CO  P", {{10, 19, "0.0"}, {22, 39, "5+"}, {40, 49, "5.2714 Y"}, {50, 55, "5"}, {65, 74, "2822.8"}, {75, 76, "2"}}),
+    cardWith(" 60NI  N", {{10, 19, "1.0"}, {42, 49, "1.0"}}),
+    cardWith(" 60NI  L", {{10, 19, "0.0"}, {22, 39, "0+"}}),
+    cardWith(" 60NI  L", {{10, 19, "1332.5"}, {20, 21, "1"}, {22, 39, "2+"}}),
+    cardWith(" 60NI  B", {{22, 29, "99.9"}, {30, 31, "1"}}),
+    cardWith(" 60NI  G", {{10, 19, "1332.5"}, {20, 21, "1"}, {22, 29, "100"}, {32, 41, "M1+E2"}, {42, 49, "0.25"}, {50, 55, "3"}}),
+};
+
+std::vector<std::string> rendered(const Json& doc) {
+    JsonToEnsdfOptions options;
+    options.writeFinalLevels = true;
+    return jsonToEnsdf(doc, options).cards;
+}
+
+TEST(EditRules, AsymmetricLimitsCountInTheLastDigitOfTheValue) {
+    Json doc = createdDocument(kSmall);
+    Json& energy = *doc.get("levelsTable")->get("levels")->items()[1].get("energy");
+    energy = Json::parse(R"({"unit": "keV", "value": 1332.5, "uncertainty": {"type": "asymmetric",
+        "upperLimit": 0.3, "lowerLimit": 0.05}, "evaluatorInput": "1332.5"})");
+    std::vector<std::string> cards = rendered(doc);
+    // Too wide for the level card, the field goes on a continuation card.
+    const std::size_t level = lineStarting(cards, " 60NI2 L E=");
+    EXPECT_EQ(cards[level], " 60NI2 L E=1332.50 +30-5");
+
+    Json unchanged = Json::parse(doc.dump(4));
+    EXPECT_EQ(updateJsonFromEnsdf(unchanged, cards, UpdateOptions{}).modifications, std::vector<std::string>{});
+    EXPECT_EQ(unchanged.dump(4), doc.dump(4));
+
+    // An edit of the lower limit alone is applied.
+    cards[level] = " 60NI2 L E=1332.50 +30-6";
+    const UpdateReport report = updateJsonFromEnsdf(doc, cards, UpdateOptions{});
+    const std::vector<std::string> expected = {
+        "$.levelsTable.levels[1].energy: '1332.50 +30-5' -> '1332.50 +30-6'",
+        // Q 2822.8(2) less the level: 0.2 and 0.3 or 0.06 added in quadrature.
+        "$.betasTable.betas[0].energy: '1490.3 2' -> '1490.3 +2-4' (calculated: 1490.300000 +0.208806 -0.360555 keV)",
+    };
+    EXPECT_EQ(report.modifications, expected);
+    EXPECT_EQ(textAt(doc, {"levelsTable", "levels", "1", "energy", "uncertainty", "lowerLimit"}), "0.06");
+}
+
+TEST(EditRules, MixingRatioSignIsAChange) {
+    Json doc = createdDocument(kSmall);
+    EXPECT_EQ(textAt(doc, {"gammasTable", "gammas", "0", "multipolarity", "M1+E2", "mixingRatios", "E2/M1", "isAbsoluteValue"}),
+              "true");
+    std::vector<std::string> cards = kSmall;
+    setColumns(cards.back(), 42, 49, "+0.25");
+    const UpdateReport report = updateJsonFromEnsdf(doc, cards, UpdateOptions{});
+    EXPECT_EQ(report.modifications,
+              std::vector<std::string>{"$.gammasTable.gammas[0].multipolarity.M1+E2.mixingRatios.E2/M1: '0.25 3' -> '+0.25 3'"});
+    EXPECT_EQ(textAt(doc, {"gammasTable", "gammas", "0", "multipolarity", "M1+E2", "mixingRatios", "E2/M1", "isAbsoluteValue"}),
+              "(none)");
+}
+
+TEST(EditRules, HistoryEntryOfAnEarlierUpdateIsNoRemovedRecord) {
+    Json doc = createdDocument(kSmall);
+    UpdateOptions withAuthor;
+    withAuthor.historyAuthor = "A. Person";
+    withAuthor.historyDate = "2026-02-03";
+    EXPECT_EQ(updateJsonFromEnsdf(doc, kSmall, withAuthor).recordsAddedOrRemoved, 0u);
+    const std::string afterFirst = doc.dump(4);
+    const UpdateReport again = updateJsonFromEnsdf(doc, kSmall, UpdateOptions{});
+    EXPECT_EQ(again.recordsAddedOrRemoved, 0u);
+    EXPECT_EQ(again.modifications, std::vector<std::string>{});
+    EXPECT_EQ(doc.dump(4), afterFirst);
+}
+
+TEST(EditRules, EditedCommentOnARecordTypeWithoutTable) {
+    std::vector<std::string> cards = kSmall;
+    cards.insert(cards.begin() + 1, " 60NI cD on the decay");
+    Json doc = createdDocument(cards);
+    EXPECT_EQ(textAt(doc, {"comments", "0"}), "on the decay");
+    cards[1] = " 60NI cD on the decay of 60Co";
+    const UpdateReport report = updateJsonFromEnsdf(doc, cards, UpdateOptions{});
+    EXPECT_EQ(report.modifications, std::vector<std::string>{"$.comments[0]: comment modified -> \"on the decay of 60Co\""});
+    EXPECT_EQ(textAt(doc, {"comments", "0"}), "on the decay of 60Co");
+}
+
+TEST(EditRules, EmptySpectralShapeOfAnUntouchedBetaStays) {
+    Json doc = createdDocument(kSmall);
+    doc.get("betasTable")->get("betas")->items()[0].set("spectralShape", Json::object());
+    const std::string before = doc.dump(4);
+    const UpdateReport report = updateJsonFromEnsdf(doc, kSmall, UpdateOptions{});
+    EXPECT_EQ(report.modifications, std::vector<std::string>{});
+    EXPECT_EQ(doc.dump(4), before);
+}
+
+TEST(EditRules, NormalisationOfATableWithoutRowsIsApplied) {
+    std::vector<std::string> noGammas(kSmall.begin(), kSmall.end() - 1);
+    setColumns(noGammas[2], 10, 19, "");
+    Json doc = createdDocument(noGammas);
+    EXPECT_EQ(textAt(doc, {"gammasTable"}), "(none)");
+    setColumns(noGammas[2], 10, 19, "0.5");
+    const UpdateReport report = updateJsonFromEnsdf(doc, noGammas, UpdateOptions{});
+    EXPECT_EQ(report.modifications, std::vector<std::string>{"$.gammasTable.normalization: (absent) -> '0.5'"});
+    EXPECT_EQ(textAt(doc, {"gammasTable", "normalization", "evaluatorInput"}), "0.5");
+    // The document created from the edited file holds the same.
+    EXPECT_EQ(textAt(createdDocument(noGammas), {"gammasTable", "normalization", "evaluatorInput"}), "0.5");
+}
+
+TEST(EditRules, RecordAddedBesideAFlaggedOneLeavesItsRows) {
+    std::vector<std::string> cards = kSmall;
+    cards.insert(cards.begin() + 1, " 60NI cG E(a)$flagged energies");
+    setColumns(cards.back(), 77, 77, "a");
+    Json doc = createdDocument(cards);
+    ASSERT_EQ(textAt(doc, {"gammasTable", "comments", "0", "columns", "energy", "0"}), "0");
+    const std::string before = doc.dump(4);
+    // A second gamma of the same energy, without flag, added before the flagged one.
+    std::vector<std::string> edited = cards;
+    std::string added = cards.back();
+    setColumns(added, 77, 77, "");
+    edited.insert(edited.end() - 1, added);
+    const UpdateReport report = updateJsonFromEnsdf(doc, edited, UpdateOptions{});
+    EXPECT_EQ(report.modifications, std::vector<std::string>{});
+    EXPECT_EQ(report.recordsAddedOrRemoved, 1u);
+    for (const std::string& w : report.warnings) EXPECT_EQ(w.find("flag on a record"), std::string::npos) << w;
+    EXPECT_EQ(doc.dump(4), before);
+}
+
+}  // namespace
+}  // namespace ensdf
