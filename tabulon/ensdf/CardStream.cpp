@@ -4,7 +4,6 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "ensdf/CardReader.h"
 
 namespace ensdf {
 
@@ -73,7 +72,7 @@ bool CardStream::moreData() {
     return false;
 }
 
-std::optional<std::string> datasetName(const std::vector<std::string>& lines) {
+std::optional<std::string> identificationCard(const std::vector<std::string>& lines) {
     bool started = false;
     for (const std::string& line : lines) {
         std::string_view card(line);
@@ -86,7 +85,7 @@ std::optional<std::string> datasetName(const std::vector<std::string>& lines) {
         if (isCommentLetter(column(card, 7))) continue;
         if (column(card, 6) != ' ') continue;  // a continuation before any record is dropped
         if (column(card, 7) != ' ' || column(card, 8) != ' ') return std::nullopt;
-        return cols(card.substr(0, 80), 10, 39);
+        return std::string(card);
     }
     return std::nullopt;
 }

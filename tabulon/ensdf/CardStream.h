@@ -38,8 +38,8 @@ private:
     std::size_t lineNumber_ = 0;  // of the next line to be read
 };
 
-// The DSID of the data set's identification record as parseEnsdf reads it (columns 10-39 of
-// its first record, trimmed), or nothing when that first record is not an identification record.
-std::optional<std::string> datasetName(const std::vector<std::string>& lines);
+// The first card of the data set's identification record as parseEnsdf finds it (its first
+// record, when columns 7 and 8 of that card are blank), or nothing when the data set has none.
+std::optional<std::string> identificationCard(const std::vector<std::string>& lines);
 
 }  // namespace ensdf

@@ -97,7 +97,7 @@ TEST(CardStream, UnreadableInput) {
     EXPECT_THROW(CardStream(fs::temp_directory_path().string()), std::runtime_error);
 }
 
-TEST(DatasetName, TheIdentificationRecordAsParseEnsdfFindsIt) {
+TEST(IdentificationCard, TheFirstRecordAsParseEnsdfFindsIt) {
     struct Case {
         std::vector<std::string> lines;
         std::optional<std::string> name;
@@ -112,7 +112,11 @@ TEST(DatasetName, TheIdentificationRecordAsParseEnsdfFindsIt) {
         {{" 22NE c  comment", "", " 22NE    22NA EC DECAY"}, std::nullopt},  // ended before a record
         {{}, std::nullopt},
     };
-    for (const Case& c : cases) EXPECT_EQ(datasetName(c.lines), c.name) << (c.lines.empty() ? "" : c.lines[0]);
+    for (const Case& c : cases) {
+        const std::optional<std::string> card = identificationCard(c.lines);
+        EXPECT_EQ(card.has_value(), c.name.has_value()) << (c.lines.empty() ? "" : c.lines[0]);
+        if (card && c.name) EXPECT_EQ(cols(*card, 10, 39), *c.name);
+    }
 }
 
 }  // namespace
