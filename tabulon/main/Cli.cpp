@@ -304,7 +304,8 @@ int runRender(const CliOptions& o) {
     report += std::to_string(rendered.cards.size()) + " card(s) rendered from " + o.renderPath + "\n";
     for (const std::string& w : rendered.warnings) report += "warning: " + w + "\n";
     for (const std::string& path : rendered.unusedPaths) {
-        report += "warning: " + path + ": not rendered (kept in the JSON document only)\n";
+        // Below the root the paths begin with a point; a path text begins with "$".
+        report += "warning: " + (path == "$" ? path : "$" + path) + ": not rendered (kept in the JSON document only)\n";
     }
     return writeReport(o, report) ? 0 : 1;
 }
