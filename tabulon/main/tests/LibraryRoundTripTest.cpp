@@ -1,0 +1,93 @@
+// The evaluator's loop over a whole library: create, export (--render), update with the
+// unchanged export. Each data set must come back with no record added or removed, no
+// modification and the same document, byte for byte.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <exception>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "create/Create.h"
+#include "ensdf/CardReader.h"
+#include "json/Json.h"
+#include "main/Render.h"
+#include "update/Update.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The lines of a text as the reader splits a file.
+std::vector<std::string> splitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        const std::size_t next = end == std::string::npos ? text.size() : end + 1;
+        if (end == std::string::npos) end = text.size();
+        while (end > start && text[end - 1] == '\r') --end;
+        lines.emplace_back(text, start, end - start);
+        start = next;
+    }
+    return lines;
+}
+
+// What keeps one data set from being a fixpoint; empty when it is one.
+std::string roundTrip(const std::string& path) {
+    ensdf::CreateOptions createOptions;
+    createOptions.historyDate = "2026-01-01";
+    ensdf::CreateReport created;
+    std::string master;
+    try {
+        master = ensdf::createJsonFromEnsdf(ensdf::readCards(path), createOptions, created).dump(4);
+    } catch (const std::exception& e) {
+        return std::string("creation: ") + e.what();
+    }
+    try {
+        std::ostringstream exported;
+        ensdf::writeCardText(exported, ensdf::renderForEditing(ensdf::Json::parse(master)).cards);
+        ensdf::Json document = ensdf::Json::parse(master);
+        const ensdf::UpdateReport updated =
+            ensdf::updateJsonFromEnsdf(document, splitLines(exported.str()), ensdf::UpdateOptions{});
+        if (updated.recordsAddedOrRemoved != 0) {
+            return std::to_string(updated.recordsAddedOrRemoved) + " record(s) added or removed";
+        }
+        if (!updated.modifications.empty()) {
+            return std::to_string(updated.modifications.size()) + " modification(s), first " +
+                   updated.modifications.front();
+        }
+        if (document.dump(4) != master) return "document changed";
+    } catch (const std::exception& e) {
+        return std::string("render or update: ") + e.what();
+    }
+    return {};
+}
+
+TEST(LibraryRoundTrip, RenderThenUpdateChangesNothing) {
+    if (!WHOLE_LIBRARY_TESTS) GTEST_SKIP() << "whole-library tests run only in a Release build without sanitizers";
+    const fs::path library(LIBRARY_CORPUS_DIR);
+    if (!fs::is_directory(library)) GTEST_SKIP() << "no library at " << library;
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(library)) {
+        if (entry.path().extension() == ".ens") files.push_back(entry.path());
+    }
+    std::sort(files.begin(), files.end());
+    ASSERT_FALSE(files.empty());
+
+    std::size_t fixpoints = 0;
+    std::vector<std::string> failures;
+    for (const fs::path& file : files) {
+        const std::string problem = roundTrip(file.string());
+        if (problem.empty()) ++fixpoints;
+        else failures.push_back(file.filename().string() + ": " + problem);
+    }
+    std::string listed;
+    for (std::size_t i = 0; i < failures.size() && i < 30; ++i) listed += "  " + failures[i] + "\n";
+    std::cout << "render round trip: " << fixpoints << " of " << files.size() << " data sets are fixpoints\n";
+    EXPECT_EQ(fixpoints, files.size()) << failures.size() << " data set(s) change, the first ones:\n" << listed;
+}
+
+}  // namespace
