@@ -337,7 +337,7 @@ int runBatch(const CliOptions& o) {
     for (const std::string& file : inputs.files) reserve(file);
 
     Plan plan = planTasks(inputs.files, fs::path(o.outDir), reserved);
-    unsigned threads = o.threads != 0 ? o.threads : std::max(1u, std::thread::hardware_concurrency());
+    unsigned threads = o.threads != 0 ? o.threads : std::clamp(std::thread::hardware_concurrency(), 1u, 256u);
     threads = static_cast<unsigned>(std::clamp<std::size_t>(plan.tasks.size(), 1, threads));
     Batch batch(o, inputs.files, std::move(plan.tasks));
     batch.run(threads);

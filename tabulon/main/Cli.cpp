@@ -38,15 +38,16 @@ struct ScanResult {
     int exitCode = 0;
 };
 
-// A positive decimal thread count, or 0 when the text is not one.
+// A thread count from 1 to 256 (as many temporary files as can be removed on a signal), or 0
+// when the text is not one.
 unsigned threadCount(std::string_view text) {
-    if (text.empty() || text.size() > 4) return 0;
+    if (text.empty() || text.size() > 3) return 0;
     unsigned n = 0;
     for (char c : text) {
         if (c < '0' || c > '9') return 0;
         n = n * 10 + static_cast<unsigned>(c - '0');
     }
-    return n;
+    return n <= 256 ? n : 0;
 }
 
 ScanResult scanArguments(int argc, char** argv) {
@@ -83,7 +84,7 @@ ScanResult scanArguments(int argc, char** argv) {
                 o.threads = threadCount(value);
                 threadsGiven = true;
                 if (o.threads == 0) {
-                    std::cerr << "-j: a number of threads from 1 to 9999\n";
+                    std::cerr << "-j: a number of threads from 1 to 256\n";
                     return stopWith(2);
                 }
             } else if (value == "ensdf") {

@@ -1,19 +1,24 @@
 // The evaluator's loop over a whole library: create, export (--render), update with the
 // unchanged export. Each data set must come back with no record added or removed, no
-// modification and the same document, byte for byte.
+// modification and the same document, byte for byte. And batch creation of the library writes
+// for each data set the document its creation alone writes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <exception>
 #include <filesystem>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "create/Create.h"
 #include "ensdf/CardReader.h"
+#include "ensdf/CardStream.h"
 #include "json/Json.h"
+#include "main/BatchNames.h"
 #include "main/Render.h"
+#include "main/tests/RunProgram.h"
 #include "update/Update.h"
 
 namespace {
@@ -35,14 +40,14 @@ std::vector<std::string> splitLines(const std::string& text) {
     return lines;
 }
 
-// What keeps one data set from being a fixpoint; empty when it is one.
-std::string roundTrip(const std::string& path) {
+// What keeps one data set from being a fixpoint; empty when it is one. `master` gets the
+// created document.
+std::string roundTrip(const std::vector<std::string>& cards, std::string& master) {
     ensdf::CreateOptions createOptions;
     createOptions.historyDate = "2026-01-01";
     ensdf::CreateReport created;
-    std::string master;
     try {
-        master = ensdf::createJsonFromEnsdf(ensdf::readCards(path), createOptions, created).dump(4);
+        master = ensdf::createJsonFromEnsdf(cards, createOptions, created).dump(4);
     } catch (const std::exception& e) {
         return std::string("creation: ") + e.what();
     }
@@ -77,16 +82,30 @@ TEST(LibraryRoundTrip, RenderThenUpdateChangesNothing) {
     std::sort(files.begin(), files.end());
     ASSERT_FALSE(files.empty());
 
+    tabulon_test::ScratchDir scratch("tabulon-library");
+    const tabulon_test::Result batch = tabulon_test::runIn(
+        scratch.path(), "--all '" + library.string() + "' --out-dir out -j 2 --history-date 2026-01-01 -q");
+    EXPECT_EQ(batch.code, 0) << batch.err;
+
     std::size_t fixpoints = 0;
+    std::size_t sameAsBatch = 0;
     std::vector<std::string> failures;
+    ensdf::OutputNames names({});
     for (const fs::path& file : files) {
-        const std::string problem = roundTrip(file.string());
+        const std::vector<std::string> cards = ensdf::readCards(file.string());
+        std::string master;
+        const std::string problem = roundTrip(cards, master);
         if (problem.empty()) ++fixpoints;
         else failures.push_back(file.filename().string() + ": " + problem);
+        // Each library file holds one decay data set.
+        const std::optional<std::string> id = ensdf::identificationCard(cards);
+        if (id && tabulon_test::readFile(scratch.path() / "out" / names.next(*id)) == master) ++sameAsBatch;
     }
+    EXPECT_EQ(sameAsBatch, files.size());
     std::string listed;
     for (std::size_t i = 0; i < failures.size() && i < 30; ++i) listed += "  " + failures[i] + "\n";
-    std::cout << "render round trip: " << fixpoints << " of " << files.size() << " data sets are fixpoints\n";
+    std::cout << "render round trip: " << fixpoints << " of " << files.size() << " data sets are fixpoints; batch: "
+              << sameAsBatch << " documents as created alone\n";
     EXPECT_EQ(fixpoints, files.size()) << failures.size() << " data set(s) change, the first ones:\n" << listed;
 }
 
