@@ -111,7 +111,7 @@ ScanResult scanArguments(int argc, char** argv) {
         }
     }
 
-    // Each mode takes its own options; a stray one would be silently ignored otherwise.
+    // Files and modes of another mode are refused: they would be silently ignored otherwise.
     auto conflict = [&](std::string_view a, std::string_view b) {
         std::cerr << a << " and " << b << " cannot be combined\n" << usageText;
         return stopWith(2);

@@ -115,7 +115,9 @@ TEST(IdentificationCard, TheFirstRecordAsParseEnsdfFindsIt) {
     for (const Case& c : cases) {
         const std::optional<std::string> card = identificationCard(c.lines);
         EXPECT_EQ(card.has_value(), c.name.has_value()) << (c.lines.empty() ? "" : c.lines[0]);
-        if (card && c.name) EXPECT_EQ(cols(*card, 10, 39), *c.name);
+        if (card && c.name) {
+            EXPECT_EQ(cols(*card, 10, 39), *c.name);
+        }
     }
 }
 
