@@ -1,9 +1,10 @@
 // Batch creation: every decay data set of many ENSDF files and folders, each converted as its
 // own creation would convert it, several at a time, one JSON document each.
+#include "main/Batch.h"
+
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -23,12 +24,9 @@
 #include <vector>
 
 #include "create/Create.h"
-#include "ensdf/CardReader.h"
 #include "ensdf/CardStream.h"
-#include "ensdf/CardWriter.h"
 #include "json/Json.h"
 #include "main/BatchNames.h"
-#include "main/Options.h"
 #include "main/Output.h"
 
 namespace ensdf {

@@ -10,6 +10,7 @@
 #include "create/Create.h"
 #include "ensdf/CardStream.h"
 #include "json/Json.h"
+#include "main/Batch.h"
 #include "main/Options.h"
 #include "main/Output.h"
 #include "main/Render.h"

@@ -24,7 +24,4 @@ struct CliOptions {
     bool all = false;
 };
 
-// Batch creation (--all): every decay data set of the inputs, one document each.
-int runBatch(const CliOptions& options);
-
 }  // namespace ensdf
