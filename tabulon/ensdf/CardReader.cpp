@@ -297,7 +297,9 @@ EnsdfDataset parseEnsdf(const std::vector<std::string>& lines) {
         }
         started = true;
         if (line.size() > kCardWidth) {
-            ds.warnings.push_back("card longer than 80 characters (truncated): " + std::string(line));
+            // Only the columns that were read are quoted: a runaway line must not make a runaway report.
+            ds.warnings.push_back("card longer than 80 characters (truncated): " + std::string(line.substr(0, kCardWidth)) +
+                                  " ... (" + std::to_string(line.size()) + " characters)");
             padded.assign(line.substr(0, kCardWidth));
         } else {
             padded = line;

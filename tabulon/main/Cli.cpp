@@ -1,20 +1,19 @@
 #include "main/Cli.h"
 
 #include <exception>
-#include <filesystem>
-#include <fstream>
-#include <functional>
 #include <iostream>
-#include <random>
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <vector>
 
 #include "create/Create.h"
-#include "ensdf/CardReader.h"
+#include "ensdf/CardStream.h"
 #include "json/Json.h"
+#include "main/Batch.h"
+#include "main/Options.h"
+#include "main/Output.h"
+#include "main/Render.h"
 #include "schema/Dialect.h"
 #include "update/Update.h"
 
@@ -27,21 +26,11 @@ constexpr std::string_view usageText =
     "                  [--history-author NAME] [--history-comment TEXT] [--history-date YYYY-MM-DD]\n"
     "                  [--endpoint-rounding nndc|ensdf] [--strict] [-q]\n"
     "       tabulon file.ens [-o new.json] [--report FILE] [--history-...] [--endpoint-rounding ...] [-q]\n"
-    "                  (creation of a JSON file, schema 1.0.0, without --base)\n";
-
-// The option values of one run.
-struct CliOptions {
-    std::string inputPath;
-    std::string basePath;
-    std::string outputPath;  // empty: standard output
-    std::string reportPath;  // empty: standard error
-    std::string historyAuthor;
-    std::string historyComment;
-    std::string historyDate;
-    bool ensdfRounding = false;
-    bool strict = false;
-    bool quiet = false;
-};
+    "                  (creation of a JSON file, schema 1.0.0, without --base)\n"
+    "       tabulon --render master.json [-o master.ens] [--report FILE] [-q]\n"
+    "                  (the ENSDF cards of a JSON document, as an update compares them)\n"
+    "       tabulon --all INPUT... --out-dir DIR [-j N] [--report FILE] [-q] [--history-...] [--endpoint-rounding ...]\n"
+    "                  (every decay data set of ENSDF files and folders, one JSON file each)\n";
 
 // What the argument scan decided: run with the options, or stop at once with an exit code.
 struct ScanResult {
@@ -49,6 +38,18 @@ struct ScanResult {
     bool stop = false;
     int exitCode = 0;
 };
+
+// A thread count from 1 to 256 (as many temporary files as can be removed on a signal), or 0
+// when the text is not one.
+unsigned threadCount(std::string_view text) {
+    if (text.empty() || text.size() > 3) return 0;
+    unsigned n = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return 0;
+        n = n * 10 + static_cast<unsigned>(c - '0');
+    }
+    return n <= 256 ? n : 0;
+}
 
 ScanResult scanArguments(int argc, char** argv) {
     ScanResult result;
@@ -58,23 +59,35 @@ ScanResult scanArguments(int argc, char** argv) {
         result.exitCode = code;
         return result;
     };
+    bool threadsGiven = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         std::string* valueOf = nullptr;
         bool rounding = false;
+        bool threads = false;
         if (arg == "-o") valueOf = &o.outputPath;
         else if (arg == "--base") valueOf = &o.basePath;
         else if (arg == "--report") valueOf = &o.reportPath;
         else if (arg == "--history-author") valueOf = &o.historyAuthor;
         else if (arg == "--history-comment") valueOf = &o.historyComment;
         else if (arg == "--history-date") valueOf = &o.historyDate;
+        else if (arg == "--render") valueOf = &o.renderPath;
+        else if (arg == "--out-dir") valueOf = &o.outDir;
         else if (arg == "--endpoint-rounding") rounding = true;
+        else if (arg == "-j") threads = true;
 
-        if (valueOf || rounding) {
+        if (valueOf || rounding || threads) {
             // A value option as the last argument has the empty value.
             std::string value = i + 1 < argc ? argv[++i] : "";
             if (valueOf) {
                 *valueOf = std::move(value);
+            } else if (threads) {
+                o.threads = threadCount(value);
+                threadsGiven = true;
+                if (o.threads == 0) {
+                    std::cerr << "-j: a number of threads from 1 to 256\n";
+                    return stopWith(2);
+                }
             } else if (value == "ensdf") {
                 o.ensdfRounding = true;
             } else if (value != "nndc") {
@@ -83,6 +96,8 @@ ScanResult scanArguments(int argc, char** argv) {
             }
         } else if (arg == "--strict") {
             o.strict = true;
+        } else if (arg == "--all") {
+            o.all = true;
         } else if (arg == "-q" || arg == "--quiet") {
             o.quiet = true;
         } else if (arg == "-h" || arg == "--help") {
@@ -93,7 +108,37 @@ ScanResult scanArguments(int argc, char** argv) {
             return stopWith(2);
         } else {
             o.inputPath = std::string(arg);
+            o.inputs.emplace_back(arg);
         }
+    }
+
+    // Files and modes of another mode are refused: they would be silently ignored otherwise.
+    auto conflict = [&](std::string_view a, std::string_view b) {
+        std::cerr << a << " and " << b << " cannot be combined\n" << usageText;
+        return stopWith(2);
+    };
+    if (o.all) {
+        if (!o.basePath.empty()) return conflict("--all", "--base");
+        if (!o.renderPath.empty()) return conflict("--all", "--render");
+        if (!o.outputPath.empty()) return conflict("--all", "-o (use --out-dir)");
+        if (o.inputs.empty()) {
+            std::cerr << usageText;
+            return stopWith(2);
+        }
+        if (o.outDir.empty()) {
+            std::cerr << "--all needs --out-dir DIR\n" << usageText;
+            return stopWith(2);
+        }
+        return result;
+    }
+    if (!o.outDir.empty() || threadsGiven) {
+        std::cerr << "--out-dir and -j need --all\n" << usageText;
+        return stopWith(2);
+    }
+    if (!o.renderPath.empty()) {
+        if (!o.basePath.empty()) return conflict("--render", "--base");
+        if (!o.inputPath.empty()) return conflict("--render", "an ENSDF input file");
+        return result;
     }
     if (o.inputPath.empty()) {
         std::cerr << usageText;
@@ -102,60 +147,44 @@ ScanResult scanArguments(int argc, char** argv) {
     return result;
 }
 
-// Writes over `path` so that a failed run never leaves a truncated file in place of a good one:
-// `write` fills a fresh file in the same folder, which is then renamed over the target. Targets
-// that are not regular files (a device, a pipe) are written directly.
-bool writeFileSafely(const std::string& path, const std::function<void(std::ostream&)>& write) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    fs::path target(path);
-    const fs::file_status status = fs::status(target, ec);
-    if (fs::exists(status) && !fs::is_regular_file(status)) {
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        write(out);
-        out.flush();
-        return static_cast<bool>(out);
+// A file the run writes must not be one it reads or another one it writes: a report over the
+// master would silently replace it. Compared as files, not as texts. Gives the exit code 2 after
+// the message, or 0.
+int refuseOverwrites(const CliOptions& o) {
+    struct Named {
+        std::string_view name;
+        const std::string& path;
+    };
+    const bool render = !o.renderPath.empty();
+    const Named input{render ? "--render" : "the input file", render ? o.renderPath : o.inputPath};
+    const Named base{"--base", o.basePath};
+    const Named output{"-o", o.outputPath};
+    const Named report{"--report", o.reportPath};
+    const std::pair<Named, Named> pairs[] = {
+        {report, input}, {report, base}, {report, output}, {output, input},
+    };
+    for (const auto& [written, other] : pairs) {
+        if (written.path.empty() || other.path.empty()) continue;
+        if (sameFile(written.path, other.path)) {
+            std::cerr << written.name << " and " << other.name << " name the same file: " << written.path << '\n';
+            return 2;
+        }
     }
-    if (fs::is_symlink(fs::symlink_status(target, ec))) {
-        // Replace the file the link names, not the link.
-        fs::path resolved = fs::canonical(target, ec);
-        if (!ec) target = resolved;
-    }
-    fs::path folder = target.parent_path();
-    if (folder.empty()) folder = ".";
-    if (!fs::is_directory(folder, ec)) return false;
+    return 0;
+}
 
-    std::random_device seed;
-    std::mt19937_64 random(seed());
-    fs::path temp;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        temp = folder / ("." + target.filename().string() + ".tmp" + std::to_string(random() % 1000000000));
-        if (!fs::exists(temp, ec)) break;
+// The lines of the first data set of an ENSDF file, read no further than needed: the rest of a
+// file of many data sets is never held, only looked at until it shows it is there.
+std::vector<std::string> readFirstDataset(const std::string& path) {
+    CardStream stream(path);
+    CardBlock block;
+    stream.next(block);
+    if (!block.lines.empty() && stream.moreData()) {
+        // Stands for the unread rest: the reader then warns that only the first data set is read.
+        block.lines.emplace_back();
+        block.lines.emplace_back("(more data sets)");
     }
-    bool written = false;
-    try {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        write(out);
-        out.flush();
-        written = static_cast<bool>(out);
-        out.close();
-        written = written && !out.fail();
-    } catch (...) {
-        fs::remove(temp, ec);  // no half-written temporary left behind
-        throw;
-    }
-    if (written && fs::exists(status)) {
-        // Keep the permissions of the file being replaced.
-        fs::permissions(temp, status.permissions(), ec);
-    }
-    if (written) {
-        fs::rename(temp, target, ec);
-        written = !ec;
-    }
-    if (!written) fs::remove(temp, ec);
-    return written;
+    return std::move(block.lines);
 }
 
 // Writes the document to the output file or standard output; false (after the message) when the
@@ -179,21 +208,19 @@ bool writeDocument(const CliOptions& o, const Json& document) {
     return true;
 }
 
-// Writes the summary or report unless quiet: to the report file if one was named (a file that
-// cannot be opened loses the report, nothing more), else to standard error.
-void writeReport(const CliOptions& o, const std::string& text) {
-    if (o.quiet) return;
-    if (o.reportPath.empty()) {
-        std::cerr << text;
-        std::cerr.flush();
-        return;
+// Writes the summary or report unless quiet; false after the message when a report file was
+// opened but could not be written.
+bool writeReport(const CliOptions& o, const std::string& text) {
+    if (o.quiet) return true;
+    if (!writeReportText(o.reportPath, text)) {
+        std::cerr << "cannot write " << o.reportPath << '\n';
+        return false;
     }
-    std::ofstream out(o.reportPath, std::ios::binary | std::ios::trunc);
-    if (out) out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    return true;
 }
 
 int runCreation(const CliOptions& o) {
-    const std::vector<std::string> cards = readCards(o.inputPath);
+    const std::vector<std::string> cards = readFirstDataset(o.inputPath);
     CreateOptions options;
     options.historyAuthor = o.historyAuthor;
     options.historyComment = o.historyComment;
@@ -211,13 +238,12 @@ int runCreation(const CliOptions& o) {
               std::to_string(created.alphaCount) + " alpha(s); " +
               std::to_string(created.calculatedEndpointCount) + " calculated endpoint energy(ies)\n";
     for (const std::string& w : created.warnings) report += "warning: " + w + "\n";
-    writeReport(o, report);
-    return 0;
+    return writeReport(o, report) ? 0 : 1;
 }
 
 int runUpdate(const CliOptions& o) {
     Json document = Json::parseFile(o.basePath);
-    const std::vector<std::string> cards = readCards(o.inputPath);
+    const std::vector<std::string> cards = readFirstDataset(o.inputPath);
     UpdateOptions options;
     options.historyAuthor = o.historyAuthor;
     options.historyComment = o.historyComment;
@@ -240,8 +266,50 @@ int runUpdate(const CliOptions& o) {
     report += std::to_string(updated.modifications.size()) + " modification(s)\n";
     for (const std::string& m : updated.modifications) report += "  " + m + "\n";
     for (const std::string& w : updated.warnings) report += "warning: " + w + "\n";
-    writeReport(o, report);
+    if (!writeReport(o, report)) return 1;
     return updated.recordsAddedOrRemoved != 0 ? 3 : 0;
+}
+
+// Export: the cards an update of the document compares the edited file with, so that an update
+// with the unchanged export changes nothing.
+int runRender(const CliOptions& o) {
+    Json document;
+    try {
+        document = Json::parseFile(o.renderPath);
+    } catch (const std::exception& e) {
+        const std::string message = e.what();
+        if (message.starts_with("cannot open ")) throw;
+        // Say which file is not JSON: the master, not the ENSDF file a user may have mixed it up with.
+        throw std::runtime_error(o.renderPath + ": " + message);
+    }
+    JsonToEnsdfResult rendered;
+    try {
+        rendered = renderForEditing(document);
+    } catch (const std::exception& e) {
+        throw std::runtime_error(o.renderPath + ": " + e.what());
+    }
+
+    auto writeCards = [&rendered](std::ostream& out) { writeCardText(out, rendered.cards); };
+    if (o.outputPath.empty()) {
+        writeCards(std::cout);
+        std::cout.flush();
+        if (!std::cout) {
+            std::cerr << "cannot write standard output\n";
+            return 1;
+        }
+    } else if (!writeFileSafely(o.outputPath, writeCards)) {
+        std::cerr << "cannot write " << o.outputPath << '\n';
+        return 1;
+    }
+
+    std::string report = "JSON schema version: " + dialectName(rendered.dialect) + "\n";
+    report += std::to_string(rendered.cards.size()) + " card(s) rendered from " + o.renderPath + "\n";
+    for (const std::string& w : rendered.warnings) report += "warning: " + w + "\n";
+    for (const std::string& path : rendered.unusedPaths) {
+        // Below the root the paths begin with a point; a path text begins with "$".
+        report += "warning: " + (path == "$" ? path : "$" + path) + ": not rendered (kept in the JSON document only)\n";
+    }
+    return writeReport(o, report) ? 0 : 1;
 }
 
 }  // namespace
@@ -249,8 +317,15 @@ int runUpdate(const CliOptions& o) {
 int runCli(int argc, char** argv) {
     ScanResult scan = scanArguments(argc, argv);
     if (scan.stop) return scan.exitCode;
+    const CliOptions& o = scan.options;
+    if (!o.all) {
+        if (const int refused = refuseOverwrites(o)) return refused;
+    }
+    installWriteGuards();
     try {
-        return scan.options.basePath.empty() ? runCreation(scan.options) : runUpdate(scan.options);
+        if (o.all) return runBatch(o);
+        if (!o.renderPath.empty()) return runRender(o);
+        return o.basePath.empty() ? runCreation(o) : runUpdate(o);
     } catch (const std::exception& e) {
         std::cout.flush();
         std::cerr << "error: " << e.what() << '\n';

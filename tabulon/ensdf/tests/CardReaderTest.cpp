@@ -261,7 +261,8 @@ TEST(ParseEnsdf, SeveralDataSetsAndOverlongCards) {
     const auto lines = readCards(dataPath("several.ens"));
     ASSERT_EQ(ds.records.size(), 3u);
     EXPECT_EQ(ds.warnings,
-              (std::vector<std::string>{"card longer than 80 characters (truncated): " + lines[2],
+              (std::vector<std::string>{"card longer than 80 characters (truncated): " + lines[2].substr(0, 80) +
+                                            " ... (81 characters)",
                                         "the file contains several data sets: only the first one is read"}));
     const EnsdfRecord& level = ds.records[2];
     EXPECT_EQ(*level.item("E"), (EnsdfItem{"1274.537", "7", ""}));

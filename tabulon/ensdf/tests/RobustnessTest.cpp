@@ -81,7 +81,9 @@ TEST(BadInput, LongLinesTabsAndHighBytes) {
     EXPECT_EQ(ds.records[3].comments[0].text, "\xce\xb1 text\t$");
     EXPECT_EQ(ds.records[4].type, "  ");
     EXPECT_EQ(ds.records[4].card, "");
-    EXPECT_EQ(ds.warnings.front(), "card longer than 80 characters (truncated): " + huge);
+    // The warning quotes the 80 columns that were read and gives the length of the line.
+    EXPECT_EQ(ds.warnings.front(), "card longer than 80 characters (truncated): " + huge.substr(0, 80) +
+                                       " ... (5009 characters)");
 }
 
 TEST(BadInput, EmptyLinesOnlyAndNulBytes) {

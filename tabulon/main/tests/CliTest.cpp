@@ -20,7 +20,11 @@ const std::string usage =
     "                  [--history-author NAME] [--history-comment TEXT] [--history-date YYYY-MM-DD]\n"
     "                  [--endpoint-rounding nndc|ensdf] [--strict] [-q]\n"
     "       tabulon file.ens [-o new.json] [--report FILE] [--history-...] [--endpoint-rounding ...] [-q]\n"
-    "                  (creation of a JSON file, schema 1.0.0, without --base)\n";
+    "                  (creation of a JSON file, schema 1.0.0, without --base)\n"
+    "       tabulon --render master.json [-o master.ens] [--report FILE] [-q]\n"
+    "                  (the ENSDF cards of a JSON document, as an update compares them)\n"
+    "       tabulon --all INPUT... --out-dir DIR [-j N] [--report FILE] [-q] [--history-...] [--endpoint-rounding ...]\n"
+    "                  (every decay data set of ENSDF files and folders, one JSON file each)\n";
 
 const std::string unchangedReport = "JSON schema version: 1.0.0\n0 modification(s)\n";
 
