@@ -54,21 +54,18 @@ RecordPlace Builder::placeOf(const EnsdfRecord& record, const Progress& before) 
     return {};
 }
 
-// The same conditions under which the rendering writes these cards: a value of the card's own
-// record in a table that exists, or the parent's branching ratio; for the production card
-// also the drawing option.
+// The same conditions under which the rendering writes these cards: a normalization of the card's
+// own record (every table keeps its normalization, with or without rows), or the parent's
+// branching ratio; for the production card also the drawing option.
 bool Builder::normalizationCardDue() const {
-    const bool gammas = !gammas_.empty();
-    const bool transitions = decayMode_ == "a" ? !alphas_.empty() : !betas_.empty();
-    return (givenBy(gammaNormalization_, false) && gammas) || (givenBy(transitionNormalization_, false) && gammas) ||
-           (givenBy(betaNormalization_, false) && transitions) || (hasParent_ && branchingRatio_.isObject());
+    return givenBy(gammaNormalization_, false) || givenBy(transitionNormalization_, false) ||
+           givenBy(betaNormalization_, false) || givenBy(particleNormalization_, false) ||
+           (hasParent_ && branchingRatio_.isObject());
 }
 
 bool Builder::productionCardDue() const {
-    const bool gammas = !gammas_.empty();
-    const bool transitions = decayMode_ == "a" ? !alphas_.empty() : !betas_.empty();
-    return drawingOptions_.isObject() || (givenBy(gammaNormalization_, true) && gammas) ||
-           (givenBy(transitionNormalization_, true) && gammas) || (givenBy(betaNormalization_, true) && transitions);
+    return drawingOptions_.isObject() || givenBy(gammaNormalization_, true) || givenBy(transitionNormalization_, true) ||
+           givenBy(betaNormalization_, true) || givenBy(particleNormalization_, true);
 }
 
 Json& Builder::verbatimOwner(const RecordPlace& place) {

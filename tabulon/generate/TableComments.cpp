@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <set>
+#include <string>
+#include <string_view>
 
 #include "generate/Converter.h"
 #include "schema/Dialect.h"
@@ -10,6 +12,11 @@
 namespace ensdf {
 
 namespace {
+
+// Flag letters in the order they are given: after "z" the capitals and the digits, as evaluators
+// write them; the character codes after "z" ("{", "|", "}", "~", DEL) are markup or not printable
+// and do not read back as flags.
+constexpr std::string_view kFlagLetters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
 
 struct TableInfo {
     const char* name;
@@ -32,7 +39,7 @@ void Converter::prepareFlags() {
         std::size_t n = array != nullptr && array->isArray() ? array->size() : 0;
         flags[name] = std::vector<std::string>(n);
         tableComments[name] = {};
-        unsigned counter = 'a';
+        std::size_t counter = 0;  // the next of kFlagLetters
         const Json* comments = member(member(&root, t.member), "comments");
         if (comments == nullptr) continue;
         if (!comments->isArray()) {
@@ -73,9 +80,11 @@ void Converter::prepareFlags() {
                     char letter = 0;
                     if (met != letters.end()) {
                         letter = met->second;
+                    } else if (counter == kFlagLetters.size()) {
+                        warn("more flagged row sets in " + name + " comments than flag letters (" +
+                             std::to_string(kFlagLetters.size()) + "): column '" + column + "' written without rows");
                     } else {
-                        letter = static_cast<char>(counter);
-                        counter = (counter + 1) & 0xFF;
+                        letter = kFlagLetters[counter++];
                         letters.emplace_back(rowSet, letter);
                         for (long long row : rowSet) {
                             if (row < 0 || static_cast<std::size_t>(row) >= n) {
@@ -85,7 +94,7 @@ void Converter::prepareFlags() {
                             flags[name][static_cast<std::size_t>(row)] += letter;
                         }
                     }
-                    piece += std::string("(") + letter + ")";
+                    if (letter != 0) piece += std::string("(") + letter + ")";
                 }
                 if (!labels.empty()) labels += ",";
                 labels += piece;

@@ -128,11 +128,10 @@ TEST(CreateHeader, ParentsAndNormalisations) {
     // No E on the parent; the width of the parent level is written as its half-life.
     EXPECT_EQ(memberNames(at(c.document, {"parent"})),
               (Strings{"z", "a", "symbol", "element", "spinParity", "halfLife", "qValue", "verbatimRecords"}));
-    // The second parent, the second N record and the first one, whose NR has no gammas table to
-    // go to, come back as they were, after the parent's records.
+    // The second parent and the second N record come back as they were, after the parent's
+    // records; the first N record's NR and NP are held by tables without rows.
     EXPECT_EQ(flat(at(c.document, {"parent", "verbatimRecords"})), flat(R"([
         [" 90Y   P 100"],
-        [" 90ZR  N 1.0                                           0.3"],
         [" 90ZR  N 2.0"]])"));
     // The PN value of NB fills a normalisation the N record left empty.
     // Normalisations of tables without rows are kept in tables that hold only them.

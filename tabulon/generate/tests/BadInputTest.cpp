@@ -77,16 +77,28 @@ TEST(BadInput, HeaderThatIsNotAnObjectThrows) {
 }
 
 TEST(BadInput, ManyFlagLettersStayOnTheirRows) {
-    // 30 comments on one row: letters go past z and stay on a FLAG card.
-    std::string comments;
-    for (int i = 0; i < 30; ++i) comments += std::string(i ? "," : "") + R"J({"text": "c", "columns": {"energy": [0]}})J";
-    Json document = Json::parse(R"J({"header": {"a": 1, "symbol": "H"}, "levelsTable": {"levels": [{"energy": {"value": 0}}],
-        "comments": [)J" + comments + "]}}");
-    JsonToEnsdfResult result;
-    ASSERT_NO_THROW(result = render(document));
-    std::string flags;
-    for (unsigned c = 'a'; c < 'a' + 30; ++c) flags += static_cast<char>(c);
-    EXPECT_EQ(result.cards.back(), card("  1H F L", {{10, "FLAG=" + flags}}));
+    // Comments on one row: after z the letters go on with the capitals and the digits (characters
+    // that read back as flags), all on a FLAG card; past the last digit a row set gets no letter.
+    auto renderWith = [](int count) {
+        std::string comments;
+        for (int i = 0; i < count; ++i)
+            comments += std::string(i ? "," : "") + R"J({"text": "c", "columns": {"energy": [0]}})J";
+        Json document = Json::parse(R"J({"header": {"a": 1, "symbol": "H"}, "levelsTable": {"levels": [{"energy": {"value": 0}}],
+            "comments": [)J" + comments + "]}}");
+        JsonToEnsdfResult result;
+        EXPECT_NO_THROW(result = render(document));
+        return result;
+    };
+    const std::string lower = "abcdefghijklmnopqrstuvwxyz", upper = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    const JsonToEnsdfResult thirty = renderWith(30);
+    EXPECT_EQ(thirty.cards.back(), card("  1H F L", {{10, "FLAG=" + lower + "ABCD"}}));
+
+    const JsonToEnsdfResult many = renderWith(64);
+    // "FLAG=" and 62 letters fit columns 10-80 of one card.
+    EXPECT_EQ(many.cards.back(), card("  1H F L", {{10, "FLAG=" + lower + upper + "0123456789"}}));
+    const std::string warning = "more flagged row sets in levels comments than flag letters (62): column 'energy' "
+                                "written without rows";
+    EXPECT_EQ(std::count(many.warnings.begin(), many.warnings.end(), warning), 2);
 }
 
 }  // namespace

@@ -210,8 +210,8 @@ TEST(UnchangedFile, CommentTextsThatLookLikeFieldLists) {
     EXPECT_EQ(textAt(r.created, {"levelsTable", "levels", "1", "comments", "0"}), "\\$RI\\$ as given");
 }
 
-// Comments of an N record that have no normalisation quantity to go to are kept with the parent;
-// the update pairs them with the N record's comments again, wherever the card stands.
+// Comments of an N record that has no normalisation quantity stay with that record's kept cards;
+// the update pairs a comment placed before the N record with the N record's comments again.
 TEST(UnchangedFile, NormalizationCommentsKeptWithTheParent) {
     const std::vector<std::string> withoutValues = {
         " 34MG    35NA B-N DECAY",
@@ -224,8 +224,10 @@ TEST(UnchangedFile, NormalizationCommentsKeptWithTheParent) {
     const RoundTrip r = roundTrip(withoutValues);
     EXPECT_EQ(r.report.modifications, std::vector<std::string>{});
     EXPECT_EQ(r.updated.dump(4), r.created.dump(4));
-    EXPECT_EQ(textAt(r.created, {"parent", "comments", "0"}), "BR: %$\\beta ^{-}$n is unknown");
-    EXPECT_EQ(textAt(r.created, {"parent", "comments", "1"}), "no normalisation is given");
+    // The N record has nothing the document holds, so it is kept as its cards, comments included.
+    EXPECT_EQ(textAt(r.created, {"parent", "verbatimRecords", "0", "0"}), " 34MG  N");
+    EXPECT_EQ(textAt(r.created, {"parent", "verbatimRecords", "0", "1"}), " 34MG cN BR$%|b{+-}n is unknown");
+    EXPECT_EQ(textAt(r.created, {"parent", "verbatimRecords", "0", "2"}), " 34MG cN           no normalisation is given");
 
     // A comment on NR of a data set without gammas goes with the NR value, which a gamma table
     // without rows holds; a document comment on BR placed before the N record.
