@@ -67,7 +67,7 @@ void Converter::writeBeta(long long index) {
         if (degree >= 1 || unique) forbiddenness = std::to_string(degree) + (unique ? "U" : "");
     }
     // a text wider than its two columns goes to a continuation item rather than being cut
-    if (!card.put(78, 79, forbiddenness)) items.push_back("UN=" + forbiddenness);
+    if (!putText(card, typeText, "UN", forbiddenness)) items.push_back("UN=" + forbiddenness);
 
     existence(card, &b);
     applyFlags(card, flagsOf("betas", index), type, flagCards);

@@ -92,6 +92,8 @@ public:
     std::string spin(const Json* spinParity);
     void existence(Card& card, const Json* record);
     static FieldColumns column(std::string_view recordType, std::string_view field);
+    // Puts text into the value columns the layout gives the field; false when it does not fit.
+    static bool putText(Card& card, std::string_view recordType, std::string_view field, std::string_view text);
     void putField(Card& card, const FieldColumns& columns, const Field& field,
                   std::vector<std::string>& items);
     const Json* mainField(Card& card, const Json* record, std::string_view recordType,

@@ -76,7 +76,7 @@ void Converter::writeGamma(long long index, long long levelIndex) {
         }
     }
     std::string mText = multipolarityText(keys);
-    if (!card.put(32, 41, mText)) items.push_back("M=" + mText);
+    if (!putText(card, "G", "M", mText)) items.push_back("M=" + mText);
 
     if (mixing != nullptr) {
         Field f = quantity(mixing, false);

@@ -77,11 +77,11 @@ void Converter::writeParents(const Json& header) {
         mainField(card, parent, "P", "E", parent, items, quantities);
         const Json* spinParity = parent->find("spinParity");
         std::string spinText = spin(spinParity);
-        if (!card.put(22, 39, spinText)) items.push_back("J=" + spinText);
+        if (!putText(card, "P", "J", spinText)) items.push_back("J=" + spinText);
         quantities.emplace_back("J", spinParity);
         mainField(card, parent, "P", "T", parent, items, quantities);
         mainField(card, parent, "P", "QP", parent, items, quantities);
-        if (const Json* ionization = parent->find("ionization")) card.put(77, 80, ionization->str().substr(0, 4));
+        if (const Json* ionization = parent->find("ionization")) putText(card, "P", "ION", ionization->str().substr(0, 4));
 
         out.append(card.text(), CardOrigin{CardOrigin::Record, parent, nullptr});
         if (!items.empty()) out.append(continuationCards(parentNucid, 'P', '2', items), CardOrigin{});
@@ -112,7 +112,7 @@ void Converter::writeParents(const Json& header) {
                 warned = true;
             }
         }
-        if (!display.empty()) card.put(78, 78, display.substr(0, 1));
+        if (!display.empty()) putText(card, "PN", "OPT", display.substr(0, 1));
         out.append(card.text(), CardOrigin{CardOrigin::Record, &header, nullptr});
     }
     for (const Json* parent : parents) writeVerbatim(parent, KeptRecords::Others);
