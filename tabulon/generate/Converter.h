@@ -108,7 +108,18 @@ public:
     // --- record writers
     void writeLevel(const Json& level, long long index);
     void writeGamma(long long index, long long levelIndex);
+    const Json* putMultipolarity(Card& card, const Json& gamma, std::vector<std::string>& items,
+                                 std::vector<const Json*>& multipolarityComments);
+    void conversionItems(const Json* coefficients, std::vector<std::string>& items, QuantityObjects& quantities);
+    void strengthItems(const Json* strengths, std::vector<std::string>& items, QuantityObjects& quantities);
+    std::vector<std::string> measuredConversionItems(const Json* measurements);
+    CardList finalLevelCard(const Json& gamma, const Json* energy, long long levelIndex);
     void writeBeta(long long index);
+    void skipCalculatedEndpoint(const Json& beta, const std::string& typeText, QuantityObjects& quantities);
+    std::string forbiddennessText(const Json& beta);
+    void captureFractionItems(const Json* fractions, std::vector<std::string>& items, QuantityObjects& quantities);
+    void writeShape(const Json& shape, char type, CardList& shapeCards, CardList& shapeComments);
+    void writeShapeFactors(const Json& shape, char type, CardList& shapeCards, CardList& shapeComments);
     void writeAlpha(long long index);
 
     // --- comments and flags
