@@ -3,6 +3,7 @@
 // operations the record, field and comment writers share. Private to the
 // generation module (its tests use it directly).
 
+#include <array>
 #include <map>
 #include <set>
 #include <string>
@@ -78,6 +79,14 @@ public:
     void writeGeneralComments();
     void writeTables();
     void writeParents(const Json& header);
+    // Values held for the PN card (NRBR, NTBR, NBBR, NPBR) while the N cards are written.
+    struct ProductionNormalization {
+        std::array<Field, 4> held{};
+        bool due = false;
+    };
+    void writeParent(const Json& parent, char number);
+    void writeNormalization(const Json* parent, char number, const Json* origin, ProductionNormalization& pn);
+    void writeProductionNormalization(const Json& header, const ProductionNormalization& pn);
     void markTransitionUse();
     void checkOtherTables();
     // The records an object keeps as card images, after the cards of the object's own record.
