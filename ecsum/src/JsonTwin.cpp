@@ -194,19 +194,9 @@ std::string JsonString(std::string_view s) {
     return out + "\"";
 }
 
-std::string JsonTwin(const Tools* tools, const BlockTotals& B, const std::vector<ECTrans>& VT,
-                     const VersionInfo& ver, const std::string& s_nucname,
-                     const std::string& totalName) {
-    const BlockFlags& f = B.f;
-    JsonOut j;
-    j.Open('{');
-    j.Key("nucleus");
-    j.String(s_nucname);
-    j.Key("totalFile");
-    j.String(totalName);
-    j.Key("version");
-    j.String(ver.s_version);
+namespace {
 
+void Transitions(JsonOut& j, const Tools* tools, const BlockTotals& B) {
     j.Key("transitions");
     j.Open('[');
     for (const ECTrans* t : B.V) {
@@ -232,7 +222,9 @@ std::string JsonTwin(const Tools* tools, const BlockTotals& B, const std::vector
         j.Close('}');
     }
     j.Close(']');
+}
 
+void LeftOut(JsonOut& j, const std::vector<ECTrans>& VT) {
     j.Key("leftOut");
     j.Open('[');
     for (const ECTrans& t : VT) {
@@ -246,7 +238,10 @@ std::string JsonTwin(const Tools* tools, const BlockTotals& B, const std::vector
         j.Close('}');
     }
     j.Close(']');
+}
 
+void Total(JsonOut& j, const BlockTotals& B) {
+    const BlockFlags& f = B.f;
     j.Key("total");
     j.Open('{');
     j.Key("captureIntensity");
@@ -261,91 +256,124 @@ std::string JsonTwin(const Tools* tools, const BlockTotals& B, const std::vector
     if (f.any_ib) Quantity(j, B.Iph, kPercent);
     else j.Null();
     j.Close('}');
+}
 
+void EnergyBalance(JsonOut& j, const BlockTotals& B) {
+    const BlockFlags& f = B.f;
     j.Key("energyBalance");
-    if (f.all_bal) {
-        j.Open('{');
-        j.Key("availableEnergy");
-        Quantity(j, B.Eavail, kKeV);
-        j.Key("averageNeutrinoEnergy");
-        Quantity(j, B.Enu, kKeV);
-        j.Key("averagePhotonEnergy");
-        if (f.any_Eg) Quantity(j, B.Eg, kKeV);
-        else j.Null();
-        j.Key("averageRecoilEnergy");
-        Quantity(j, B.Erec, "eV");
-        j.Key("averageAtomicEnergy");
-        Quantity(j, B.Eat, kKeV);
-        j.Key("shakingEnergy");
-        if (f.any_Esh && B.Esh.v > 0) Quantity(j, B.Esh, kKeV);
-        else j.Null();
-        j.Key("sum");
-        Quantity(j, B.Esum, kKeV);
-        j.Close('}');
-    } else {
+    if (!f.all_bal) {
         j.Null();
+        return;
     }
+    j.Open('{');
+    j.Key("availableEnergy");
+    Quantity(j, B.Eavail, kKeV);
+    j.Key("averageNeutrinoEnergy");
+    Quantity(j, B.Enu, kKeV);
+    j.Key("averagePhotonEnergy");
+    if (f.any_Eg) Quantity(j, B.Eg, kKeV);
+    else j.Null();
+    j.Key("averageRecoilEnergy");
+    Quantity(j, B.Erec, "eV");
+    j.Key("averageAtomicEnergy");
+    Quantity(j, B.Eat, kKeV);
+    j.Key("shakingEnergy");
+    if (f.any_Esh && B.Esh.v > 0) Quantity(j, B.Esh, kKeV);
+    else j.Null();
+    j.Key("sum");
+    Quantity(j, B.Esum, kKeV);
+    j.Close('}');
+}
 
+void NeutrinoLines(JsonOut& j, const Tools* tools, const BlockTotals& B) {
+    j.Key("lines");
+    j.Open('[');
+    for (const NuLine& l : B.lines) {
+        j.Element();
+        j.Open('{');
+        j.Key("energy");
+        Quantity(j, l.E, tools->InvResRondTxt(l.sE)[1], kKeV);
+        j.Key("intensity");
+        Quantity(j, l.I, tools->InvResRondTxt(l.sI)[1], kPercent);
+        j.Key("subshell");
+        j.String(l.shell);
+        j.Key("channel");
+        if (B.f.any_sterile) j.String(l.channel);
+        else j.Null();
+        j.Key("level");
+        Level(j, l.level);
+        j.Key("file");
+        j.String(l.file);
+        j.Close('}');
+    }
+    j.Close(']');
+}
+
+void NeutrinoSpectrum(JsonOut& j, const Tools* tools, const BlockTotals& B) {
+    const BlockFlags& f = B.f;
     j.Key("neutrinoSpectrum");
-    if (f.any_nu) {
-        j.Open('{');
-        j.Key("maximumEnergy");
-        QuantityText(j, tools, B.TmaxText, kKeV);
-        j.Key("meanEnergy");
-        Quantity(j, B.Tmean, kKeV);
-        j.Key("intensity");
-        Quantity(j, B.It, kPercent);
-        j.Key("linesIntensity");
-        Quantity(j, B.Il, kPercent);
-        j.Key("continuumIntensity");
-        if (f.any_cont) Quantity(j, B.Ic, kPercent);
-        else j.Null();
-        j.Key("shakingIncluded");
-        j.Bool(!f.any_shake);
-        j.Key("lines");
-        j.Open('[');
-        for (const NuLine& l : B.lines) {
-            j.Element();
-            j.Open('{');
-            j.Key("energy");
-            Quantity(j, l.E, tools->InvResRondTxt(l.sE)[1], kKeV);
-            j.Key("intensity");
-            Quantity(j, l.I, tools->InvResRondTxt(l.sI)[1], kPercent);
-            j.Key("subshell");
-            j.String(l.shell);
-            j.Key("channel");
-            if (f.any_sterile) j.String(l.channel);
-            else j.Null();
-            j.Key("level");
-            Level(j, l.level);
-            j.Key("file");
-            j.String(l.file);
-            j.Close('}');
-        }
-        j.Close(']');
-        j.Key("continuum");
-        if (f.any_cont) Spectrum(j, B.nu.E, B.nu.S, B.nu.U);
-        else j.Null();
-        j.Close('}');
-    } else {
+    if (!f.any_nu) {
         j.Null();
+        return;
     }
+    j.Open('{');
+    j.Key("maximumEnergy");
+    QuantityText(j, tools, B.TmaxText, kKeV);
+    j.Key("meanEnergy");
+    Quantity(j, B.Tmean, kKeV);
+    j.Key("intensity");
+    Quantity(j, B.It, kPercent);
+    j.Key("linesIntensity");
+    Quantity(j, B.Il, kPercent);
+    j.Key("continuumIntensity");
+    if (f.any_cont) Quantity(j, B.Ic, kPercent);
+    else j.Null();
+    j.Key("shakingIncluded");
+    j.Bool(!f.any_shake);
+    NeutrinoLines(j, tools, B);
+    j.Key("continuum");
+    if (f.any_cont) Spectrum(j, B.nu.E, B.nu.S, B.nu.U);
+    else j.Null();
+    j.Close('}');
+}
 
+void PhotonSpectrum(JsonOut& j, const Tools* tools, const BlockTotals& B) {
     j.Key("photonSpectrum");
-    if (f.any_ib) {
-        j.Open('{');
-        j.Key("maximumEnergy");
-        QuantityText(j, tools, B.kmaxText, kKeV);
-        j.Key("meanEnergy");
-        Quantity(j, B.kmean, kKeV);
-        j.Key("intensity");
-        Quantity(j, B.Ip, kPercent);
-        j.Key("spectrum");
-        Spectrum(j, B.ib.E, B.ib.S, B.ib.U);
-        j.Close('}');
-    } else {
+    if (!B.f.any_ib) {
         j.Null();
+        return;
     }
+    j.Open('{');
+    j.Key("maximumEnergy");
+    QuantityText(j, tools, B.kmaxText, kKeV);
+    j.Key("meanEnergy");
+    Quantity(j, B.kmean, kKeV);
+    j.Key("intensity");
+    Quantity(j, B.Ip, kPercent);
+    j.Key("spectrum");
+    Spectrum(j, B.ib.E, B.ib.S, B.ib.U);
+    j.Close('}');
+}
+
+}  // namespace
+
+std::string JsonTwin(const Tools* tools, const BlockTotals& B, const std::vector<ECTrans>& VT,
+                     const VersionInfo& ver, const std::string& s_nucname,
+                     const std::string& totalName) {
+    JsonOut j;
+    j.Open('{');
+    j.Key("nucleus");
+    j.String(s_nucname);
+    j.Key("totalFile");
+    j.String(totalName);
+    j.Key("version");
+    j.String(ver.s_version);
+    Transitions(j, tools, B);
+    LeftOut(j, VT);
+    Total(j, B);
+    EnergyBalance(j, B);
+    NeutrinoSpectrum(j, tools, B);
+    PhotonSpectrum(j, tools, B);
     j.Close('}');
     return j.text + '\n';
 }

@@ -258,6 +258,131 @@ void ReadTable(const std::vector<std::string>& L, int ihead, std::vector<double>
     }
 }
 
+namespace {
+
+// The "Iec = ..." line: the absolute capture intensity when no neutrino spectrum gives it.
+void ReadIec(const Tools* tools, const std::vector<std::string>& L, ECTrans& T) {
+    std::vector<std::string_view> views;
+    for (const std::string& line : L) {
+        std::size_t f = 0;  // cheap test of the first token before splitting
+        while (f < line.size() && IsSpace(line[f])) ++f;
+        if (line.compare(f, 3, "Iec") != 0) continue;
+        SplitViews(line, views);
+        if (views.size() >= 3 && views[0] == "Iec" && views[1] == "=") {
+            std::vector<std::string> tok(views.begin(), views.end());
+            std::size_t k = 2;
+            TakeValUnc(tools, tok, k, T.Iec);
+            break;
+        }
+    }
+}
+
+void ReadEnergyBalance(const Tools* tools, const std::vector<std::string>& L, int from, int to, ECTrans& T) {
+    ParseIn(tools, L, from, to, "Available energy:", T.Eavail);
+    ParseIn(tools, L, from, to, "Average neutrino energy:", T.Enu);
+    ParseIn(tools, L, from, to, "Average IB photon energy:", T.Eg);
+    ParseIn(tools, L, from, to, "Average recoil energy:", T.Erec);
+    ParseIn(tools, L, from, to, "Average atomic energy:", T.Eat);
+    ParseIn(tools, L, from, to, "including shaking:", T.Esh);
+    ParseIn(tools, L, from, to, "--> Sum:", T.Esum);
+    T.has_bal = T.Eavail.ok && T.Enu.ok && T.Erec.ok && T.Eat.ok && T.Esum.ok;
+}
+
+// The rows of the neutrino-line table after its heading at il; false (with the reason) on an
+// unreadable row.
+bool ReadNeutrinoLines(const Tools* tools, const std::vector<std::string>& L, int il, int to, ECTrans& T) {
+    for (int i = il + 2; i < to; ++i) {
+        const std::string& row = L[static_cast<std::size_t>(i)];
+        std::vector<std::string> tok = Split(row);
+        if (tok.empty()) break;
+        NuLine nl;
+        nl.shell = tok[0];
+        std::size_t k = 1;
+        if (T.has_sterile && tok.size() >= 2) {
+            nl.channel = tok[1];
+            k = 2;
+        }
+        ValUnc e, in;
+        if (!TakeValUnc(tools, tok, k, e) || !TakeValUnc(tools, tok, k, in)) {
+            T.reason = "unreadable neutrino line '" + Trim(row) + "'";
+            return false;
+        }
+        nl.E = e.v;
+        nl.sE = e.s;
+        nl.I = in.v;
+        nl.sI = in.s;
+        nl.level = T.level;
+        nl.file = T.file;
+        T.Vlines.push_back(std::move(nl));
+    }
+    return true;
+}
+
+// The neutrino spectrum section from..to; false (with the reason) when it cannot be read.
+bool ReadNeutrinoSpectrum(const Tools* tools, const std::vector<std::string>& L, int from, int to, ECTrans& T) {
+    T.has_nu = true;
+    if (!ReadAnchors(tools, L, from, to,
+                     {"Maximum neutrino kinetic energy:", "Mean neutrino kinetic energy:", "Neutrino intensity:"},
+                     {&T.Tmax, &T.Tmean, &T.Inu}, T))
+        return false;
+    const std::string& iline = L[static_cast<std::size_t>(FindLine(L, from, to, "Neutrino intensity:"))];
+    if (iline.find(kPerCapture) != std::string::npos) {
+        T.reason = kPerCaptureReason;
+        return false;
+    }
+    if (!ParseAfter(tools, iline, "lines:", T.Ilines)) {
+        T.reason = "anchor 'lines:' not found";
+        return false;
+    }
+    T.has_cont = ParseAfter(tools, iline, "continuum:", T.Icont);
+    T.stepnu = ReadStep(L, from, to);
+    T.shake = FindLine(L, from, to, "Shaking not included") >= 0;
+
+    const int il = FindLine(L, from, to, "Neutrino lines (non-radiative capture)");
+    if (il < 0 || il + 1 >= to || L[static_cast<std::size_t>(il + 1)].find("Subshell") == std::string::npos) {
+        T.reason = "anchor 'Neutrino lines (non-radiative capture)' not found";
+        return false;
+    }
+    T.has_sterile = L[static_cast<std::size_t>(il + 1)].find("Channel") != std::string::npos;
+    if (!ReadNeutrinoLines(tools, L, il, to, T)) return false;
+
+    if (T.has_cont) {
+        const int ic = FindLine(L, from, to, "Continuum (radiative capture)");
+        const int ih = ic >= 0 ? FindLine(L, ic + 1, to, "E(keV)") : -1;
+        if (ih >= 0) ReadTable(L, ih, T.VEc, T.VSc, T.VUc, T.ndup_c);
+        if (T.VEc.size() < 3) {
+            T.reason = "neutrino continuum table not found or too short";
+            return false;
+        }
+    }
+    return true;
+}
+
+// The internal-bremsstrahlung photon spectrum from `from` to the end; false (with the reason)
+// when it cannot be read.
+bool ReadIbSpectrum(const Tools* tools, const std::vector<std::string>& L, int from, ECTrans& T) {
+    const int n = static_cast<int>(L.size());
+    T.has_ib = true;
+    if (!ReadAnchors(tools, L, from, n, {"Maximum photon energy:", "Mean photon energy:", "Photon intensity:"},
+                     {&T.kmax, &T.kmean, &T.Iph}, T))
+        return false;
+    const std::string& pline = L[static_cast<std::size_t>(FindLine(L, from, n, "Photon intensity:"))];
+    if (pline.find(kPerCapture) != std::string::npos) {
+        T.reason = kPerCaptureReason;
+        return false;
+    }
+    T.stepib = ReadStep(L, from, n);
+    const int ih = FindLine(L, from, n, "E(keV)");
+    if (ih >= 0) ReadTable(L, ih, T.VEk, T.VSk, T.VUk, T.ndup_k);
+    if (T.VEk.size() < 3) {
+        T.reason = "IB photon spectrum table not found or too short";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 void ReadTrans(const Tools* tools, ECTrans& T) {
     T.valid = false;
     std::vector<std::string> L;
@@ -272,20 +397,7 @@ void ReadTrans(const Tools* tools, ECTrans& T) {
 
     ValUnc q;
     if (ParseIn(tools, L, 0, n, "Transition energy:", q)) T.Qtrans = q.s;
-
-    std::vector<std::string_view> views;
-    for (const std::string& line : L) {
-        std::size_t f = 0;  // cheap test of the first token before splitting
-        while (f < line.size() && IsSpace(line[f])) ++f;
-        if (line.compare(f, 3, "Iec") != 0) continue;
-        SplitViews(line, views);
-        if (views.size() >= 3 && views[0] == "Iec" && views[1] == "=") {
-            std::vector<std::string> tok(views.begin(), views.end());
-            std::size_t k = 2;
-            TakeValUnc(tools, tok, k, T.Iec);
-            break;
-        }
-    }
+    ReadIec(tools, L, T);
 
     const int iEB = FindTrim(L, 0, n, "Energy balance");
     const int iDB = FindTrim(L, 0, n, "Detailed balance");
@@ -297,101 +409,10 @@ void ReadTrans(const Tools* tools, ECTrans& T) {
         if (iDB > iEB) iend = iDB;
         else if (iNU > iEB) iend = iNU;
         else if (iIB > iEB) iend = iIB;
-        ParseIn(tools, L, iEB, iend, "Available energy:", T.Eavail);
-        ParseIn(tools, L, iEB, iend, "Average neutrino energy:", T.Enu);
-        ParseIn(tools, L, iEB, iend, "Average IB photon energy:", T.Eg);
-        ParseIn(tools, L, iEB, iend, "Average recoil energy:", T.Erec);
-        ParseIn(tools, L, iEB, iend, "Average atomic energy:", T.Eat);
-        ParseIn(tools, L, iEB, iend, "including shaking:", T.Esh);
-        ParseIn(tools, L, iEB, iend, "--> Sum:", T.Esum);
-        T.has_bal = T.Eavail.ok && T.Enu.ok && T.Erec.ok && T.Eat.ok && T.Esum.ok;
+        ReadEnergyBalance(tools, L, iEB, iend, T);
     }
-
-    if (iNU >= 0) {
-        T.has_nu = true;
-        const int iend = iIB > iNU ? iIB : n;
-        if (!ReadAnchors(tools, L, iNU, iend,
-                         {"Maximum neutrino kinetic energy:", "Mean neutrino kinetic energy:",
-                          "Neutrino intensity:"},
-                         {&T.Tmax, &T.Tmean, &T.Inu}, T))
-            return;
-        const std::string& iline =
-            L[static_cast<std::size_t>(FindLine(L, iNU, iend, "Neutrino intensity:"))];
-        if (iline.find(kPerCapture) != std::string::npos) {
-            T.reason = kPerCaptureReason;
-            return;
-        }
-        if (!ParseAfter(tools, iline, "lines:", T.Ilines)) {
-            T.reason = "anchor 'lines:' not found";
-            return;
-        }
-        T.has_cont = ParseAfter(tools, iline, "continuum:", T.Icont);
-        T.stepnu = ReadStep(L, iNU, iend);
-        T.shake = FindLine(L, iNU, iend, "Shaking not included") >= 0;
-
-        const int il = FindLine(L, iNU, iend, "Neutrino lines (non-radiative capture)");
-        if (il < 0 || il + 1 >= iend ||
-            L[static_cast<std::size_t>(il + 1)].find("Subshell") == std::string::npos) {
-            T.reason = "anchor 'Neutrino lines (non-radiative capture)' not found";
-            return;
-        }
-        T.has_sterile = L[static_cast<std::size_t>(il + 1)].find("Channel") != std::string::npos;
-        for (int i = il + 2; i < iend; ++i) {
-            const std::string& row = L[static_cast<std::size_t>(i)];
-            std::vector<std::string> tok = Split(row);
-            if (tok.empty()) break;
-            NuLine nl;
-            nl.shell = tok[0];
-            std::size_t k = 1;
-            if (T.has_sterile && tok.size() >= 2) {
-                nl.channel = tok[1];
-                k = 2;
-            }
-            ValUnc e, in;
-            if (!TakeValUnc(tools, tok, k, e) || !TakeValUnc(tools, tok, k, in)) {
-                T.reason = "unreadable neutrino line '" + Trim(row) + "'";
-                return;
-            }
-            nl.E = e.v;
-            nl.sE = e.s;
-            nl.I = in.v;
-            nl.sI = in.s;
-            nl.level = T.level;
-            nl.file = T.file;
-            T.Vlines.push_back(std::move(nl));
-        }
-
-        if (T.has_cont) {
-            const int ic = FindLine(L, iNU, iend, "Continuum (radiative capture)");
-            const int ih = ic >= 0 ? FindLine(L, ic + 1, iend, "E(keV)") : -1;
-            if (ih >= 0) ReadTable(L, ih, T.VEc, T.VSc, T.VUc, T.ndup_c);
-            if (T.VEc.size() < 3) {
-                T.reason = "neutrino continuum table not found or too short";
-                return;
-            }
-        }
-    }
-
-    if (iIB >= 0) {
-        T.has_ib = true;
-        if (!ReadAnchors(tools, L, iIB, n,
-                         {"Maximum photon energy:", "Mean photon energy:", "Photon intensity:"},
-                         {&T.kmax, &T.kmean, &T.Iph}, T))
-            return;
-        const std::string& pline =
-            L[static_cast<std::size_t>(FindLine(L, iIB, n, "Photon intensity:"))];
-        if (pline.find(kPerCapture) != std::string::npos) {
-            T.reason = kPerCaptureReason;
-            return;
-        }
-        T.stepib = ReadStep(L, iIB, n);
-        const int ih = FindLine(L, iIB, n, "E(keV)");
-        if (ih >= 0) ReadTable(L, ih, T.VEk, T.VSk, T.VUk, T.ndup_k);
-        if (T.VEk.size() < 3) {
-            T.reason = "IB photon spectrum table not found or too short";
-            return;
-        }
-    }
+    if (iNU >= 0 && !ReadNeutrinoSpectrum(tools, L, iNU, iIB > iNU ? iIB : n, T)) return;
+    if (iIB >= 0 && !ReadIbSpectrum(tools, L, iIB, T)) return;
 
     if (T.has_nu) T.Iec = T.Inu;
     if (!T.Iec.ok || !(T.Iec.v > 0)) {

@@ -1,6 +1,6 @@
 // Numeric tools of ecsum: rounding and formatting of values with
 // uncertainties, parsing them back, integration and resampling of
-// tabulated spectra. One object per run, created by main and passed by
+// tabulated spectra. One object per run, created by RunEcsum and passed by
 // pointer to every reader, formatter and integrator.
 #pragma once
 

@@ -34,7 +34,7 @@ void Builder::buildTable(Json& document, const std::string& tableName, const std
     Json table = Json::object();
     if (!rows.empty()) {
         Json list = Json::array();
-        // items() marks every element, so take the sequence once rather than per row
+        // the writable sequence: append in one go after reserving room for every row
         Json::Items& items = list.items();
         items.reserve(rows.size());
         for (Json& row : rows) items.push_back(std::move(row));

@@ -3,6 +3,7 @@
 // operations the record, field and comment writers share. Private to the
 // generation module (its tests use it directly).
 
+#include <array>
 #include <map>
 #include <set>
 #include <string>
@@ -78,6 +79,14 @@ public:
     void writeGeneralComments();
     void writeTables();
     void writeParents(const Json& header);
+    // Values held for the PN card (NRBR, NTBR, NBBR, NPBR) while the N cards are written.
+    struct ProductionNormalization {
+        std::array<Field, 4> held{};
+        bool due = false;
+    };
+    void writeParent(const Json& parent, char number);
+    void writeNormalization(const Json* parent, char number, const Json* origin, ProductionNormalization& pn);
+    void writeProductionNormalization(const Json& header, const ProductionNormalization& pn);
     void markTransitionUse();
     void checkOtherTables();
     // The records an object keeps as card images, after the cards of the object's own record.
@@ -92,6 +101,8 @@ public:
     std::string spin(const Json* spinParity);
     void existence(Card& card, const Json* record);
     static FieldColumns column(std::string_view recordType, std::string_view field);
+    // Puts text into the value columns the layout gives the field; false when it does not fit.
+    static bool putText(Card& card, std::string_view recordType, std::string_view field, std::string_view text);
     void putField(Card& card, const FieldColumns& columns, const Field& field,
                   std::vector<std::string>& items);
     const Json* mainField(Card& card, const Json* record, std::string_view recordType,
@@ -106,7 +117,18 @@ public:
     // --- record writers
     void writeLevel(const Json& level, long long index);
     void writeGamma(long long index, long long levelIndex);
+    const Json* putMultipolarity(Card& card, const Json& gamma, std::vector<std::string>& items,
+                                 std::vector<const Json*>& multipolarityComments);
+    void conversionItems(const Json* coefficients, std::vector<std::string>& items, QuantityObjects& quantities);
+    void strengthItems(const Json* strengths, std::vector<std::string>& items, QuantityObjects& quantities);
+    std::vector<std::string> measuredConversionItems(const Json* measurements);
+    CardList finalLevelCard(const Json& gamma, const Json* energy, long long levelIndex);
     void writeBeta(long long index);
+    void skipCalculatedEndpoint(const Json& beta, const std::string& typeText, QuantityObjects& quantities);
+    std::string forbiddennessText(const Json& beta);
+    void captureFractionItems(const Json* fractions, std::vector<std::string>& items, QuantityObjects& quantities);
+    void writeShape(const Json& shape, char type, CardList& shapeCards, CardList& shapeComments);
+    void writeShapeFactors(const Json& shape, char type, CardList& shapeCards, CardList& shapeComments);
     void writeAlpha(long long index);
 
     // --- comments and flags

@@ -343,6 +343,11 @@ FieldColumns Converter::column(std::string_view recordType, std::string_view fie
     throw std::logic_error("no column " + std::string(field) + " in record " + std::string(recordType));
 }
 
+bool Converter::putText(Card& card, std::string_view recordType, std::string_view field, std::string_view text) {
+    const FieldColumns fc = column(recordType, field);
+    return card.put(fc.first, fc.last, text);
+}
+
 void Converter::putField(Card& card, const FieldColumns& fc, const Field& f,
                          std::vector<std::string>& items) {
     if (!f.present || f.value.empty()) return;

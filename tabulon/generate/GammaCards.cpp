@@ -49,138 +49,24 @@ void Converter::writeGamma(long long index, long long levelIndex) {
         return;
     }
     Card card(nucid, ' ', ' ', 'G', ' ');
-    std::vector<std::string> items, measured;
+    std::vector<std::string> items;
     QuantityObjects quantities;
-    CardList flagCards, comments, finalLevelCards;
+    CardList flagCards, comments;
 
     const Json* energy = mainField(card, &g, "G", "E", nullptr, items, quantities);
     mainField(card, &g, "G", "RI", nullptr, items, quantities);
-
-    // Multipolarity and the first mixing ratio.
-    std::vector<std::string> keys;
     std::vector<const Json*> multipolarityComments;
-    const Json* mixing = nullptr;
-    if (const Json* mp = g.find("multipolarity"); mp != nullptr && mp->isObject()) {
-        for (const auto& [key, value] : mp->members()) {
-            keys.push_back(key);
-            value.find("parity");
-            if (const Json* ratios = value.find("mixingRatios"); ratios != nullptr && ratios->isObject()) {
-                for (const auto& [name, ratio] : ratios->members()) {
-                    if (mixing == nullptr) mixing = &ratio;
-                    else warn("several mixing ratios for one gamma: only the first is written");
-                }
-            }
-            if (const Json* c = value.find("comments")) multipolarityComments.push_back(c);
-            if (value.find("reducedTransitionStrengths") != nullptr)
-                warn("reduced transition strengths under multipolarity '" + key + "' not written");
-        }
-    }
-    std::string mText = multipolarityText(keys);
-    if (!card.put(32, 41, mText)) items.push_back("M=" + mText);
-
-    if (mixing != nullptr) {
-        Field f = quantity(mixing, false);
-        if (!flag(mixing, "isAbsoluteValue") && !f.value.empty() && f.value[0] != '+' && f.value[0] != '-')
-            f.value = "+" + f.value;
-        putField(card, column("G", "MR"), f, items);
-    }
-
+    const Json* mixing = putMultipolarity(card, g, items, multipolarityComments);
     mainField(card, &g, "G", "CC", nullptr, items, quantities);
     mainField(card, &g, "G", "TI", nullptr, items, quantities);
     existence(card, &g);
     applyFlags(card, flagsOf("gammas", index), 'G', flagCards);
 
     const Json* conversion = g.find("internalConversion");
-    if (const Json* c = member(conversion, "coefficients"); c != nullptr && c->isObject()) {
-        for (const char* group : {"shells", "subshells"}) {
-            const Json* shells = c->find(group);
-            if (shells == nullptr || !shells->isObject()) continue;
-            std::vector<std::pair<std::string, const Json*>> ordered;
-            for (std::string_view shell : kConversionOrder)
-                if (const Json* v = shells->get(shell)) ordered.emplace_back(std::string(shell), v);
-            for (const auto& [shell, v] : shells->members()) {
-                bool inOrder = std::find(std::begin(kConversionOrder), std::end(kConversionOrder), shell) !=
-                               std::end(kConversionOrder);
-                if (!inOrder) ordered.emplace_back(shell, &v);
-            }
-            for (const auto& [shell, v] : ordered) {
-                std::string field = conversionShellField(shell);
-                items.push_back(contItem(field, quantity(v, false)));
-                quantities.emplace_back(field, v);
-            }
-        }
-        if (const Json* pair = c->find("pairCreation")) {
-            items.push_back(contItem("IPC", quantity(pair, false)));
-            quantities.emplace_back("IPC", pair);
-        }
-        for (const auto& [key, value] : c->members()) {
-            if (key != "total" && key != "shells" && key != "subshells" && key != "pairCreation")
-                warn("internalConversion.coefficients member '" + key + "' not written");
-        }
-    }
-
-    if (const Json* strengths = g.find("reducedTransitionStrengths"); strengths != nullptr && strengths->isObject()) {
-        for (const auto& [key, q] : strengths->members()) {
-            std::string label = reducedStrengthField(key, str(&q, "unit"));
-            items.push_back(contItem(label, quantity(&q, false)));
-            quantities.emplace_back(label, &q);
-        }
-    }
-
-    if (const Json* ms = member(conversion, "measurements"); ms != nullptr && ms->isObject()) {
-        for (const char* group : {"shells", "subshells"}) {
-            const Json* shells = ms->find(group);
-            if (shells == nullptr || !shells->isObject()) continue;
-            for (const auto& [shell, entry] : shells->members()) {
-                const Json* values = member(member(&entry, "coefficients"), "values");
-                if (values == nullptr || !values->isArray()) {
-                    warn("unhandled measurement structure for shell " + shell);
-                    continue;
-                }
-                for (const Json& element : values->items())
-                    measured.push_back(contItem("E" + conversionShellField(shell), quantity(&element, false)));
-            }
-        }
-        for (const auto& [key, value] : ms->members()) {
-            if (key != "shells" && key != "subshells")
-                warn("internalConversion.measurements member '" + key + "' not written");
-        }
-    }
-
-    // Final level.
-    const Json* finalLevel = g.find("finalLevel");
-    const Json* initialLevel = g.find("initialLevel");
-    if (finalLevel != nullptr) {
-        std::vector<long long> f = indexList(finalLevel);
-        long long fl = f.empty() ? -1 : f.front();
-        if (initialLevel != nullptr) {
-            std::vector<long long> i = indexList(initialLevel);
-            if ((i.empty() ? -1 : i.front()) != levelIndex)
-                warn("gamma initialLevel differs from the level listing it");
-        }
-        std::size_t levelCount = levels != nullptr && levels->isArray() ? levels->size() : 0;
-        if (writeFinalLevels && levelIndex >= 0 && fl >= 0) {
-            bool write = true;
-            const Json* ev = member(energy, "value");
-            if (ev != nullptr && ev->isNumber()) {
-                double ei = levelEnergy(levelIndex);
-                double ef = levelEnergy(fl);
-                double expected = ei - ev->asNumber();
-                if (!std::isnan(ei) && !std::isnan(ef)) {
-                    double u = std::fabs(ef - expected);
-                    double v = nearestOtherLevel(expected, fl);
-                    write = u > 10 || v < std::max(2 * u, 2.0) + u;
-                }
-            }
-            if (write && static_cast<std::size_t>(fl) < levelCount) {
-                const Json* target = member(&(*levels)[static_cast<std::size_t>(fl)], "energy");
-                finalLevelCards.append(
-                    continuationCards(nucid, 'G', 'L', {"FL=" + quantity(target, false).value}), CardOrigin{});
-            } else if (write) {
-                warn("gamma finalLevel out of range");
-            }
-        }
-    }
+    conversionItems(member(conversion, "coefficients"), items, quantities);
+    strengthItems(g.find("reducedTransitionStrengths"), items, quantities);
+    const std::vector<std::string> measured = measuredConversionItems(member(conversion, "measurements"));
+    const CardList finalLevelCards = finalLevelCard(g, energy, levelIndex);
 
     if (const Json* absolute = g.find("absoluteIntensity")) absolute->markSubtreeUsed();
 
@@ -199,6 +85,135 @@ void Converter::writeGamma(long long index, long long levelIndex) {
             writeComments(nucid, 'G', label, q->find("comments"), false, &quantityCards);
     out.append(quantityCards);
     out.append(comments);
+}
+
+// The multipolarity and the first mixing ratio; returns that ratio (nullptr when there is none).
+const Json* Converter::putMultipolarity(Card& card, const Json& g, std::vector<std::string>& items,
+                                        std::vector<const Json*>& multipolarityComments) {
+    std::vector<std::string> keys;
+    const Json* mixing = nullptr;
+    if (const Json* mp = g.find("multipolarity"); mp != nullptr && mp->isObject()) {
+        for (const auto& [key, value] : mp->members()) {
+            keys.push_back(key);
+            value.find("parity");
+            if (const Json* ratios = value.find("mixingRatios"); ratios != nullptr && ratios->isObject()) {
+                for (const auto& [name, ratio] : ratios->members()) {
+                    if (mixing == nullptr) mixing = &ratio;
+                    else warn("several mixing ratios for one gamma: only the first is written");
+                }
+            }
+            if (const Json* c = value.find("comments")) multipolarityComments.push_back(c);
+            if (value.find("reducedTransitionStrengths") != nullptr)
+                warn("reduced transition strengths under multipolarity '" + key + "' not written");
+        }
+    }
+    std::string mText = multipolarityText(keys);
+    if (!putText(card, "G", "M", mText)) items.push_back("M=" + mText);
+
+    if (mixing != nullptr) {
+        Field f = quantity(mixing, false);
+        if (!flag(mixing, "isAbsoluteValue") && !f.value.empty() && f.value[0] != '+' && f.value[0] != '-')
+            f.value = "+" + f.value;
+        putField(card, column("G", "MR"), f, items);
+    }
+    return mixing;
+}
+
+// Shell and subshell coefficients in the usual shell order, then the pair-creation coefficient.
+void Converter::conversionItems(const Json* c, std::vector<std::string>& items, QuantityObjects& quantities) {
+    if (c == nullptr || !c->isObject()) return;
+    for (const char* group : {"shells", "subshells"}) {
+        const Json* shells = c->find(group);
+        if (shells == nullptr || !shells->isObject()) continue;
+        std::vector<std::pair<std::string, const Json*>> ordered;
+        for (std::string_view shell : kConversionOrder)
+            if (const Json* v = shells->get(shell)) ordered.emplace_back(std::string(shell), v);
+        for (const auto& [shell, v] : shells->members()) {
+            bool inOrder = std::find(std::begin(kConversionOrder), std::end(kConversionOrder), shell) !=
+                           std::end(kConversionOrder);
+            if (!inOrder) ordered.emplace_back(shell, &v);
+        }
+        for (const auto& [shell, v] : ordered) {
+            std::string field = conversionShellField(shell);
+            items.push_back(contItem(field, quantity(v, false)));
+            quantities.emplace_back(field, v);
+        }
+    }
+    if (const Json* pair = c->find("pairCreation")) {
+        items.push_back(contItem("IPC", quantity(pair, false)));
+        quantities.emplace_back("IPC", pair);
+    }
+    for (const auto& [key, value] : c->members()) {
+        if (key != "total" && key != "shells" && key != "subshells" && key != "pairCreation")
+            warn("internalConversion.coefficients member '" + key + "' not written");
+    }
+}
+
+void Converter::strengthItems(const Json* strengths, std::vector<std::string>& items, QuantityObjects& quantities) {
+    if (strengths == nullptr || !strengths->isObject()) return;
+    for (const auto& [key, q] : strengths->members()) {
+        std::string label = reducedStrengthField(key, str(&q, "unit"));
+        items.push_back(contItem(label, quantity(&q, false)));
+        quantities.emplace_back(label, &q);
+    }
+}
+
+std::vector<std::string> Converter::measuredConversionItems(const Json* ms) {
+    std::vector<std::string> measured;
+    if (ms == nullptr || !ms->isObject()) return measured;
+    for (const char* group : {"shells", "subshells"}) {
+        const Json* shells = ms->find(group);
+        if (shells == nullptr || !shells->isObject()) continue;
+        for (const auto& [shell, entry] : shells->members()) {
+            const Json* values = member(member(&entry, "coefficients"), "values");
+            if (values == nullptr || !values->isArray()) {
+                warn("unhandled measurement structure for shell " + shell);
+                continue;
+            }
+            for (const Json& element : values->items())
+                measured.push_back(contItem("E" + conversionShellField(shell), quantity(&element, false)));
+        }
+    }
+    for (const auto& [key, value] : ms->members()) {
+        if (key != "shells" && key != "subshells")
+            warn("internalConversion.measurements member '" + key + "' not written");
+    }
+    return measured;
+}
+
+// The FL= card, written when asked for and the energies leave the final level in doubt.
+CardList Converter::finalLevelCard(const Json& g, const Json* energy, long long levelIndex) {
+    CardList cards;
+    const Json* finalLevel = g.find("finalLevel");
+    const Json* initialLevel = g.find("initialLevel");
+    if (finalLevel == nullptr) return cards;
+    std::vector<long long> f = indexList(finalLevel);
+    long long fl = f.empty() ? -1 : f.front();
+    if (initialLevel != nullptr) {
+        std::vector<long long> i = indexList(initialLevel);
+        if ((i.empty() ? -1 : i.front()) != levelIndex) warn("gamma initialLevel differs from the level listing it");
+    }
+    std::size_t levelCount = levels != nullptr && levels->isArray() ? levels->size() : 0;
+    if (!writeFinalLevels || levelIndex < 0 || fl < 0) return cards;
+    bool write = true;
+    const Json* ev = member(energy, "value");
+    if (ev != nullptr && ev->isNumber()) {
+        double ei = levelEnergy(levelIndex);
+        double ef = levelEnergy(fl);
+        double expected = ei - ev->asNumber();
+        if (!std::isnan(ei) && !std::isnan(ef)) {
+            double u = std::fabs(ef - expected);
+            double v = nearestOtherLevel(expected, fl);
+            write = u > 10 || v < std::max(2 * u, 2.0) + u;
+        }
+    }
+    if (write && static_cast<std::size_t>(fl) < levelCount) {
+        const Json* target = member(&(*levels)[static_cast<std::size_t>(fl)], "energy");
+        cards.append(continuationCards(nucid, 'G', 'L', {"FL=" + quantity(target, false).value}), CardOrigin{});
+    } else if (write) {
+        warn("gamma finalLevel out of range");
+    }
+    return cards;
 }
 
 }  // namespace ensdf

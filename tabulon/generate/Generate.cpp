@@ -239,7 +239,7 @@ void Converter::writeIdentification(const Json& header) {
         warn("dataset name longer than 30 characters, truncated: " + name);
         name = name.substr(0, 30);
     }
-    card.put(10, 39, name);
+    putText(card, "ID", "DSID", name);
 
     std::string dsref;
     const Json* cited = member(member(&root, "references"), "cited");
@@ -257,16 +257,16 @@ void Converter::writeIdentification(const Json& header) {
         std::size_t comma = dsref.rfind(',');
         if (comma != std::string::npos) dsref = dsref.substr(0, comma);
     }
-    card.put(40, 65, dsref);
+    putText(card, "ID", "DSREF", dsref);
 
     std::string publication = str(member(member(&header, "history"), "fullEvaluation"), "publication");
     std::size_t blank = publication.find(' ');
     std::size_t paren = publication.rfind('(');
     if (blank != std::string::npos && paren != std::string::npos && publication.size() >= paren + 5) {
         std::string pub = publication.substr(paren + 3, 2) + publication.substr(0, blank);
-        card.put(66, 74, pub.substr(0, 9));
+        putText(card, "ID", "PUB", pub.substr(0, 9));
     }
-    card.put(75, 80, identificationDate.substr(0, 6));
+    putText(card, "ID", "DATE", identificationDate.substr(0, 6));
     out.append(card.text(), CardOrigin{CardOrigin::Record, &header, nullptr});
 }
 

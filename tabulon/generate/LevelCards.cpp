@@ -15,7 +15,7 @@ void Converter::writeLevel(const Json& level, long long index) {
 
     const Json* spinParity = level.find("spinParity");
     std::string spinText = spin(spinParity);
-    if (!card.put(22, 39, spinText)) items.push_back("J=" + spinText);
+    if (!putText(card, "L", "J", spinText)) items.push_back("J=" + spinText);
     quantities.emplace_back("J", spinParity);
 
     const Json* stable = level.find("isStable");
@@ -26,7 +26,7 @@ void Converter::writeLevel(const Json& level, long long index) {
         putField(card, column("L", "T"), quantity(width, true), items);
         quantities.emplace_back("T", width);
     } else if (stable != nullptr && stable->asBool(false)) {
-        card.put(40, 49, "STABLE");
+        putText(card, "L", "T", "STABLE");
     }
 
     if (const Json* branches = level.find("decayBranchingRatios"); branches != nullptr && branches->isObject()) {

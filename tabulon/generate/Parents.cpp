@@ -8,114 +8,117 @@
 namespace ensdf {
 
 void Converter::writeParents(const Json& header) {
-    static const char* const normalizationFields[] = {"NR", "NT", "BR", "NB", "NP"};
-    // Values held for the PN card: NRBR, NTBR, NBBR, NPBR.
-    std::array<Field, 4> held{};
-    bool pnDue = false;
+    ProductionNormalization pn;
     const std::size_t count = parents.size();
-
-    auto writeNormalization = [&](const Json* parent, char number, const Json* origin) {
-        Card card(nucid, ' ', ' ', 'N', number);
-        std::vector<std::string> items;
-        CardList comments;
-        bool due = !isV1 && member(parent, "normalization") != nullptr;
-        for (const char* name : normalizationFields) {
-            const std::string field = name;
-            const Json* q = nullptr;
-            FieldLoc loc;
-            if (quantityLocation(dialect, "N", field, decayMode, loc)) {
-                q = loc.anchor == FieldLoc::Anchor::Document ? &root : parent;
-                for (const std::string& step : loc.path) q = member(q, step);
-            }
-            if (q == nullptr && !isV1 && field == "NB")
-                q = member(member(parent, "normalization"), decayMode == "a" ? "beta" : "alpha");
-            if (q == nullptr) continue;
-            Field f = quantity(q, false);
-            bool includesBranching = flag(q, "includesBranchingRatio");
-            int slot = field == "NR" ? 0 : field == "NT" ? 1 : field == "NB" ? 2 : field == "NP" ? 3 : -1;
-            if (includesBranching && slot >= 0) {
-                held[static_cast<std::size_t>(slot)] = f;
-                pnDue = true;
-            } else {
-                putField(card, column("N", field), f, items);
-                due = true;
-            }
-            if (q->isObject()) writeComments(nucid, 'N', field, q->find("comments"), false, &comments);
-        }
-        if (!isV1 && parent != nullptr) {
-            if (const Json* normalization = parent->find("normalization"); normalization != nullptr &&
-                                                                          normalization->isObject()) {
-                for (const auto& [key, value] : normalization->members()) {
-                    if (key != "gamma" && key != "transition" && key != "branchingRatio" && key != "beta" &&
-                        key != "alpha" && key != "particle")
-                        warn("unknown normalization member '" + key + "'");
-                }
-            }
-        }
-        if (due) {
-            out.append(card.text(), CardOrigin{CardOrigin::Record, origin, nullptr});
-            if (!items.empty()) out.append(continuationCards(nucid, 'N', '2', items), CardOrigin{});
-        }
-        out.append(comments);
-    };
-
     for (std::size_t i = 0; i < count; ++i) {
         const Json* parent = parents[i];
         if (parent == nullptr || !parent->isObject()) {
             warn("parent " + std::to_string(i) + " is not an object, not written");
             continue;
         }
-        const Json* mass = parent->find("a");
-        std::string parentNucid =
-            makeNucid(mass != nullptr ? mass->asInt(0) : 0, str(parent, isV1 ? "symbol" : "elementSymbol"));
-        parent->find("z");
-        parent->find("element");
-        char number = count == 1 ? ' ' : static_cast<char>('1' + i);
-        Card card(parentNucid, ' ', ' ', 'P', number);
-        std::vector<std::string> items;
-        QuantityObjects quantities;
-        mainField(card, parent, "P", "E", parent, items, quantities);
-        const Json* spinParity = parent->find("spinParity");
-        std::string spinText = spin(spinParity);
-        if (!card.put(22, 39, spinText)) items.push_back("J=" + spinText);
-        quantities.emplace_back("J", spinParity);
-        mainField(card, parent, "P", "T", parent, items, quantities);
-        mainField(card, parent, "P", "QP", parent, items, quantities);
-        if (const Json* ionization = parent->find("ionization")) card.put(77, 80, ionization->str().substr(0, 4));
-
-        out.append(card.text(), CardOrigin{CardOrigin::Record, parent, nullptr});
-        if (!items.empty()) out.append(continuationCards(parentNucid, 'P', '2', items), CardOrigin{});
-        writeComments(parentNucid, 'P', "", parent->find("comments"), true, nullptr);
-        for (const auto& [label, q] : quantities)
-            if (q != nullptr && q->isObject())
-                writeComments(parentNucid, 'P', label, q->find("comments"), false, nullptr);
-
+        const char number = count == 1 ? ' ' : static_cast<char>('1' + i);
+        writeParent(*parent, number);
         writeVerbatim(parent, KeptRecords::Parents);
-        writeNormalization(parent, number, parent);
+        writeNormalization(parent, number, parent, pn);
         writeVerbatim(parent, KeptRecords::Normalizations);
     }
     if (count == 0 && isV1) {
         // Normalizations of the tables do not need a parent to be read back.
-        writeNormalization(nullptr, ' ', &header);
+        writeNormalization(nullptr, ' ', &header, pn);
     }
+    writeProductionNormalization(header, pn);
+    for (const Json* parent : parents) writeVerbatim(parent, KeptRecords::Others);
+}
 
-    std::string display = str(member(&header, "drawingOptions"), "intensityDisplay");
-    if (pnDue || !display.empty()) {
-        Card card(nucid, ' ', 'P', 'N', ' ');
-        static const char* const pnFields[] = {"NRBR", "NTBR", "NBBR", "NPBR"};
-        bool warned = false;
-        for (std::size_t s = 0; s < held.size(); ++s) {
-            std::vector<std::string> lost;
-            putField(card, column("PN", pnFields[s]), held[s], lost);
-            if (!lost.empty() && !warned) {
-                warn("PN value too long for its field, not written: " + lost.front());
-                warned = true;
+void Converter::writeParent(const Json& parent, char number) {
+    const Json* mass = parent.find("a");
+    std::string parentNucid =
+        makeNucid(mass != nullptr ? mass->asInt(0) : 0, str(&parent, isV1 ? "symbol" : "elementSymbol"));
+    parent.find("z");
+    parent.find("element");
+    Card card(parentNucid, ' ', ' ', 'P', number);
+    std::vector<std::string> items;
+    QuantityObjects quantities;
+    mainField(card, &parent, "P", "E", &parent, items, quantities);
+    const Json* spinParity = parent.find("spinParity");
+    std::string spinText = spin(spinParity);
+    if (!putText(card, "P", "J", spinText)) items.push_back("J=" + spinText);
+    quantities.emplace_back("J", spinParity);
+    mainField(card, &parent, "P", "T", &parent, items, quantities);
+    mainField(card, &parent, "P", "QP", &parent, items, quantities);
+    if (const Json* ionization = parent.find("ionization")) putText(card, "P", "ION", ionization->str().substr(0, 4));
+
+    out.append(card.text(), CardOrigin{CardOrigin::Record, &parent, nullptr});
+    if (!items.empty()) out.append(continuationCards(parentNucid, 'P', '2', items), CardOrigin{});
+    writeComments(parentNucid, 'P', "", parent.find("comments"), true, nullptr);
+    for (const auto& [label, q] : quantities)
+        if (q != nullptr && q->isObject()) writeComments(parentNucid, 'P', label, q->find("comments"), false, nullptr);
+}
+
+// The N card of a parent (or of the document without parents); factors that include the
+// branching ratio are held for the PN card instead.
+void Converter::writeNormalization(const Json* parent, char number, const Json* origin, ProductionNormalization& pn) {
+    static const char* const normalizationFields[] = {"NR", "NT", "BR", "NB", "NP"};
+    Card card(nucid, ' ', ' ', 'N', number);
+    std::vector<std::string> items;
+    CardList comments;
+    bool due = !isV1 && member(parent, "normalization") != nullptr;
+    for (const char* name : normalizationFields) {
+        const std::string field = name;
+        const Json* q = nullptr;
+        FieldLoc loc;
+        if (quantityLocation(dialect, "N", field, decayMode, loc)) {
+            q = loc.anchor == FieldLoc::Anchor::Document ? &root : parent;
+            for (const std::string& step : loc.path) q = member(q, step);
+        }
+        if (q == nullptr && !isV1 && field == "NB")
+            q = member(member(parent, "normalization"), decayMode == "a" ? "beta" : "alpha");
+        if (q == nullptr) continue;
+        Field f = quantity(q, false);
+        bool includesBranching = flag(q, "includesBranchingRatio");
+        int slot = field == "NR" ? 0 : field == "NT" ? 1 : field == "NB" ? 2 : field == "NP" ? 3 : -1;
+        if (includesBranching && slot >= 0) {
+            pn.held[static_cast<std::size_t>(slot)] = f;
+            pn.due = true;
+        } else {
+            putField(card, column("N", field), f, items);
+            due = true;
+        }
+        if (q->isObject()) writeComments(nucid, 'N', field, q->find("comments"), false, &comments);
+    }
+    if (!isV1 && parent != nullptr) {
+        if (const Json* normalization = parent->find("normalization");
+            normalization != nullptr && normalization->isObject()) {
+            for (const auto& [key, value] : normalization->members()) {
+                if (key != "gamma" && key != "transition" && key != "branchingRatio" && key != "beta" &&
+                    key != "alpha" && key != "particle")
+                    warn("unknown normalization member '" + key + "'");
             }
         }
-        if (!display.empty()) card.put(78, 78, display.substr(0, 1));
-        out.append(card.text(), CardOrigin{CardOrigin::Record, &header, nullptr});
     }
-    for (const Json* parent : parents) writeVerbatim(parent, KeptRecords::Others);
+    if (due) {
+        out.append(card.text(), CardOrigin{CardOrigin::Record, origin, nullptr});
+        if (!items.empty()) out.append(continuationCards(nucid, 'N', '2', items), CardOrigin{});
+    }
+    out.append(comments);
+}
+
+void Converter::writeProductionNormalization(const Json& header, const ProductionNormalization& pn) {
+    std::string display = str(member(&header, "drawingOptions"), "intensityDisplay");
+    if (!pn.due && display.empty()) return;
+    Card card(nucid, ' ', 'P', 'N', ' ');
+    static const char* const pnFields[] = {"NRBR", "NTBR", "NBBR", "NPBR"};
+    bool warned = false;
+    for (std::size_t s = 0; s < pn.held.size(); ++s) {
+        std::vector<std::string> lost;
+        putField(card, column("PN", pnFields[s]), pn.held[s], lost);
+        if (!lost.empty() && !warned) {
+            warn("PN value too long for its field, not written: " + lost.front());
+            warned = true;
+        }
+    }
+    if (!display.empty()) putText(card, "PN", "OPT", display.substr(0, 1));
+    out.append(card.text(), CardOrigin{CardOrigin::Record, &header, nullptr});
 }
 
 }  // namespace ensdf

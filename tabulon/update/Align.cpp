@@ -41,6 +41,105 @@ bool isHistoryUpdate(const EnsdfRecord& record) {
     return text != nullptr && text->value.find("TYP=FUL") == std::string::npos;
 }
 
+// The records of both data sets with their keys, and which record each one is paired with (-1: none).
+struct Matching {
+    const EnsdfDataset& base;
+    const EnsdfDataset& modified;
+    std::vector<std::string> baseKeys;
+    std::vector<std::string> modKeys;
+    std::vector<std::ptrdiff_t>& baseMatch;
+    std::vector<std::ptrdiff_t>& modifiedMatch;
+
+    void pair(std::size_t b, std::size_t m) {
+        baseMatch[b] = static_cast<std::ptrdiff_t>(m);
+        modifiedMatch[m] = static_cast<std::ptrdiff_t>(b);
+    }
+};
+
+// Records outside the level scheme pair by order of occurrence of type and column 9.
+void pairOutsideLevelScheme(Matching& matching) {
+    std::map<std::string, std::deque<std::size_t>> waiting;
+    for (std::size_t m = 0; m < matching.modified.records.size(); ++m)
+        if (!isLevelScheme(matching.modified.records[m].type)) waiting[matching.modKeys[m]].push_back(m);
+    for (std::size_t b = 0; b < matching.base.records.size(); ++b) {
+        if (isLevelScheme(matching.base.records[b].type)) continue;
+        auto found = waiting.find(matching.baseKeys[b]);
+        if (found == waiting.end() || found->second.empty()) continue;
+        matching.pair(b, found->second.front());
+        found->second.pop_front();
+    }
+}
+
+// Groups paired by their longest common sequence of keys; in a gap between two such pairs,
+// equally many unpaired groups of the same sort on both sides pair up.
+std::vector<std::pair<std::size_t, std::size_t>> pairGroups(const std::vector<Group>& baseGroups,
+                                                            const std::vector<Group>& modGroups) {
+    std::vector<std::string> baseGroupKeys, modGroupKeys;
+    for (const Group& g : baseGroups) baseGroupKeys.push_back(g.key);
+    for (const Group& g : modGroups) modGroupKeys.push_back(g.key);
+    std::vector<std::pair<std::size_t, std::size_t>> groupPairs;
+    std::size_t prevB = 0, prevM = 0;
+    auto fillGap = [&](std::size_t endB, std::size_t endM) {
+        const std::size_t nb = endB - prevB;
+        const std::size_t nm = endM - prevM;
+        if (nb == 0 || nb != nm) return;
+        for (std::size_t k = 0; k < nb; ++k)
+            if (baseGroups[prevB + k].unplaced != modGroups[prevM + k].unplaced) return;
+        for (std::size_t k = 0; k < nb; ++k) groupPairs.emplace_back(prevB + k, prevM + k);
+    };
+    for (const auto& [gb, gm] : lcsPairs(baseGroupKeys, modGroupKeys)) {
+        fillGap(gb, gm);
+        groupPairs.emplace_back(gb, gm);
+        prevB = gb + 1;
+        prevM = gm + 1;
+    }
+    fillGap(baseGroups.size(), modGroups.size());
+    return groupPairs;
+}
+
+// Within a pair of groups, records of equal keys pair first, in order.
+void pairByKey(const Group& bg, const Group& mg, Matching& matching) {
+    std::map<std::string, std::deque<std::size_t>> byKey;
+    for (std::size_t m : mg.members) byKey[matching.modKeys[m]].push_back(m);
+    for (std::size_t b : bg.members) {
+        auto found = byKey.find(matching.baseKeys[b]);
+        if (found == byKey.end()) continue;
+        auto& queue = found->second;
+        while (!queue.empty() && matching.modifiedMatch[queue.front()] != -1) queue.pop_front();
+        if (queue.empty()) continue;
+        // Among records of one key (a doublet, or a record added with the key of another),
+        // the unchanged card, else the one with the same flags, is this record: a record
+        // added beside it must not take its place (and its table-comment rows).
+        auto chosen = queue.begin();
+        const EnsdfRecord& record = matching.base.records[b];
+        auto same = [&](auto test) {
+            for (auto it = queue.begin(); it != queue.end(); ++it)
+                if (matching.modifiedMatch[*it] == -1 && test(matching.modified.records[*it])) return it;
+            return queue.end();
+        };
+        if (auto it = same([&](const EnsdfRecord& m) { return m.card == record.card; }); it != queue.end())
+            chosen = it;
+        else if (auto it2 = same([&](const EnsdfRecord& m) { return m.flags == record.flags; }); it2 != queue.end())
+            chosen = it2;
+        matching.pair(b, *chosen);
+        queue.erase(chosen);
+    }
+}
+
+// Then the records left pair by record type, in order.
+void pairByType(const Group& bg, const Group& mg, Matching& matching) {
+    std::map<std::string, std::deque<std::size_t>> byType;
+    for (std::size_t m : mg.members)
+        if (matching.modifiedMatch[m] == -1) byType[matching.modified.records[m].type].push_back(m);
+    for (std::size_t b : bg.members) {
+        if (matching.baseMatch[b] != -1) continue;
+        auto found = byType.find(matching.base.records[b].type);
+        if (found == byType.end() || found->second.empty()) continue;
+        matching.pair(b, found->second.front());
+        found->second.pop_front();
+    }
+}
+
 }  // namespace
 
 std::string Updater::recordKey(const EnsdfRecord& record) const {
@@ -65,97 +164,16 @@ std::string Updater::recordKey(const EnsdfRecord& record) const {
 void Updater::align() {
     baseMatch.assign(base.records.size(), -1);
     modifiedMatch.assign(modified.records.size(), -1);
-    auto pair = [&](std::size_t b, std::size_t m) {
-        baseMatch[b] = static_cast<std::ptrdiff_t>(m);
-        modifiedMatch[m] = static_cast<std::ptrdiff_t>(b);
-    };
+    Matching matching{base, modified, {}, {}, baseMatch, modifiedMatch};
+    for (const EnsdfRecord& record : base.records) matching.baseKeys.push_back(recordKey(record));
+    for (const EnsdfRecord& record : modified.records) matching.modKeys.push_back(recordKey(record));
 
-    std::vector<std::string> baseKeys, modKeys;
-    for (const EnsdfRecord& record : base.records) baseKeys.push_back(recordKey(record));
-    for (const EnsdfRecord& record : modified.records) modKeys.push_back(recordKey(record));
-
-    // Records outside the level scheme pair by order of occurrence of type and column 9.
-    {
-        std::map<std::string, std::deque<std::size_t>> waiting;
-        for (std::size_t m = 0; m < modified.records.size(); ++m) {
-            const EnsdfRecord& record = modified.records[m];
-            if (!isLevelScheme(record.type)) waiting[modKeys[m]].push_back(m);
-        }
-        for (std::size_t b = 0; b < base.records.size(); ++b) {
-            const EnsdfRecord& record = base.records[b];
-            if (isLevelScheme(record.type)) continue;
-            auto found = waiting.find(baseKeys[b]);
-            if (found == waiting.end() || found->second.empty()) continue;
-            pair(b, found->second.front());
-            found->second.pop_front();
-        }
-    }
-
-    std::vector<Group> baseGroups = groupsOf(base, baseKeys);
-    std::vector<Group> modGroups = groupsOf(modified, modKeys);
-    std::vector<std::string> baseGroupKeys, modGroupKeys;
-    for (const Group& g : baseGroups) baseGroupKeys.push_back(g.key);
-    for (const Group& g : modGroups) modGroupKeys.push_back(g.key);
-    std::vector<std::pair<std::size_t, std::size_t>> lcs = lcsPairs(baseGroupKeys, modGroupKeys);
-
-    // Gap filling: equally many unpaired groups of the same sort on both sides of a gap pair up.
-    std::vector<std::pair<std::size_t, std::size_t>> groupPairs;
-    std::size_t prevB = 0, prevM = 0;
-    auto fillGap = [&](std::size_t endB, std::size_t endM) {
-        const std::size_t nb = endB - prevB;
-        const std::size_t nm = endM - prevM;
-        if (nb == 0 || nb != nm) return;
-        for (std::size_t k = 0; k < nb; ++k)
-            if (baseGroups[prevB + k].unplaced != modGroups[prevM + k].unplaced) return;
-        for (std::size_t k = 0; k < nb; ++k) groupPairs.emplace_back(prevB + k, prevM + k);
-    };
-    for (const auto& [gb, gm] : lcs) {
-        fillGap(gb, gm);
-        groupPairs.emplace_back(gb, gm);
-        prevB = gb + 1;
-        prevM = gm + 1;
-    }
-    fillGap(baseGroups.size(), modGroups.size());
-
-    // Within a pair of groups: equal keys first, then the same record type, both in order.
-    for (const auto& [gb, gm] : groupPairs) {
-        const Group& bg = baseGroups[gb];
-        const Group& mg = modGroups[gm];
-        std::map<std::string, std::deque<std::size_t>> byKey;
-        for (std::size_t m : mg.members) byKey[modKeys[m]].push_back(m);
-        for (std::size_t b : bg.members) {
-            auto found = byKey.find(baseKeys[b]);
-            if (found == byKey.end()) continue;
-            auto& queue = found->second;
-            while (!queue.empty() && modifiedMatch[queue.front()] != -1) queue.pop_front();
-            if (queue.empty()) continue;
-            // Among records of one key (a doublet, or a record added with the key of another),
-            // the unchanged card, else the one with the same flags, is this record: a record
-            // added beside it must not take its place (and its table-comment rows).
-            auto chosen = queue.begin();
-            const EnsdfRecord& record = base.records[b];
-            auto same = [&](auto test) {
-                for (auto it = queue.begin(); it != queue.end(); ++it)
-                    if (modifiedMatch[*it] == -1 && test(modified.records[*it])) return it;
-                return queue.end();
-            };
-            if (auto it = same([&](const EnsdfRecord& m) { return m.card == record.card; }); it != queue.end())
-                chosen = it;
-            else if (auto it2 = same([&](const EnsdfRecord& m) { return m.flags == record.flags; }); it2 != queue.end())
-                chosen = it2;
-            pair(b, *chosen);
-            queue.erase(chosen);
-        }
-        std::map<std::string, std::deque<std::size_t>> byType;
-        for (std::size_t m : mg.members)
-            if (modifiedMatch[m] == -1) byType[modified.records[m].type].push_back(m);
-        for (std::size_t b : bg.members) {
-            if (baseMatch[b] != -1) continue;
-            auto found = byType.find(base.records[b].type);
-            if (found == byType.end() || found->second.empty()) continue;
-            pair(b, found->second.front());
-            found->second.pop_front();
-        }
+    pairOutsideLevelScheme(matching);
+    const std::vector<Group> baseGroups = groupsOf(base, matching.baseKeys);
+    const std::vector<Group> modGroups = groupsOf(modified, matching.modKeys);
+    for (const auto& [gb, gm] : pairGroups(baseGroups, modGroups)) {
+        pairByKey(baseGroups[gb], modGroups[gm], matching);
+        pairByType(baseGroups[gb], modGroups[gm], matching);
     }
 
     for (std::size_t b = 0; b < base.records.size(); ++b) {

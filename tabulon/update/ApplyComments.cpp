@@ -111,136 +111,162 @@ bool Updater::holdsJsonText(const EnsdfComment& baseComment, const EnsdfComment&
 void Updater::applyComments(const std::vector<EnsdfComment>& baseComments,
                             const std::vector<EnsdfComment>& modComments, const EnsdfRecord* record,
                             const JsonPath* recordPath, const std::vector<const EnsdfComment*>* orphans) {
-    std::vector<bool> basePaired(baseComments.size(), false);
-    std::vector<bool> modPaired(modComments.size(), false);
+    CommentPairing pairing;
+    pairing.base.assign(baseComments.size(), false);
+    pairing.modified.assign(modComments.size(), false);
+    pairIdenticalComments(baseComments, modComments, pairing);
+    pairCommentsHeldAsJsonText(baseComments, modComments, record == nullptr, pairing);
+    if (orphans != nullptr) pairCommentsKeptAsGeneral(baseComments, *orphans, pairing);
+    if (record == nullptr) pairGeneralCopiesOfTableComments(baseComments, modComments, pairing);
+    pairEditedComments(baseComments, modComments, record != nullptr, pairing);
+    settleBaseComments(baseComments, modComments, pairing);
+    addUnpairedComments(modComments, record, recordPath, pairing);
+}
 
-    // 1. Exact pairs change nothing.
-    {
-        std::map<std::string, std::deque<std::size_t>> byKey;
-        for (std::size_t b = 0; b < baseComments.size(); ++b) byKey[commentKey(baseComments[b])].push_back(b);
-        for (std::size_t m = 0; m < modComments.size(); ++m) {
-            auto found = byKey.find(commentKey(modComments[m]));
-            if (found == byKey.end() || found->second.empty()) continue;
-            basePaired[found->second.front()] = true;
-            modPaired[m] = true;
-            found->second.pop_front();
-        }
-    }
-
-    // 1b. A comment whose JSON text is what the document already holds is the same
-    // comment, even when the rendering wrote it differently (a field label the
-    // rendering does not recognise stays in the text, for instance). Comments of the
-    // data set about records without a table were kept as general comments.
+// Exact pairs change nothing.
+void Updater::pairIdenticalComments(const std::vector<EnsdfComment>& baseComments,
+                                    const std::vector<EnsdfComment>& modComments, CommentPairing& pairing) {
+    std::map<std::string, std::deque<std::size_t>> byKey;
+    for (std::size_t b = 0; b < baseComments.size(); ++b) byKey[commentKey(baseComments[b])].push_back(b);
     for (std::size_t m = 0; m < modComments.size(); ++m) {
-        if (modPaired[m]) continue;
+        auto found = byKey.find(commentKey(modComments[m]));
+        if (found == byKey.end() || found->second.empty()) continue;
+        pairing.base[found->second.front()] = true;
+        pairing.modified[m] = true;
+        found->second.pop_front();
+    }
+}
+
+// A comment whose JSON text is what the document already holds is the same
+// comment, even when the rendering wrote it differently (a field label the
+// rendering does not recognise stays in the text, for instance). Comments of the
+// data set about records without a table were kept as general comments.
+void Updater::pairCommentsHeldAsJsonText(const std::vector<EnsdfComment>& baseComments,
+                                         const std::vector<EnsdfComment>& modComments, bool ofDataset,
+                                         CommentPairing& pairing) {
+    for (std::size_t m = 0; m < modComments.size(); ++m) {
+        if (pairing.modified[m]) continue;
         const std::vector<std::string> candidates = jsonTextCandidates(modComments[m]);
         for (std::size_t b = 0; b < baseComments.size(); ++b) {
-            if (basePaired[b] || !holdsJsonText(baseComments[b], modComments[m], candidates, record == nullptr)) continue;
-            basePaired[b] = true;
-            modPaired[m] = true;
+            if (pairing.base[b] || !holdsJsonText(baseComments[b], modComments[m], candidates, ofDataset)) continue;
+            pairing.base[b] = true;
+            pairing.modified[m] = true;
             break;
         }
     }
-    // 1c. Comments of records the document does not hold (delayed-particle records,
-    // for instance) were kept as general comments: they are not removed.
-    if (orphans != nullptr) {
-        std::vector<bool> used(orphans->size(), false);
-        for (std::size_t b = 0; b < baseComments.size(); ++b) {
-            if (basePaired[b]) continue;
-            for (std::size_t o = 0; o < orphans->size() && !basePaired[b]; ++o) {
-                const EnsdfComment& orphan = *(*orphans)[o];
-                if (used[o] || !holdsJsonText(baseComments[b], orphan, jsonTextCandidates(orphan), true)) continue;
-                used[o] = true;
-                basePaired[b] = true;
-            }
+}
+
+// Comments of records the document does not hold (delayed-particle records,
+// for instance) were kept as general comments: they are not removed.
+void Updater::pairCommentsKeptAsGeneral(const std::vector<EnsdfComment>& baseComments,
+                                        const std::vector<const EnsdfComment*>& orphans, CommentPairing& pairing) {
+    std::vector<bool> used(orphans.size(), false);
+    for (std::size_t b = 0; b < baseComments.size(); ++b) {
+        if (pairing.base[b]) continue;
+        for (std::size_t o = 0; o < orphans.size() && !pairing.base[b]; ++o) {
+            const EnsdfComment& orphan = *orphans[o];
+            if (used[o] || !holdsJsonText(baseComments[b], orphan, jsonTextCandidates(orphan), true)) continue;
+            used[o] = true;
+            pairing.base[b] = true;
         }
     }
+}
 
-    // 1d. A general comment with the text of a table comment was written once, as the
-    // table comment; the file may give it twice. The general comment it names is then
-    // still there, unchanged: it is neither added again nor rewritten nor removed.
-    std::set<const Json*> keptCopies;
-    if (record == nullptr) {
-        for (std::size_t m = 0; m < modComments.size(); ++m) {
-            const EnsdfComment& mc = modComments[m];
-            if (modPaired[m] || mc.recordType != ' ' || mc.kind == 'T' || mc.kind == 't') continue;
-            const std::vector<std::string> candidates = jsonTextCandidates(mc);
-            for (const EnsdfComment& bc : baseComments) {
-                if (bc.cardIndex >= origins.size()) continue;
-                const Json* copy = origins[bc.cardIndex].mergedComment;
-                if (copy == nullptr || keptCopies.count(copy) != 0) continue;
-                JsonPath cp;
-                const Json* value = pathOf(copy, cp) ? resolve(doc, cp) : nullptr;
-                if (value == nullptr || !value->isString() ||
-                    std::find(candidates.begin(), candidates.end(), value->asString()) == candidates.end())
-                    continue;
-                keptCopies.insert(copy);
-                modPaired[m] = true;
-                break;
-            }
-        }
-    }
-
-    // 2. Edited comments: same kind class, record type and fields.
+// A general comment with the text of a table comment was written once, as the
+// table comment; the file may give it twice. The general comment it names is then
+// still there, unchanged: it is neither added again nor rewritten nor removed.
+void Updater::pairGeneralCopiesOfTableComments(const std::vector<EnsdfComment>& baseComments,
+                                               const std::vector<EnsdfComment>& modComments,
+                                               CommentPairing& pairing) {
     for (std::size_t m = 0; m < modComments.size(); ++m) {
-        if (modPaired[m]) continue;
         const EnsdfComment& mc = modComments[m];
-        const std::string loose = record == nullptr ? datasetLooseKey(mc) : looseCommentKey(mc);
+        if (pairing.modified[m] || mc.recordType != ' ' || mc.kind == 'T' || mc.kind == 't') continue;
+        const std::vector<std::string> candidates = jsonTextCandidates(mc);
+        for (const EnsdfComment& bc : baseComments) {
+            if (bc.cardIndex >= origins.size()) continue;
+            const Json* copy = origins[bc.cardIndex].mergedComment;
+            if (copy == nullptr || pairing.keptCopies.count(copy) != 0) continue;
+            JsonPath cp;
+            const Json* value = pathOf(copy, cp) ? resolve(doc, cp) : nullptr;
+            if (value == nullptr || !value->isString() ||
+                std::find(candidates.begin(), candidates.end(), value->asString()) == candidates.end())
+                continue;
+            pairing.keptCopies.insert(copy);
+            pairing.modified[m] = true;
+            break;
+        }
+    }
+}
+
+// Edited comments: same kind class, record type and fields.
+void Updater::pairEditedComments(const std::vector<EnsdfComment>& baseComments,
+                                 const std::vector<EnsdfComment>& modComments, bool ofRecord,
+                                 CommentPairing& pairing) {
+    for (std::size_t m = 0; m < modComments.size(); ++m) {
+        if (pairing.modified[m]) continue;
+        const EnsdfComment& mc = modComments[m];
+        const std::string loose = ofRecord ? looseCommentKey(mc) : datasetLooseKey(mc);
         for (std::size_t b = 0; b < baseComments.size(); ++b) {
-            if (basePaired[b]) continue;
+            if (pairing.base[b]) continue;
             const EnsdfComment& bc = baseComments[b];
-            if ((record == nullptr ? datasetLooseKey(bc) : looseCommentKey(bc)) != loose) continue;
+            if ((ofRecord ? looseCommentKey(bc) : datasetLooseKey(bc)) != loose) continue;
             JsonPath p;
             if (!originPath(bc.cardIndex, p)) continue;
             Json* v = resolve(doc, p);
             if (v == nullptr) continue;
-            basePaired[b] = true;
-            modPaired[m] = true;
+            pairing.base[b] = true;
+            pairing.modified[m] = true;
             const CardOrigin& origin = origins[bc.cardIndex];
             const Json before = *v;
-            bool changed = false;
-            if (origin.kind == CardOrigin::TableComment) {
-                if (!v->isObject()) *v = Json::object();
-                const std::string text = commentText(mc, "");  // converted once: its problems are reported once
-                v->set("text", Json::string(text));
-                tableColumnsRows(mc, *v);
-                pendingTables.emplace_back(p, mc);
-                changed = !sameJson(before, *v);
-                JsonPath mp;
-                if (keptCopies.count(origin.mergedComment) == 0 && pathOf(origin.mergedComment, mp)) {
-                    if (Json* merged = resolve(doc, mp)) {
-                        Json copy = Json::string(text);
-                        if (!sameJson(*merged, copy)) {
-                            *merged = std::move(copy);
-                            modification(pathStr(mp) + ": comment modified (copy of the table comment)");
-                        }
-                    }
-                }
-            } else if (origin.kind == CardOrigin::Table) {
+            if (origin.kind == CardOrigin::TableComment)
+                rewriteTableComment(mc, origin, p, *v, pairing);
+            else if (origin.kind == CardOrigin::Table)
                 *v = tableLines(mc);
-                changed = !sameJson(before, *v);
-            } else {
-                if (v->isObject() && v->get("comments") != nullptr) {
-                    Json* comments = v->get("comments");
-                    if (comments->isArray() && comments->size() > 0)
-                        comments->items()[0] = Json::string(commentText(mc, ""));
-                } else {
-                    std::string label;
-                    if (record != nullptr && splitTop(mc.fields, ',').size() >= 2) label = commentLabel(mc.fields);
-                    *v = Json::string(commentText(mc, label));
-                }
-                changed = !sameJson(before, *v);
-            }
-            if (changed) modification(pathStr(p) + ": comment modified -> " + quoted(mc));
+            else
+                rewriteComment(mc, ofRecord, *v);
+            if (!sameJson(before, *v)) modification(pathStr(p) + ": comment modified -> " + quoted(mc));
             break;
         }
     }
+}
 
-    // 3. Base comments: table comments queued for their rows, unpaired ones removed.
+void Updater::rewriteTableComment(const EnsdfComment& mc, const CardOrigin& origin, const JsonPath& p, Json& v,
+                                  const CommentPairing& pairing) {
+    if (!v.isObject()) v = Json::object();
+    const std::string text = commentText(mc, "");  // converted once: its problems are reported once
+    v.set("text", Json::string(text));
+    tableColumnsRows(mc, v);
+    pendingTables.emplace_back(p, mc);
+    JsonPath mp;
+    if (pairing.keptCopies.count(origin.mergedComment) == 0 && pathOf(origin.mergedComment, mp)) {
+        if (Json* merged = resolve(doc, mp)) {
+            Json copy = Json::string(text);
+            if (!sameJson(*merged, copy)) {
+                *merged = std::move(copy);
+                modification(pathStr(mp) + ": comment modified (copy of the table comment)");
+            }
+        }
+    }
+}
+
+void Updater::rewriteComment(const EnsdfComment& mc, bool ofRecord, Json& v) {
+    if (v.isObject() && v.get("comments") != nullptr) {
+        Json* comments = v.get("comments");
+        if (comments->isArray() && comments->size() > 0) comments->items()[0] = Json::string(commentText(mc, ""));
+    } else {
+        std::string label;
+        if (ofRecord && splitTop(mc.fields, ',').size() >= 2) label = commentLabel(mc.fields);
+        v = Json::string(commentText(mc, label));
+    }
+}
+
+// Base comments: table comments queued for their rows, unpaired ones removed.
+void Updater::settleBaseComments(const std::vector<EnsdfComment>& baseComments,
+                                 const std::vector<EnsdfComment>& modComments, const CommentPairing& pairing) {
     for (std::size_t b = 0; b < baseComments.size(); ++b) {
         const EnsdfComment& bc = baseComments[b];
         const CardOrigin* origin = bc.cardIndex < origins.size() ? &origins[bc.cardIndex] : nullptr;
-        if (basePaired[b]) {
+        if (pairing.base[b]) {
             if (origin == nullptr || origin->kind != CardOrigin::TableComment) continue;
             JsonPath p;
             if (!originPath(bc.cardIndex, p)) continue;
@@ -261,17 +287,20 @@ void Updater::applyComments(const std::vector<EnsdfComment>& baseComments,
         removal.path = p;
         removal.line = modifications.size();
         modification(pathStr(p) + ": comment removed " + quoted(bc));
-        if (origin != nullptr && keptCopies.count(origin->mergedComment) == 0 &&
+        if (origin != nullptr && pairing.keptCopies.count(origin->mergedComment) == 0 &&
             pathOf(origin->mergedComment, removal.mergedPath)) {
             removal.hasMerged = true;
             modification(pathStr(removal.mergedPath) + ": comment removed (copy of the table comment)");
         }
         pendingRemovals.push_back(std::move(removal));
     }
+}
 
-    // 4. and 5. Added comments.
+// Edited comments left without a pair are new.
+void Updater::addUnpairedComments(const std::vector<EnsdfComment>& modComments, const EnsdfRecord* record,
+                                  const JsonPath* recordPath, const CommentPairing& pairing) {
     for (std::size_t m = 0; m < modComments.size(); ++m) {
-        if (modPaired[m]) continue;
+        if (pairing.modified[m]) continue;
         const EnsdfComment& c = modComments[m];
         if (record != nullptr && recordPath != nullptr)
             addRecordComment(c, *record, *recordPath);

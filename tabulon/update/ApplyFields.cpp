@@ -166,22 +166,9 @@ void Updater::applyField(const EnsdfRecord& record, const JsonPath& path, const 
 
     Json* object = resolve(doc, path);
     if (object == nullptr) return;
-    const std::string newValue = newItem == nullptr ? std::string() : newItem->value;
 
     if (type == "ID") {
-        if (name == "DSID" && newItem != nullptr) {
-            if (store(*object, "datasetName", Json::string(newValue)))
-                changeLine(child(path, "datasetName"), oldItem, newItem);
-        } else if (name == "DSREF") {
-            // Only reference keys are kept, as when the document was created.
-            Json cited = newItem != nullptr ? citedReferences(newValue, warnings) : Json::array();
-            const Json* references = doc.get("references");
-            const Json* oldCited = references == nullptr ? nullptr : references->get("cited");
-            if (oldCited != nullptr && sameJson(*oldCited, cited)) return;
-            if (oldCited == nullptr && cited.size() == 0) return;
-            ensureObject(doc, "references").set("cited", std::move(cited));
-            modification("$.references.cited: " + itemText(oldItem) + " -> " + itemText(newItem));
-        }
+        applyIdentification(*object, path, name, oldItem, newItem);
         return;
     }
     if (type == "H") {
@@ -189,15 +176,7 @@ void Updater::applyField(const EnsdfRecord& record, const JsonPath& path, const 
         return;
     }
     if (type == "PN" && name == "OPT") {
-        Json& options = ensureObject(*object, "drawingOptions");
-        bool changed;
-        if (newItem == nullptr)
-            changed = options.erase("intensityDisplay");
-        else
-            changed = store(options, "intensityDisplay", Json::number(std::atof(newValue.c_str())));
-        if (changed)
-            modification(pathStr(path) + ".drawingOptions.intensityDisplay: " + itemText(oldItem) +
-                         " -> " + itemText(newItem));
+        applyDrawingOption(*object, path, oldItem, newItem);
         return;
     }
     if (type == "PN" || type == "N") {
@@ -205,16 +184,7 @@ void Updater::applyField(const EnsdfRecord& record, const JsonPath& path, const 
         return;
     }
     if (name == "Q") {
-        bool changed;
-        if (const std::string existence = existenceForFlag(newValue); !existence.empty())
-            changed = store(*object, "existence", Json::string(existence));
-        else if (newValue.empty())
-            changed = object->erase("existence");
-        else {
-            warning(fieldPrefix(record, path, name) + ": unknown column-80 flag '" + newValue + "'");
-            return;
-        }
-        if (changed) changeLine(child(path, "existence"), oldItem, newItem);
+        applyExistenceFlag(record, *object, path, oldItem, newItem);
         return;
     }
     if (name == "COIN" || name == "MS" || name == "ION" || name == "L" || name == "S") {
@@ -228,70 +198,17 @@ void Updater::applyField(const EnsdfRecord& record, const JsonPath& path, const 
         return;
     }
     if (name == "J") {
-        const JsonPath spPath = child(path, "spinParity");
-        if (newItem == nullptr || newValue.empty()) {
-            if (object->get("spinParity") == nullptr) return;
-            rescueComments(path, object->get("spinParity"), spPath, "J");
-            object = resolve(doc, path);
-            if (object == nullptr) return;
-            object->erase("spinParity");
-            modification(pathStr(spPath) + ": removed (was " + itemText(oldItem) + ")");
-            return;
-        }
-        const Json* old = object->get("spinParity");
-        Json sp = old != nullptr && old->isObject() ? *old : Json::object();
-        if (isV1) sp.set("stringRepresentation", Json::string(newValue));
-        Json values;
-        if (parseSpinParity(newValue, values, dialect)) {
-            sp.set("values", std::move(values));
-        } else if (isV1 && sp.get("values") != nullptr) {
-            warning(pathStr(spPath) + ": J '" + newValue +
-                    "' not decoded, the previous 'values' are kept (required by the 1.0.0 schema)");
-        } else {
-            sp.erase("values");
-            warning(pathStr(spPath) + ": J '" + newValue + "' not decoded, only the string is written");
-        }
-        if (!isV1) sp.set("evaluatorInput", Json::string(newValue));
-        if (store(*object, "spinParity", std::move(sp))) changeLine(spPath, oldItem, newItem);
+        applySpinParity(path, oldItem, newItem);
         return;
     }
     if (name == "UN") {
-        if (isV1) {
-            bool changed = newValue.empty() ? object->erase("forbidden")
-                                            : store(*object, "forbidden", Json::string(lower(newValue)));
-            if (changed) changeLine(child(path, "forbidden"), oldItem, newItem);
-            return;
-        }
-        const Json before = *object;
-        if (newValue.empty()) {
-            object->erase("forbiddenness");
-            object->erase("unique");
-        } else {
-            std::string rest = newValue;
-            if (rest.back() == 'U') {
-                rest.pop_back();
-                store(*object, "unique", Json::boolean(true));
-            } else {
-                object->erase("unique");
-            }
-            store(*object, "forbiddenness", Json::number(std::atof(rest.c_str())));
-        }
-        if (!sameJson(before, *object))
-            modification(pathStr(path) + ".forbiddenness/unique: " + itemText(oldItem) + " -> " +
-                         itemText(newItem));
+        applyForbiddenness(*object, path, oldItem, newItem);
         return;
     }
     bool fromStable = false;
     if (type == "L" && name == "T") {
-        if (newItem != nullptr && isStableText(newValue)) {
-            const Json before = *object;
-            rescueComments(path, object->get("halfLife"), child(path, "halfLife"), "T");
-            object = resolve(doc, path);
-            if (object == nullptr) return;
-            object->erase("halfLife");
-            store(*object, "isStable", Json::boolean(true));
-            if (!sameJson(before, *object))
-                modification(pathStr(path) + ": " + itemText(oldItem) + " -> STABLE");
+        if (newItem != nullptr && isStableText(newItem->value)) {
+            applyStable(path, oldItem);
             return;
         }
         if (oldItem != nullptr && isStableText(oldItem->value)) {
@@ -319,30 +236,157 @@ void Updater::applyField(const EnsdfRecord& record, const JsonPath& path, const 
         }
     }
     const bool branch = type == "L" && !name.empty() && name.front() == '%';
-    if (branch && newItem != nullptr && newValue == kUnobservedBranch) {
-        FieldTargetResult t;
-        if (!fieldTarget(record, path, name, true, t)) return;
-        Json q = Json::object();
-        if (isV1) {
-            q = unobservedBranch();
-        } else {
-            q.set("isObserved", Json::boolean(false));
-        }
-        if (const Json* old = t.target->get(t.key); old != nullptr && old->isObject())
-            if (const Json* comments = old->get("comments"); comments != nullptr && comments->isArray())
-                q.set("comments", *comments);
-        if (store(*t.target, t.key, std::move(q))) changeLine(child(t.targetPath, t.key), oldItem, newItem);
+    if (branch && newItem != nullptr && newItem->value == kUnobservedBranch) {
+        applyUnobservedBranch(record, path, name, oldItem, newItem);
         return;
     }
+    applyQuantityField(record, path, name, oldItem, newItem, branch, fromStable);
+}
 
+void Updater::applyIdentification(Json& object, const JsonPath& path, const std::string& name,
+                                  const EnsdfItem* oldItem, const EnsdfItem* newItem) {
+    if (name == "DSID" && newItem != nullptr) {
+        if (store(object, "datasetName", Json::string(newItem->value)))
+            changeLine(child(path, "datasetName"), oldItem, newItem);
+    } else if (name == "DSREF") {
+        // Only reference keys are kept, as when the document was created.
+        Json cited = newItem != nullptr ? citedReferences(newItem->value, warnings) : Json::array();
+        const Json* references = doc.get("references");
+        const Json* oldCited = references == nullptr ? nullptr : references->get("cited");
+        if (oldCited != nullptr && sameJson(*oldCited, cited)) return;
+        if (oldCited == nullptr && cited.size() == 0) return;
+        ensureObject(doc, "references").set("cited", std::move(cited));
+        modification("$.references.cited: " + itemText(oldItem) + " -> " + itemText(newItem));
+    }
+}
+
+void Updater::applyDrawingOption(Json& object, const JsonPath& path, const EnsdfItem* oldItem,
+                                 const EnsdfItem* newItem) {
+    Json& options = ensureObject(object, "drawingOptions");
+    bool changed;
+    if (newItem == nullptr)
+        changed = options.erase("intensityDisplay");
+    else
+        changed = store(options, "intensityDisplay", Json::number(std::atof(newItem->value.c_str())));
+    if (changed)
+        modification(pathStr(path) + ".drawingOptions.intensityDisplay: " + itemText(oldItem) + " -> " +
+                     itemText(newItem));
+}
+
+// Column 80: "?" and "S" state how sure the record is; a blank takes the statement back.
+void Updater::applyExistenceFlag(const EnsdfRecord& record, Json& object, const JsonPath& path,
+                                 const EnsdfItem* oldItem, const EnsdfItem* newItem) {
+    const std::string newValue = newItem == nullptr ? std::string() : newItem->value;
+    bool changed;
+    if (const std::string existence = existenceForFlag(newValue); !existence.empty())
+        changed = store(object, "existence", Json::string(existence));
+    else if (newValue.empty())
+        changed = object.erase("existence");
+    else {
+        warning(fieldPrefix(record, path, "Q") + ": unknown column-80 flag '" + newValue + "'");
+        return;
+    }
+    if (changed) changeLine(child(path, "existence"), oldItem, newItem);
+}
+
+void Updater::applySpinParity(const JsonPath& path, const EnsdfItem* oldItem, const EnsdfItem* newItem) {
+    const JsonPath spPath = child(path, "spinParity");
+    Json* object = resolve(doc, path);
+    if (object == nullptr) return;
+    if (newItem == nullptr || newItem->value.empty()) {
+        if (object->get("spinParity") == nullptr) return;
+        rescueComments(path, object->get("spinParity"), spPath, "J");
+        object = resolve(doc, path);
+        if (object == nullptr) return;
+        object->erase("spinParity");
+        modification(pathStr(spPath) + ": removed (was " + itemText(oldItem) + ")");
+        return;
+    }
+    const std::string& newValue = newItem->value;
+    const Json* old = object->get("spinParity");
+    Json sp = old != nullptr && old->isObject() ? *old : Json::object();
+    if (isV1) sp.set("stringRepresentation", Json::string(newValue));
+    Json values;
+    if (parseSpinParity(newValue, values, dialect)) {
+        sp.set("values", std::move(values));
+    } else if (isV1 && sp.get("values") != nullptr) {
+        warning(pathStr(spPath) + ": J '" + newValue +
+                "' not decoded, the previous 'values' are kept (required by the 1.0.0 schema)");
+    } else {
+        sp.erase("values");
+        warning(pathStr(spPath) + ": J '" + newValue + "' not decoded, only the string is written");
+    }
+    if (!isV1) sp.set("evaluatorInput", Json::string(newValue));
+    if (store(*object, "spinParity", std::move(sp))) changeLine(spPath, oldItem, newItem);
+}
+
+void Updater::applyForbiddenness(Json& object, const JsonPath& path, const EnsdfItem* oldItem,
+                                 const EnsdfItem* newItem) {
+    const std::string newValue = newItem == nullptr ? std::string() : newItem->value;
+    if (isV1) {
+        bool changed = newValue.empty() ? object.erase("forbidden")
+                                        : store(object, "forbidden", Json::string(lower(newValue)));
+        if (changed) changeLine(child(path, "forbidden"), oldItem, newItem);
+        return;
+    }
+    const Json before = object;
+    if (newValue.empty()) {
+        object.erase("forbiddenness");
+        object.erase("unique");
+    } else {
+        std::string rest = newValue;
+        if (rest.back() == 'U') {
+            rest.pop_back();
+            store(object, "unique", Json::boolean(true));
+        } else {
+            object.erase("unique");
+        }
+        store(object, "forbiddenness", Json::number(std::atof(rest.c_str())));
+    }
+    if (!sameJson(before, object))
+        modification(pathStr(path) + ".forbiddenness/unique: " + itemText(oldItem) + " -> " + itemText(newItem));
+}
+
+// A level half-life replaced by STABLE: the half-life goes (its comments are kept), "isStable" comes.
+void Updater::applyStable(const JsonPath& path, const EnsdfItem* oldItem) {
+    Json* object = resolve(doc, path);
+    if (object == nullptr) return;
+    const Json before = *object;
+    rescueComments(path, object->get("halfLife"), child(path, "halfLife"), "T");
+    object = resolve(doc, path);
+    if (object == nullptr) return;
+    object->erase("halfLife");
+    store(*object, "isStable", Json::boolean(true));
+    if (!sameJson(before, *object)) modification(pathStr(path) + ": " + itemText(oldItem) + " -> STABLE");
+}
+
+void Updater::applyUnobservedBranch(const EnsdfRecord& record, const JsonPath& path, const std::string& name,
+                                    const EnsdfItem* oldItem, const EnsdfItem* newItem) {
+    FieldTargetResult t;
+    if (!fieldTarget(record, path, name, true, t)) return;
+    Json q = Json::object();
+    if (isV1) {
+        q = unobservedBranch();
+    } else {
+        q.set("isObserved", Json::boolean(false));
+    }
+    if (const Json* old = t.target->get(t.key); old != nullptr && old->isObject())
+        if (const Json* comments = old->get("comments"); comments != nullptr && comments->isArray())
+            q.set("comments", *comments);
+    if (store(*t.target, t.key, std::move(q))) changeLine(child(t.targetPath, t.key), oldItem, newItem);
+}
+
+// The common rule: the field's quantity at its location is rebuilt from the new item.
+void Updater::applyQuantityField(const EnsdfRecord& record, const JsonPath& path, const std::string& name,
+                                 const EnsdfItem* oldItem, const EnsdfItem* newItem, bool branch, bool fromStable) {
     FieldTargetResult t;
     if (!fieldTarget(record, path, name, newItem != nullptr, t)) {
         if (newItem != nullptr)
-            warning(fieldPrefix(record, path, name) + ": field not handled (not applied): " +
-                    itemText(oldItem) + " -> " + itemText(newItem));
+            warning(fieldPrefix(record, path, name) + ": field not handled (not applied): " + itemText(oldItem) +
+                    " -> " + itemText(newItem));
         return;
     }
-    if (isV1 && type == "E" && name == "IE" && newItem == nullptr && t.target->size() > 1) {
+    if (isV1 && record.type == "E" && name == "IE" && newItem == nullptr && t.target->size() > 1) {
         warning(fieldPrefix(record, path, name) +
                 ": IE removed but capture fractions remain; the 1.0.0 schema requires "
                 "electronCaptureIntensity.total (not applied): " +
@@ -354,10 +398,9 @@ void Updater::applyField(const EnsdfRecord& record, const JsonPath& path, const 
     RecordCtx ctx{path, name};
     const bool anchored = t.loc.anchor == FieldLoc::Anchor::Record;
     const std::size_t before = modifications.size();
-    setQuantity(t.targetPath, t.key, newItem, t.loc.unit, t.loc.unitText, oldItem, extras,
-                anchored ? &ctx : nullptr, branch && newItem != nullptr);
-    if (fromStable && modifications.size() == before)
-        changeLine(child(t.targetPath, t.key), oldItem, newItem);
+    setQuantity(t.targetPath, t.key, newItem, t.loc.unit, t.loc.unitText, oldItem, extras, anchored ? &ctx : nullptr,
+                branch && newItem != nullptr);
+    if (fromStable && modifications.size() == before) changeLine(child(t.targetPath, t.key), oldItem, newItem);
 }
 
 bool Updater::fieldTarget(const EnsdfRecord& record, const JsonPath& path, std::string_view name,

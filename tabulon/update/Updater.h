@@ -85,6 +85,14 @@ struct AddedComment {
     bool cancelled = false;
 };
 
+// Which comments of the base and edited records the comment pass has paired so far, and the
+// general copies of table comments found unchanged.
+struct CommentPairing {
+    std::vector<bool> base;
+    std::vector<bool> modified;
+    std::set<const Json*> keptCopies;
+};
+
 // Where the quantity of a field lives: the holding object, its path and the member key.
 struct FieldTargetResult {
     Json* target = nullptr;
@@ -112,6 +120,18 @@ public:
     void applyRecord(const EnsdfRecord& base, const EnsdfRecord& modified, const JsonPath& path);
     void applyField(const EnsdfRecord& record, const JsonPath& path, const std::string& name,
                     const EnsdfItem* oldItem, const EnsdfItem* newItem);
+    void applyIdentification(Json& object, const JsonPath& path, const std::string& name, const EnsdfItem* oldItem,
+                             const EnsdfItem* newItem);
+    void applyDrawingOption(Json& object, const JsonPath& path, const EnsdfItem* oldItem, const EnsdfItem* newItem);
+    void applyExistenceFlag(const EnsdfRecord& record, Json& object, const JsonPath& path, const EnsdfItem* oldItem,
+                            const EnsdfItem* newItem);
+    void applySpinParity(const JsonPath& path, const EnsdfItem* oldItem, const EnsdfItem* newItem);
+    void applyForbiddenness(Json& object, const JsonPath& path, const EnsdfItem* oldItem, const EnsdfItem* newItem);
+    void applyStable(const JsonPath& path, const EnsdfItem* oldItem);
+    void applyUnobservedBranch(const EnsdfRecord& record, const JsonPath& path, const std::string& name,
+                               const EnsdfItem* oldItem, const EnsdfItem* newItem);
+    void applyQuantityField(const EnsdfRecord& record, const JsonPath& path, const std::string& name,
+                            const EnsdfItem* oldItem, const EnsdfItem* newItem, bool branch, bool fromStable);
     bool sameAsCalculatedEndpoint(const JsonPath& path, const EnsdfItem* newItem);
     std::string fieldPrefix(const EnsdfRecord& record, const JsonPath& path,
                             std::string_view name) const;
@@ -138,6 +158,24 @@ public:
                        const std::vector<EnsdfComment>& modifiedComments, const EnsdfRecord* record,
                        const JsonPath* recordPath,
                        const std::vector<const EnsdfComment*>* orphans = nullptr);
+    void pairIdenticalComments(const std::vector<EnsdfComment>& baseComments,
+                               const std::vector<EnsdfComment>& modComments, CommentPairing& pairing);
+    void pairCommentsHeldAsJsonText(const std::vector<EnsdfComment>& baseComments,
+                                    const std::vector<EnsdfComment>& modComments, bool ofDataset,
+                                    CommentPairing& pairing);
+    void pairCommentsKeptAsGeneral(const std::vector<EnsdfComment>& baseComments,
+                                   const std::vector<const EnsdfComment*>& orphans, CommentPairing& pairing);
+    void pairGeneralCopiesOfTableComments(const std::vector<EnsdfComment>& baseComments,
+                                          const std::vector<EnsdfComment>& modComments, CommentPairing& pairing);
+    void pairEditedComments(const std::vector<EnsdfComment>& baseComments,
+                            const std::vector<EnsdfComment>& modComments, bool ofRecord, CommentPairing& pairing);
+    void rewriteTableComment(const EnsdfComment& comment, const CardOrigin& origin, const JsonPath& path, Json& value,
+                             const CommentPairing& pairing);
+    void rewriteComment(const EnsdfComment& comment, bool ofRecord, Json& value);
+    void settleBaseComments(const std::vector<EnsdfComment>& baseComments,
+                            const std::vector<EnsdfComment>& modComments, const CommentPairing& pairing);
+    void addUnpairedComments(const std::vector<EnsdfComment>& modComments, const EnsdfRecord* record,
+                             const JsonPath* recordPath, const CommentPairing& pairing);
     std::vector<std::string> jsonTextCandidates(const EnsdfComment& comment);
     bool holdsJsonText(const EnsdfComment& baseComment, const EnsdfComment& comment,
                        const std::vector<std::string>& texts, bool anyFields = false);

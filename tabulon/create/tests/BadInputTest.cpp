@@ -7,7 +7,7 @@
 
 #include "TestSupport.h"
 
-namespace ensdf::test {
+namespace ensdf::testing {
 namespace {
 
 bool fatal(const std::string& what) {
@@ -107,4 +107,4 @@ TEST(CreateBadInput, EndPointThatOverflowsIsNotWritten) {
 }
 
 }  // namespace
-}  // namespace ensdf::test
+}  // namespace ensdf::testing

@@ -14,23 +14,15 @@
 #include <stdexcept>
 
 #include "TestSupport.h"
+#include "testsupport/Corpus.h"
 #include "ensdf/CardWriter.h"
 
-namespace ensdf::test {
+namespace ensdf::testing {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<fs::path> corpusFiles() {
-    std::vector<fs::path> files;
-    const fs::path dir(ENSDF_CORPUS_DIR);
-    std::error_code ec;
-    if (!fs::is_directory(dir, ec)) return files;
-    for (const auto& entry : fs::directory_iterator(dir, ec))
-        if (entry.path().extension() == ".ens") files.push_back(entry.path());
-    std::sort(files.begin(), files.end());
-    return files;
-}
+std::vector<fs::path> corpusFiles() { return dataSetFiles(ENSDF_CORPUS_DIR); }
 
 std::string quote(const std::string& text) {
     std::string out = "'";
@@ -122,7 +114,7 @@ std::size_t countComments(const Json& node) {
 TEST(CreateCorpus, EveryDataSetThroughTheProgram) {
     const std::vector<fs::path> files = corpusFiles();
     if (files.empty()) GTEST_SKIP() << "no corpus at " << ENSDF_CORPUS_DIR;
-    const fs::path work = fs::path(testing::TempDir()) / "tabulon-create-corpus";
+    const fs::path work = fs::path(::testing::TempDir()) / "tabulon-create-corpus";
     fs::create_directories(work);
     const std::string report = (work / "report.txt").string();
     std::string pythonCheck =
@@ -221,13 +213,13 @@ TEST(CreateCorpus, CutDataSetsNeverFail) {
 }
 
 }  // namespace
-}  // namespace ensdf::test
+}  // namespace ensdf::testing
 
-namespace ensdf::test {
+namespace ensdf::testing {
 namespace {
 
 TEST(CreateProgram, ExampleDataSetConvertsWithoutWarnings) {
-    const fs::path work = fs::path(testing::TempDir()) / "tabulon-create-example";
+    const fs::path work = fs::path(::testing::TempDir()) / "tabulon-create-example";
     fs::create_directories(work);
     const std::string input = std::string(EXAMPLES_DIR) + "/tabulon/example.ens";
     const std::string json = (work / "example.json").string();
@@ -254,4 +246,4 @@ TEST(CreateProgram, ExampleDataSetConvertsWithoutWarnings) {
 }
 
 }  // namespace
-}  // namespace ensdf::test
+}  // namespace ensdf::testing

@@ -4,7 +4,7 @@
 
 #include "TestSupport.h"
 
-namespace ensdf::test {
+namespace ensdf::testing {
 namespace {
 
 using Strings = std::vector<std::string>;
@@ -279,4 +279,4 @@ TEST(CreateComments, EveryDestination) {
 }
 
 }  // namespace
-}  // namespace ensdf::test
+}  // namespace ensdf::testing

@@ -6,22 +6,20 @@
 
 #include "TestSupport.h"
 #include "create/Builder.h"
+#include "testsupport/Cards.h"
 
-namespace ensdf::test {
+namespace ensdf::testing {
 namespace {
 
 using Strings = std::vector<std::string>;
 
 // One card: the NUCID, the record letter in column 8, and texts placed at 1-based columns.
-std::string card(std::string_view nucid, char letter, std::initializer_list<std::pair<int, std::string>> fields,
+std::string card(std::string_view nucid, char letter, std::initializer_list<std::pair<int, std::string_view>> fields,
                  char col6 = ' ', char col7 = ' ') {
-    std::string line(80, ' ');
-    line.replace(0, nucid.size(), nucid);
-    line[5] = col6;
-    line[6] = col7;
-    line[7] = letter;
-    for (const auto& [column, text] : fields) line.replace(static_cast<std::size_t>(column - 1), text.size(), text);
-    return line;
+    std::string head(nucid);
+    head.resize(5, ' ');
+    head += {col6, col7, letter};
+    return ensdf::testing::card(head, fields);
 }
 
 std::string id(const std::string& dsid) { return card(" 90ZR", ' ', {{10, dsid}}); }
@@ -272,4 +270,4 @@ TEST(CreateHeader, FinalLevelTiesGoToTheFirstLevelInTableOrder) {
 }
 
 }  // namespace
-}  // namespace ensdf::test
+}  // namespace ensdf::testing

@@ -11,7 +11,7 @@
 #include "ensdf/CardReader.h"
 #include "json/Json.h"
 
-namespace ensdf::test {
+namespace ensdf::testing {
 
 struct Created {
     Json document;
@@ -72,4 +72,4 @@ inline std::vector<std::string> memberNames(const Json* object) {
     return names;
 }
 
-}  // namespace ensdf::test
+}  // namespace ensdf::testing

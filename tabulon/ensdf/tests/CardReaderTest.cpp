@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "ensdf/CardReader.h"
-#include "ensdf/tests/TestCards.h"
+#include "testsupport/Cards.h"
 
 namespace ensdf {
 namespace {

@@ -7,23 +7,14 @@
 #include <vector>
 
 #include "ensdf/CardReader.h"
+#include "testsupport/Corpus.h"
 
 namespace ensdf {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<fs::path> corpusFiles() {
-    std::vector<fs::path> files;
-    const fs::path dir(ENSDF_CORPUS_DIR);
-    std::error_code ec;
-    if (!fs::is_directory(dir, ec)) return files;
-    for (const auto& entry : fs::directory_iterator(dir)) {
-        if (entry.is_regular_file() && entry.path().extension() == ".ens") files.push_back(entry.path());
-    }
-    std::sort(files.begin(), files.end());
-    return files;
-}
+std::vector<fs::path> corpusFiles() { return testing::dataSetFiles(ENSDF_CORPUS_DIR); }
 
 bool blankLine(const std::string& line) { return line.find_first_not_of(" \t\r\n") == std::string::npos; }
 

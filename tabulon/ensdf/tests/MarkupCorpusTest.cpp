@@ -8,6 +8,7 @@
 
 #include "ensdf/CardReader.h"
 #include "markup/Markup.h"
+#include "testsupport/Corpus.h"
 
 namespace ensdf {
 namespace {
@@ -47,11 +48,7 @@ TEST(MarkupCorpus, CommentTextsSurviveTheRoundTrip) {
     const fs::path dir(ENSDF_CORPUS_DIR);
     std::error_code ec;
     if (!fs::is_directory(dir, ec)) GTEST_SKIP() << "no ENSDF corpus in " << ENSDF_CORPUS_DIR;
-    std::vector<fs::path> files;
-    for (const auto& entry : fs::directory_iterator(dir)) {
-        if (entry.path().extension() == ".ens") files.push_back(entry.path());
-    }
-    std::sort(files.begin(), files.end());
+    const std::vector<fs::path> files = testing::dataSetFiles(dir);
 
     std::size_t texts = 0;
     std::vector<std::string> expectedDifferences;

@@ -7,7 +7,7 @@
 
 #include "ensdf/CardReader.h"
 #include "ensdf/RecordCards.h"
-#include "ensdf/tests/TestCards.h"
+#include "testsupport/Cards.h"
 
 namespace ensdf {
 namespace {

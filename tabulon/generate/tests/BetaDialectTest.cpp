@@ -9,7 +9,7 @@
 #include "ensdf/CardReader.h"
 #include "generate/Generate.h"
 #include "json/Json.h"
-#include "TestCards.h"
+#include "generate/tests/TestSupport.h"
 
 namespace ensdf {
 namespace {

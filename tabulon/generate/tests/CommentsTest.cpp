@@ -7,7 +7,7 @@
 
 #include "generate/Converter.h"
 #include "json/Json.h"
-#include "TestCards.h"
+#include "generate/tests/TestSupport.h"
 
 namespace ensdf {
 namespace {

@@ -259,5 +259,49 @@ TEST(EnsdfDate, NamesTheMonth) {
     EXPECT_FALSE(ensdfDate("99999999999999999999999-01-99999999999999999999").empty());
 }
 
+
+// Every fixed field the writer places by the layout table comes back from the reader with the same
+// value and uncertainty, each written alone and filling its columns.
+TEST(RecordLayouts, EveryFieldWrittenReadsBack) {
+    struct Type {
+        const char* name;
+        char col7, col8;
+    };
+    const Type types[] = {{"ID", ' ', ' '}, {"P", ' ', 'P'}, {"N", ' ', 'N'}, {"PN", 'P', 'N'}, {"L", ' ', 'L'},
+                          {"G", ' ', 'G'},  {"B", ' ', 'B'}, {"E", ' ', 'E'}, {"A", ' ', 'A'}};
+    const std::string digits = "123456789012345678901234567890";
+    const Json document = Json::object();
+    Converter writer(document, JsonToEnsdfOptions{});
+    std::size_t checked = 0;
+    for (const Type& t : types) {
+        ASSERT_FALSE(recordLayout(t.name).empty()) << t.name;
+        for (const FieldColumns& fc : recordLayout(t.name)) {
+            SCOPED_TRACE(std::string(t.name) + " " + std::string(fc.name));
+            Field f;
+            f.present = true;
+            f.value = digits.substr(0, static_cast<std::size_t>(fc.last - fc.first + 1));
+            if (fc.uncFirst > 0) f.uncertainty = digits.substr(0, static_cast<std::size_t>(fc.uncLast - fc.uncFirst));
+            Card card(" 60NI", ' ', t.col7, t.col8);
+            std::vector<std::string> items;
+            writer.putField(card, Converter::column(t.name, fc.name), f, items);
+            ASSERT_TRUE(items.empty()) << items.front();
+            std::vector<std::string> lines;
+            if (std::string(t.name) != "ID") lines.push_back(" 60NI    60CO B- DECAY");
+            lines.push_back(card.text());
+            const EnsdfDataset ds = parseEnsdf(lines);
+            const EnsdfRecord* record = nullptr;
+            for (const EnsdfRecord& r : ds.records)
+                if (r.type == t.name) record = &r;
+            ASSERT_NE(record, nullptr);
+            const EnsdfItem* item = record->item(fc.name);
+            ASSERT_NE(item, nullptr);
+            EXPECT_EQ(item->value, f.value);
+            EXPECT_EQ(item->uncertainty, f.uncertainty);
+            ++checked;
+        }
+    }
+    EXPECT_EQ(checked, 45u);
+}
+
 }  // namespace
 }  // namespace ensdf

@@ -8,7 +8,7 @@
 
 #include "generate/Generate.h"
 #include "json/Json.h"
-#include "TestCards.h"
+#include "generate/tests/TestSupport.h"
 
 namespace ensdf {
 namespace {
@@ -137,6 +137,39 @@ TEST(GammaRecord, NoFinalLevelItemWhenTheEnergiesLeaveNoDoubt) {
     // and none without the option
     JsonToEnsdfResult plain = render(Json::parse(kGammaDocument), false);
     for (const std::string& c : plain.cards) EXPECT_EQ(c.find("FL="), std::string::npos) << c;
+}
+
+// FL= is written when the final level is more than 10 keV from Ei - Eg, or when another level lies
+// nearer to Ei - Eg than max(2U, 2) + U (U: that distance); the bounds themselves do not count.
+TEST(GammaRecord, FinalLevelItemAtTheMargins) {
+    struct Case {
+        const char* name;
+        double finalLevel;  // energy of the final level; the gamma of 100 keV leaves 500 keV, so 400 is expected
+        double other;       // energy of another level, or 0 for none besides the ground state
+        bool written;
+    };
+    const Case cases[] = {
+        {"10 keV off, no level near", 410, 0, false},
+        {"10.5 keV off", 410.5, 0, true},
+        {"other level at exactly 2 + U", 400.5, 402.5, false},
+        {"other level just inside 2 + U", 400.5, 402.4, true},
+        {"other level at exactly 2U + U", 403, 391, false},
+        {"other level just inside 2U + U", 403, 391.5, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string levels = "{\"energy\": {\"value\": 0}}, {\"energy\": {\"value\": " + std::to_string(c.finalLevel) +
+                             ", \"evaluatorInput\": \"FINAL\"}}, {\"energy\": {\"value\": 500}, \"emittedGammas\": [0]}";
+        if (c.other != 0) levels += ", {\"energy\": {\"value\": " + std::to_string(c.other) + "}}";
+        Json document = Json::parse(R"J({"header": {"a": 60, "symbol": "Ni"}, "decayMode": "B-", "levelsTable": {"levels": [)J" +
+                                    levels + R"J(]}, "gammasTable": {"gammas": [{"energy": {"value": 100, "evaluatorInput": "100"},
+                                    "initialLevel": 2, "finalLevel": 1}]}})J");
+        const JsonToEnsdfResult result = render(document, true);
+        const bool written = std::any_of(result.cards.begin(), result.cards.end(), [](const std::string& card) {
+            return card.find("FL=FINAL") != std::string::npos;
+        });
+        EXPECT_EQ(written, c.written) << joined(result.cards);
+    }
 }
 
 TEST(GammaRecord, MultipolarityTexts) {

@@ -20,7 +20,7 @@
 
 namespace {
 
-using namespace tabulon_test;
+using namespace ensdf::testing;
 
 const std::string reportHead = "JSON schema version: 1.0.0 (+ spectralShape extension), files created in out\n";
 

@@ -19,6 +19,7 @@
 #include "main/BatchNames.h"
 #include "main/Render.h"
 #include "main/tests/RunProgram.h"
+#include "testsupport/Corpus.h"
 #include "update/Update.h"
 
 namespace {
@@ -75,15 +76,11 @@ TEST(LibraryRoundTrip, RenderThenUpdateChangesNothing) {
     if (!WHOLE_LIBRARY_TESTS) GTEST_SKIP() << "whole-library tests run only in a Release build without sanitizers";
     const fs::path library(ENSDF_LIBRARY_DIR);
     if (!fs::is_directory(library)) GTEST_SKIP() << "no library at " << library;
-    std::vector<fs::path> files;
-    for (const auto& entry : fs::directory_iterator(library)) {
-        if (entry.path().extension() == ".ens") files.push_back(entry.path());
-    }
-    std::sort(files.begin(), files.end());
+    const std::vector<fs::path> files = ensdf::testing::dataSetFiles(library);
     ASSERT_FALSE(files.empty());
 
-    tabulon_test::ScratchDir scratch("tabulon-library");
-    const tabulon_test::Result batch = tabulon_test::runIn(
+    ensdf::testing::ScratchDir scratch("tabulon-library");
+    const ensdf::testing::Result batch = ensdf::testing::runIn(
         scratch.path(), "--all '" + library.string() + "' --out-dir out -j 2 --history-date 2026-01-01 -q");
     EXPECT_EQ(batch.code, 0) << batch.err;
 
@@ -99,7 +96,7 @@ TEST(LibraryRoundTrip, RenderThenUpdateChangesNothing) {
         else failures.push_back(file.filename().string() + ": " + problem);
         // Each library file holds one decay data set.
         const std::optional<std::string> id = ensdf::identificationCard(cards);
-        if (id && tabulon_test::readFile(scratch.path() / "out" / names.next(*id)) == master) ++sameAsBatch;
+        if (id && ensdf::testing::readFile(scratch.path() / "out" / names.next(*id)) == master) ++sameAsBatch;
     }
     EXPECT_EQ(sameAsBatch, files.size());
     std::string listed;

@@ -11,7 +11,7 @@
 
 namespace {
 
-using namespace tabulon_test;
+using namespace ensdf::testing;
 
 const std::string unchangedReport = "JSON schema version: 1.0.0\n0 modification(s)\n";
 

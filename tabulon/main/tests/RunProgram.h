@@ -12,7 +12,7 @@
 #include <string>
 #include <system_error>
 
-namespace tabulon_test {
+namespace ensdf::testing {
 
 namespace fs = std::filesystem;
 
@@ -74,4 +74,4 @@ inline Result runIn(const fs::path& dir, const std::string& args) {
 
 inline bool startsWith(const std::string& text, const std::string& prefix) { return text.rfind(prefix, 0) == 0; }
 
-}  // namespace tabulon_test
+}  // namespace ensdf::testing

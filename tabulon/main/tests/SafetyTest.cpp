@@ -22,7 +22,7 @@
 
 namespace {
 
-using namespace tabulon_test;
+using namespace ensdf::testing;
 
 // Starts the program in `dir` with its output streams sent to files there; the child first runs
 // `prepare` (a resource limit, say).

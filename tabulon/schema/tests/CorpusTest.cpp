@@ -11,21 +11,15 @@
 
 #include "ensdf/CardReader.h"
 #include "schema/Schema.h"
+#include "testsupport/Corpus.h"
 
 namespace ensdf {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<fs::path> corpusFiles() {
-    std::vector<fs::path> files;
-    const fs::path dir(ENSDF_CORPUS_DIR);
-    std::error_code ec;
-    if (!fs::is_directory(dir, ec)) return files;
-    for (const auto& entry : fs::directory_iterator(dir, ec))
-        if (entry.is_regular_file()) files.push_back(entry.path());
-    return files;
-}
+// Every file of the folder, the manifest included: reading must not fail on any text.
+std::vector<fs::path> corpusFiles() { return testing::dataSetFiles(ENSDF_CORPUS_DIR, ""); }
 
 bool finiteNumbers(const Json& j) {
     if (j.isNumber()) return std::isfinite(j.asNumber());

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "schema/Schema.h"
-#include "schema/tests/TestUtil.h"
+#include "testsupport/Json.h"
 
 namespace ensdf {
 namespace {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "schema/Schema.h"
-#include "schema/tests/TestUtil.h"
+#include "testsupport/Json.h"
 
 namespace ensdf {
 namespace {

@@ -116,6 +116,26 @@ TEST(Fields, RulesOfTheOneZeroZeroDialect) {
     }
 }
 
+// A flag removed in the edited file removes the existence member: keeping it would silently keep
+// a statement the evaluator took back.
+TEST(Fields, ExistenceFlagRemoved) {
+    const std::pair<const char*, const char*> cases[] = {{"?", "uncertain"}, {"S", "inferred"}};
+    for (const auto& [flag, existence] : cases) {
+        SCOPED_TRACE(flag);
+        std::vector<std::string> cards = smallCards();
+        std::string& level = cards[lineStarting(cards, " 60NI  L 1332.5")];
+        setColumns(level, 80, 80, flag);
+        const Json base = createdDocument(cards);
+        ASSERT_EQ(at(base, kLevels, 1, {"existence"}), "\"" + std::string(existence) + "\"");
+        setColumns(level, 80, 80, "");
+        Json doc = Json::parse(base.dump(4));
+        const UpdateReport report = updateJsonFromEnsdf(doc, cards, UpdateOptions{});
+        EXPECT_EQ(report.modifications,
+                  std::vector<std::string>{"$.levelsTable.levels[1].existence: '" + std::string(flag) + "' -> (absent)"});
+        EXPECT_EQ(at(doc, kLevels, 1, {"existence"}), "(none)");
+    }
+}
+
 TEST(Fields, JsonFormsOfTheOneZeroZeroDialect) {
     {
         const Updated u = update([](auto& c) { setColumns(c[lineStarting(c, " 60NI  L 1332.5")], 80, 80, "S"); });

@@ -11,6 +11,7 @@
 
 #include "create/Create.h"
 #include "ensdf/CardReader.h"
+#include "testsupport/Corpus.h"
 #include "update/Update.h"
 
 namespace ensdf {
@@ -18,14 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<fs::path> ensFiles(const fs::path& dir) {
-    std::vector<fs::path> files;
-    if (!fs::is_directory(dir)) return files;
-    for (const auto& entry : fs::directory_iterator(dir))
-        if (entry.path().extension() == ".ens") files.push_back(entry.path());
-    std::sort(files.begin(), files.end());
-    return files;
-}
+std::vector<fs::path> ensFiles(const fs::path& dir) { return testing::dataSetFiles(dir); }
 
 // Records of a data set that come back as added or removed, each named by columns 6-9 of its
 // first card; this is the complete list. Records the document cannot hold are kept as their

@@ -10,6 +10,7 @@
 #include "create/Create.h"
 #include "ensdf/CardReader.h"
 #include "json/Json.h"
+#include "testsupport/Cards.h"
 #include "update/Update.h"
 
 namespace ensdf::testing {
@@ -41,13 +42,6 @@ inline void setColumns(std::string& card, int first, int last, const std::string
     std::string field = text;
     field.resize(static_cast<std::size_t>(last - first + 1), ' ');
     card.replace(static_cast<std::size_t>(first - 1), field.size(), field);
-}
-
-// A card image: columns 1-9 as given, then the text from column 10.
-inline std::string card(const std::string& head9, const std::string& text) {
-    std::string c = head9;
-    c.resize(9, ' ');
-    return c + text;
 }
 
 }  // namespace ensdf::testing

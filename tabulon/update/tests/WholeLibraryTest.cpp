@@ -14,6 +14,7 @@
 #include "create/Create.h"
 #include "ensdf/CardReader.h"
 #include "json/Json.h"
+#include "testsupport/Corpus.h"
 #include "update/Update.h"
 
 namespace ensdf {
@@ -52,10 +53,7 @@ std::string unchangedFileProblem(const fs::path& file) {
 void checkFolder(const fs::path& dir) {
     if (!WHOLE_LIBRARY_TESTS) GTEST_SKIP() << "whole-library pass runs in Release builds without sanitizers only";
     if (!fs::is_directory(dir)) GTEST_SKIP() << "no data sets at " << dir.string();
-    std::vector<fs::path> files;
-    for (const auto& entry : fs::directory_iterator(dir))
-        if (entry.path().extension() == ".ens") files.push_back(entry.path());
-    std::sort(files.begin(), files.end());
+    const std::vector<fs::path> files = testing::dataSetFiles(dir);
     if (files.empty()) GTEST_SKIP() << "no .ens file in " << dir.string();
 
     std::vector<Failure> failures;

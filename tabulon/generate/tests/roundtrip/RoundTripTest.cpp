@@ -37,6 +37,7 @@
 #include "ensdf/CardWriter.h"
 #include "generate/Generate.h"
 #include "schema/Schema.h"
+#include "testsupport/Corpus.h"
 
 namespace ensdf {
 namespace {
@@ -403,15 +404,7 @@ Outcome roundTrip(const std::vector<std::string>& lines, const std::string& name
     return outcome;
 }
 
-std::vector<fs::path> dataSets(const std::string& folder) {
-    std::vector<fs::path> files;
-    std::error_code error;
-    if (!fs::is_directory(folder, error)) return files;
-    for (const auto& entry : fs::directory_iterator(folder))
-        if (entry.path().extension() == ".ens") files.push_back(entry.path());
-    std::sort(files.begin(), files.end());
-    return files;
-}
+std::vector<fs::path> dataSets(const std::string& folder) { return ensdf::testing::dataSetFiles(folder); }
 
 void check(const std::vector<fs::path>& files) {
     std::size_t failures = 0;
