@@ -8,13 +8,14 @@ build="${FUZZ_BUILD_DIR:-$root/build-fuzz}"
 t="$1"; secs="$2"
 mkdir -p "$here/out/long" "$here/out/corpus/$t" "$here/out/artifacts/$t" "$here/out/seeds/$t"
 case "$t" in
-  json) dict=json ;; ecsum_readtrans) dict=ecsum ;; ecsum_resrond|json_number) dict="" ;; *) dict=ensdf ;;
+  json|update_base) dict=json ;; ecsum_readtrans|ecsum_run) dict=ecsum ;; ecsum_resrond|json_number) dict="" ;; *) dict=ensdf ;;
 esac
 args=(-max_total_time="$secs" -timeout=20 -rss_limit_mb=2560 -print_final_stats=1
       -artifact_prefix="$here/out/artifacts/$t/")
 case "$t" in
   ecsum_resrond) args+=(-max_len=17) ;; json_number) args+=(-max_len=8) ;;
-  ecsum_readtrans|json) args+=(-max_len=32768) ;; *) args+=(-max_len=8192) ;;
+  ecsum_readtrans|json) args+=(-max_len=32768) ;; update_base|ecsum_run) args+=(-max_len=16384) ;;
+  *) args+=(-max_len=8192) ;;
 esac
 [ -n "$dict" ] && args+=(-dict="$here/dicts/$dict.dict")
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
