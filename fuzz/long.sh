@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # One long run of one built target (for the occasional soak, not for CI):
 #   fuzz/long.sh TARGET SECONDS    log in fuzz/out/long/TARGET.log
+# Two at a time suit a machine of two cores: fuzz/long.sh A 1200 & fuzz/long.sh B 1200; wait
 set -uo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 root="$(cd "$here/.." && pwd)"
@@ -20,5 +21,10 @@ esac
 [ -n "$dict" ] && args+=(-dict="$here/dicts/$dict.dict")
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
-nice -n 10 "$build/fuzz_$t" "${args[@]}" "$here/out/corpus/$t" "$here/out/seeds/$t" > "$here/out/long/$t.log" 2>&1
-echo "rc=$?" >> "$here/out/long/$t.log"
+# The processor time is logged too: on a shared machine it, not the wall time, says how
+# fast a target is.
+TIMEFORMAT='cpu_seconds=%U+%S wall_seconds=%R'
+{ time nice -n 10 "$build/fuzz_$t" "${args[@]}" "$here/out/corpus/$t" "$here/out/seeds/$t" \
+    > "$here/out/long/$t.log" 2>&1; rc=$?; } 2> "$here/out/long/$t.time"
+cat "$here/out/long/$t.time" >> "$here/out/long/$t.log"
+echo "rc=$rc" >> "$here/out/long/$t.log"

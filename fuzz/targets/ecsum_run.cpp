@@ -11,8 +11,8 @@
 // ("dir=/", "outf=/") are defused before the files are written.
 //
 // Properties: the run ends with 0, or with -1 together with exactly one message in
-// "exit.log"; "mult.log" holds whole messages only; every total file written has a
-// header, no NaN or infinity, and no file outside the folder is named.
+// "exit.log"; "mult.log" holds whole messages only; no output file is empty, and
+// no row of numbers in one holds a NaN or an infinity.
 
 #include <unistd.h>
 

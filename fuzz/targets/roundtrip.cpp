@@ -2,10 +2,10 @@
 // creation accepts, the update must find nothing to change (no modification, no
 // record added or removed, the document text unchanged).
 //
-// The property does not hold yet for every real-looking data set: some values are
-// not rendered back exactly as they were read. By default a failure is reported on
-// standard error ("ROUNDTRIP CHANGED") and the run goes on; FUZZ_ROUNDTRIP_STRICT=1
-// makes it a finding. Crashes and exceptions are findings in both modes.
+// A failure of the property is a finding. FUZZ_ROUNDTRIP_REPORT_ONLY=1 turns it into
+// a report on standard error ("ROUNDTRIP CHANGED", each kind of change once) while
+// the run goes on, to survey the kinds of change at once; crashes and exceptions
+// stay findings.
 
 #include <cstdio>
 #include <cstdlib>
@@ -22,8 +22,8 @@ namespace {
 
 bool strict() {
     static const bool s = [] {
-        const char* v = std::getenv("FUZZ_ROUNDTRIP_STRICT");
-        return v != nullptr && std::string_view(v) == "1";
+        const char* v = std::getenv("FUZZ_ROUNDTRIP_REPORT_ONLY");
+        return v == nullptr || std::string_view(v) != "1";
     }();
     return s;
 }
