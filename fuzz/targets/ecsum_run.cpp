@@ -88,6 +88,31 @@ void writeFile(const fs::path& path, std::string_view text) {
     out.write(text.data(), static_cast<std::streamsize>(text.size()));
 }
 
+// Grids follow the steps and energies of the files: a step below 0.1 keV ("Energy
+// step:" of a transition file) or below 1 keV (myEstep=), or energies beyond 20 MeV,
+// make grids of up to a million points by design. Such a run takes many seconds under
+// the sanitizers and would only slow the search down, so such inputs are skipped; the
+// reader target covers these numbers.
+bool denseGrid(const std::string& text) {
+    for (std::size_t p = text.find("step:"); p != std::string::npos; p = text.find("step:", p + 1)) {
+        const std::size_t colon = text.find(':', text.rfind('\n', p) + 1);  // the reader's rule
+        const double v = std::strtod(text.c_str() + colon + 1, nullptr);
+        if (v > 0 && v < 0.1) return true;
+    }
+    for (std::size_t p = text.find("myEstep="); p != std::string::npos; p = text.find("myEstep=", p + 1)) {
+        const double v = std::strtod(text.c_str() + p + 8, nullptr);
+        if (v > 0 && v < 1) return true;
+    }
+    for (std::size_t p = 0; p < text.size(); ++p) {
+        const char c = text[p];
+        if ((c >= '0' && c <= '9') && (p == 0 || !(text[p - 1] >= '0' && text[p - 1] <= '9') && text[p - 1] != '.')) {
+            const double v = std::strtod(text.c_str() + p, nullptr);
+            if (!(v < 2e4)) return true;
+        }
+    }
+    return false;
+}
+
 std::vector<std::string> lines(const std::string& text) {
     std::vector<std::string> out;
     std::istringstream in(text);
@@ -156,6 +181,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text = defuse(fuzz::bytes(data, size));
+    if (denseGrid(text)) return 0;
     emptySandbox();
     std::error_code ec;
     fs::current_path(sandbox(), ec);
