@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -144,13 +145,14 @@ void checkMultLog() {
     }
 }
 
-void checkOutputs() {
+// The files the run wrote: those named capt_ that the input did not provide.
+void checkOutputs(const std::set<fs::path>& given) {
     std::error_code ec;
     for (auto it = fs::recursive_directory_iterator(fs::current_path(), ec);
          it != fs::recursive_directory_iterator(); it.increment(ec)) {
         if (ec) break;
         const std::string name = it->path().filename().string();
-        if (!name.starts_with("capt_") || !it->is_regular_file(ec)) continue;
+        if (!name.starts_with("capt_") || !it->is_regular_file(ec) || given.count(it->path())) continue;
         const std::string text = fuzz::readFile(it->path().string());
         if (text.empty()) fuzz::fail("empty output file", name);
         for (const std::string& l : lines(text)) {
@@ -209,8 +211,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         b = next;
     }
     files.emplace_back(currentName, std::move(current));
+    std::set<fs::path> given;
     for (const auto& [name, body] : files)
-        if (!name.empty()) writeFile(sandbox() / name, body);
+        if (!name.empty()) {
+            writeFile(sandbox() / name, body);
+            given.insert(sandbox() / name);
+        }
 
     // Arguments: the tokens of line 1 of the input file, then the input file.
     std::vector<std::string> args;
@@ -225,7 +231,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int rc = RunEcsum(args, ".", out);
     checkExitLog(rc);
     checkMultLog();
-    checkOutputs();
+    checkOutputs(given);
     fs::current_path(startFolder(), ec);
     emptySandbox();
     return 0;
