@@ -15,7 +15,8 @@ args=(-max_total_time="$secs" -timeout=20 -rss_limit_mb=2560 -print_final_stats=
       -artifact_prefix="$here/out/artifacts/$t/")
 case "$t" in
   ecsum_resrond) args+=(-max_len=17) ;; json_number) args+=(-max_len=8) ;;
-  ecsum_readtrans|json) args+=(-max_len=32768) ;; update_base|ecsum_run) args+=(-max_len=16384) ;;
+  ecsum_readtrans|json) args+=(-max_len=32768) ;; ecsum_run) args+=(-max_len=16384) ;;
+  update_base) args+=(-max_len=40000) ;;  # the documents of the seeds reach 37 kB
   *) args+=(-max_len=8192) ;;
 esac
 [ -n "$dict" ] && args+=(-dict="$here/dicts/$dict.dict")

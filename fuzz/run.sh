@@ -106,7 +106,8 @@ for t in "${built[@]}"; do
     ecsum_resrond) args=("${args[@]/-max_len=65536/-max_len=17}") ;;
     json_number) args=("${args[@]/-max_len=65536/-max_len=8}") ;;
     ensdf_create|create_render|update|roundtrip) args=("${args[@]/-max_len=65536/-max_len=8192}") ;;
-    update_base|ecsum_run) args=("${args[@]/-max_len=65536/-max_len=16384}") ;;
+    update_base) args=("${args[@]/-max_len=65536/-max_len=40000}") ;;
+    ecsum_run) args=("${args[@]/-max_len=65536/-max_len=16384}") ;;
     *) args=("${args[@]/-max_len=65536/-max_len=32768}") ;;
   esac
   echo "fuzz: running $t for $seconds s"
