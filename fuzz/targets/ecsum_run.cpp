@@ -1,5 +1,5 @@
 // ecsum's whole run flow on a fuzzed input file and fuzzed transition files, in a
-// temporary folder of its own that is emptied after every input and removed at exit.
+// temporary folder of its own for every input, removed when the input is done.
 //
 // The input is a set of files: the text before the first line that begins with
 // "@@@ " is the input file; each such line starts a file named by the rest of the
@@ -34,29 +34,18 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path& sandbox() {
-    static const fs::path dir = [] {
-        std::string templ = (fs::temp_directory_path() / "fuzz_ecsum_run.XXXXXX").string();
-        if (!mkdtemp(templ.data())) fuzz::fail("mkdtemp failed");
-        return fs::path(templ);
-    }();
-    return dir;
+// A folder of its own for every input, removed when the input is done: libFuzzer ends
+// some of its runs without calling exit handlers, so nothing is left for them to do.
+fs::path makeSandbox() {
+    std::string templ = (fs::temp_directory_path() / "fuzz_ecsum_run.XXXXXX").string();
+    if (!mkdtemp(templ.data())) fuzz::fail("mkdtemp failed");
+    return fs::path(templ);
 }
 
 // libFuzzer reads its corpus by relative paths: every run returns here.
 const fs::path& startFolder() {
     static const fs::path dir = fs::current_path();
     return dir;
-}
-
-void removeSandbox() {
-    std::error_code ec;
-    fs::remove_all(sandbox(), ec);
-}
-
-void emptySandbox() {
-    std::error_code ec;
-    for (const auto& e : fs::directory_iterator(sandbox(), ec)) fs::remove_all(e.path(), ec);
 }
 
 // No way out of the folder: no parent steps and no absolute values.
@@ -178,18 +167,16 @@ void checkOutputs(const std::set<fs::path>& given, bool lookForNaN) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    sandbox();
     startFolder();
-    std::atexit(removeSandbox);
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text = defuse(fuzz::bytes(data, size));
     if (denseGrid(text)) return 0;
-    emptySandbox();
+    const fs::path sandbox = makeSandbox();
     std::error_code ec;
-    fs::current_path(sandbox(), ec);
+    fs::current_path(sandbox, ec);
     if (ec) fuzz::fail("cannot enter the temporary folder");
 
     // Split into the input file and the named files.
@@ -217,8 +204,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::set<fs::path> given;
     for (const auto& [name, body] : files)
         if (!name.empty()) {
-            writeFile(sandbox() / name, body);
-            given.insert(sandbox() / name);
+            writeFile(sandbox / name, body);
+            given.insert(sandbox / name);
         }
 
     // Arguments: the tokens of line 1 of the input file, then the input file.
@@ -238,6 +225,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     checkOutputs(given, lower.find("nan") == std::string::npos && lower.find("inf") == std::string::npos);
     fs::current_path(startFolder(), ec);
-    emptySandbox();
+    fs::remove_all(sandbox, ec);
     return 0;
 }
