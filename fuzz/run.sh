@@ -15,7 +15,8 @@ build="${FUZZ_BUILD_DIR:-$root/build-fuzz}"
 out="$here/out"
 seconds="${1:-30}"
 shift || true
-all_targets=(json json_number ensdf_create create_render update ecsum_readtrans ecsum_resrond)
+all_targets=(json json_number ensdf_create create_render update update_base roundtrip ecsum_readtrans
+             ecsum_resrond ecsum_run)
 targets=("$@")
 [ ${#targets[@]} -eq 0 ] && targets=("${all_targets[@]}")
 
@@ -69,9 +70,9 @@ echo "fuzz: built ${#built[@]} target(s) in $(( $(date +%s) - start )) s"
 
 dict_of() {
   case "$1" in
-    json) echo "$here/dicts/json.dict" ;;
-    ensdf_create|create_render|update) echo "$here/dicts/ensdf.dict" ;;
-    ecsum_readtrans) echo "$here/dicts/ecsum.dict" ;;
+    json|update_base) echo "$here/dicts/json.dict" ;;
+    ensdf_create|create_render|update|roundtrip) echo "$here/dicts/ensdf.dict" ;;
+    ecsum_readtrans|ecsum_run) echo "$here/dicts/ecsum.dict" ;;
     *) echo "" ;;
   esac
 }
@@ -104,7 +105,9 @@ for t in "${built[@]}"; do
   case "$t" in
     ecsum_resrond) args=("${args[@]/-max_len=65536/-max_len=17}") ;;
     json_number) args=("${args[@]/-max_len=65536/-max_len=8}") ;;
-    ensdf_create|create_render|update) args=("${args[@]/-max_len=65536/-max_len=8192}") ;;
+    ensdf_create|create_render|update|roundtrip) args=("${args[@]/-max_len=65536/-max_len=8192}") ;;
+    update_base) args=("${args[@]/-max_len=65536/-max_len=40000}") ;;
+    ecsum_run) args=("${args[@]/-max_len=65536/-max_len=16384}") ;;
     *) args=("${args[@]/-max_len=65536/-max_len=32768}") ;;
   esac
   echo "fuzz: running $t for $seconds s"

@@ -42,6 +42,12 @@ TEST(ReadHelpers, TrimAndSplit) {
     EXPECT_EQ(Trim(" \t\r\n"), "");
     EXPECT_EQ(Split("  a\tb  c\r"), (std::vector<std::string>{"a", "b", "c"}));
     EXPECT_TRUE(Split("   ").empty());
+    // Trimming and splitting agree on every blank character.
+    for (const std::string blanks : {"\f", "\v", " \f\v\t\r"}) {
+        EXPECT_EQ(Trim(blanks + "a b" + blanks), "a b");
+        EXPECT_EQ(Trim(blanks), "");
+        EXPECT_TRUE(Split(blanks).empty());
+    }
 }
 
 TEST(ReadHelpers, IsNumberAcceptsOnlyOneWholeFiniteNumber) {

@@ -185,6 +185,16 @@ TEST(Program, BlocksTransitionsLogsAndCheckMode) {
                                                   MultLine("sub/", kNoOutf) + MultLine("", kNoOutf));
 }
 
+TEST(Program, LinesOfFormFeedsAndVerticalTabsAreBlank) {
+    TempDir dir;
+    WriteFile(dir.file("a1.ov"), "Iec = 100 (1)\n");
+    WriteFile(dir.file("in.txt"), "x\nNRN 2\ntype ec\n\f\nAr-37: 1\n\v \f\noutf=a1.ov\n\v\n");
+    std::string out;
+    ASSERT_EQ(RunProgram(dir.path(), "inpf=in.txt -check", &out), 0);
+    EXPECT_EQ(out, "\necsum -check : Ar-37 (1/1 valid transition(s))\n");
+    EXPECT_EQ(TotalFiles(dir.path()), (std::set<std::string>{"capt_Ar37_tot.ov"}));
+}
+
 TEST(Program, MissingFilesCrlfInputAndUncreatableTotal) {
     TempDir dir;
     WriteFile(dir.file("a1.ov"), "Iec = 100 (1)\n");
