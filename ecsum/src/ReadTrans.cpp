@@ -20,7 +20,6 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 // The same blanks as Split: a line that trims to nothing has no token, and a
 // line with a token does not trim to nothing.
 std::string_view TrimView(std::string_view s) {
-    // The same blanks as Split: a line of form feeds is blank, not one empty token.
     std::size_t b = 0, e = s.size();
     while (b < e && IsSpace(s[b])) ++b;
     while (e > b && IsSpace(s[e - 1])) --e;

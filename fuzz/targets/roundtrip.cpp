@@ -1,13 +1,9 @@
 // Create, render, then update with the unchanged rendering: for cards that
 // creation accepts, the update must find nothing to change (no modification, no
-// record added or removed, the document text unchanged).
-//
-// The property does not hold yet for every real-looking data set: some comments are
-// not rendered so that they read back as the same comment (fuzz/known/roundtrip/). A
-// failure of the property is therefore reported on standard error ("ROUNDTRIP
-// CHANGED", each kind of change once, with the rendering) and the run goes on;
-// FUZZ_ROUNDTRIP_STRICT=1 makes it a finding. Crashes and exceptions are findings in
-// both modes.
+// record added or removed, the document text unchanged). A failure is a finding;
+// FUZZ_ROUNDTRIP_REPORT_ONLY=1 prints each kind of change once on standard error
+// ("ROUNDTRIP CHANGED", with the rendering) and goes on, to survey many at once.
+// Crashes and exceptions are findings in both modes.
 
 #include <cstdio>
 #include <cstdlib>
@@ -25,8 +21,8 @@ namespace {
 
 bool strict() {
     static const bool s = [] {
-        const char* v = std::getenv("FUZZ_ROUNDTRIP_STRICT");
-        return v != nullptr && std::string_view(v) == "1";
+        const char* v = std::getenv("FUZZ_ROUNDTRIP_REPORT_ONLY");
+        return v == nullptr || std::string_view(v) != "1";
     }();
     return s;
 }
