@@ -15,6 +15,7 @@
 #include <string>
 
 #include "Checks.h"
+#include "UpdateChecks.h"
 #include "create/Create.h"
 #include "ensdf/CardReader.h"
 #include "generate/Generate.h"
@@ -97,16 +98,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const std::exception& e) {
         fuzz::fail(std::string("update threw: ") + e.what());
     }
-    for (const auto& m : report.modifications)
-        if (!m.starts_with("$")) fuzz::fail("modification line without a path", m);
-    if (!doc.isObject() || doc.get("header") == nullptr) fuzz::fail("updated document lost its header");
-    fuzz::checkStableText(doc, "update");
-    try {
-        const auto rendered = ensdf::jsonToEnsdf(doc, ensdf::JsonToEnsdfOptions{});
-        for (const auto& card : rendered.cards)
-            if (card.size() > 80) fuzz::fail("card of the updated document longer than 80 columns", card);
-    } catch (const std::exception& e) {
-        fuzz::fail(std::string("rendering the updated document threw: ") + e.what());
-    }
+    fuzz::checkUpdatedDocument(doc, report);
     return 0;
 }
