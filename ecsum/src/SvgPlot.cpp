@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <limits>
 
+#include "Utf8.h"
+
 namespace {
 
 // Canvas and plot area, in pixels.
@@ -198,26 +200,12 @@ std::string XmlText(std::string_view s) {
             out += '?';  // not allowed in XML 1.0 at all
         } else if (c < 0x80) {
             out += static_cast<char>(c);
-        } else {
+        } else if (const std::size_t n = Utf8Length(s, i); n > 0) {
             // Copy a valid UTF-8 sequence whole; a stray byte becomes "?".
-            std::size_t n = c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
-            bool ok = n > 0 && i + n <= s.size();
-            for (std::size_t k = 1; ok && k < n; ++k)
-                ok = (static_cast<unsigned char>(s[i + k]) & 0xC0) == 0x80;
-            if (ok && n == 3) {  // no overlong forms or surrogates
-                const auto d = static_cast<unsigned char>(s[i + 1]);
-                ok = !(c == 0xE0 && d < 0xA0) && !(c == 0xED && d >= 0xA0);
-            }
-            if (ok && n == 4) {
-                const auto d = static_cast<unsigned char>(s[i + 1]);
-                ok = !(c == 0xF0 && d < 0x90) && !(c == 0xF4 && d >= 0x90);
-            }
-            if (ok) {
-                out.append(s, i, n);
-                i += n - 1;
-            } else {
-                out += '?';
-            }
+            out.append(s, i, n);
+            i += n - 1;
+        } else {
+            out += '?';
         }
     }
     return out;

@@ -95,10 +95,11 @@ std::set<std::size_t> Builder::keepUnheldRecords(const EnsdfDataset& dataset, co
             lastFullSeen = true;
         }
     }
+    const bool normalization = normalizationCardDue();
     const bool production = productionCardDue();
     bool productionHeld = false;
     for (RecordPlace& place : places) {
-        if (place.kind == Kind::Normalization && !normalizationCardDue()) place = RecordPlace{};
+        if (place.kind == Kind::Normalization && !normalization) place = RecordPlace{};
         if (place.kind == Kind::Production) {
             if (!production || productionHeld) place = RecordPlace{};
             productionHeld = productionHeld || place.kind == Kind::Production;

@@ -364,17 +364,17 @@ TEST(JsonTwin, NumbersOfTheTotalFileUnroundedAndReadableByOtherTools) {
     ExpectQuantity(ph["intensity"], AfterLabel(total, "Photon intensity:"), "%", "Ip");
 
     // Both spectra equal the printed tables within their 6 digits.
-    for (const auto& [spec, title] : {std::pair{&nu["continuum"], "Continuum (radiative capture)"},
+    for (const auto& [spectrum, title] : {std::pair{&nu["continuum"], "Continuum (radiative capture)"},
                                       std::pair{&ph["spectrum"], "Photon intensity: "}}) {
         SCOPED_TRACE(title);
         std::vector<double> E, S;
         ReadSpecTable(total, title, E, S);
-        const std::vector<double> jE = (*spec)["energy"].Numbers(), jS = (*spec)["value"].Numbers();
+        const std::vector<double> jE = (*spectrum)["energy"].Numbers(), jS = (*spectrum)["value"].Numbers();
         ASSERT_EQ(jE.size(), E.size());
         ASSERT_EQ(jS.size(), S.size());
-        ASSERT_EQ((*spec)["uncertainty"].items.size(), E.size());
-        EXPECT_EQ((*spec)["energyUnit"].str, "keV");
-        EXPECT_EQ((*spec)["unit"].str, "1/keV per decay");
+        ASSERT_EQ((*spectrum)["uncertainty"].items.size(), E.size());
+        EXPECT_EQ((*spectrum)["energyUnit"].str, "keV");
+        EXPECT_EQ((*spectrum)["unit"].str, "1/keV per decay");
         for (std::size_t i = 0; i < E.size(); ++i) {
             EXPECT_NEAR(jE[i], E[i], 5e-7 * std::max(1.0, E[i]));
             EXPECT_NEAR(jS[i], S[i], 5e-6 * S[i] + 1e-300);
