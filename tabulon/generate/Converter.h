@@ -95,6 +95,7 @@ public:
     // production-normalization card.
     enum class KeptRecords { All, Parents, Normalizations, Others };
     void writeVerbatim(const Json* owner, KeptRecords which = KeptRecords::All);
+    void moveKeptRecordsPast(std::size_t begin);
 
     // --- fields and quantities
     Field quantity(const Json* q, bool withUnit);

@@ -122,6 +122,7 @@ void Converter::applyFlags(Card& card, const std::string& letters, char recordTy
 }
 
 void Converter::writeTableComments() {
+    const std::size_t begin = out.cards.size();
     const std::pair<const char*, char> tables[] = {
         {"levels", 'L'}, {"betas", captureDecay ? 'E' : 'B'}, {"alphas", 'A'}, {"gammas", 'G'}};
     for (const auto& [name, type] : tables) {
@@ -137,6 +138,40 @@ void Converter::writeTableComments() {
             std::vector<std::string> lines = commentCardsFor(nucid, type, tc.labels, false, tc.text, false);
             out.append(lines, CardOrigin{CardOrigin::TableComment, tc.source, merged});
         }
+    }
+    moveKeptRecordsPast(begin);
+}
+
+// A comment card names the record type it is about, and the reader gives it to the record before
+// it when that record is of the same type. Table comments are written after the header's and the
+// history's records; when the last of those is a record kept as cards (an E record before the first
+// level, say) and a table comment is about its type, the comment would read back as a card of the
+// kept record. Such kept records move behind the table comments: comments are no records, so the
+// kept record still follows the same record of the document and reads back into the same place.
+void Converter::moveKeptRecordsPast(std::size_t begin) {
+    std::size_t end = out.cards.size();
+    std::string aboutTypes;
+    for (std::size_t i = begin; i < end; ++i)
+        if (out.origins[i].kind == CardOrigin::TableComment) aboutTypes += (out.cards[i] + std::string(8, ' '))[7];
+    while (begin > 0 && !aboutTypes.empty()) {
+        std::size_t record = begin;
+        while (record > 0) {
+            --record;
+            const std::string padded = out.cards[record] + std::string(8, ' ');
+            if (padded[5] == ' ' && std::string_view("CDTcdt").find(padded[6]) == std::string_view::npos) break;
+        }
+        const CardOrigin& origin = out.origins[record];
+        const bool kept = origin.kind == CardOrigin::Record && origin.source != nullptr && origin.source->isArray();
+        const std::string padded = out.cards[record] + std::string(8, ' ');
+        if (!kept || padded[6] != ' ' || aboutTypes.find(padded[7]) == std::string::npos) return;
+        std::size_t recordEnd = record + 1;
+        while (recordEnd < begin && out.origins[recordEnd].kind == CardOrigin::None) ++recordEnd;
+        const auto at = [](auto& v, std::size_t k) { return v.begin() + static_cast<std::ptrdiff_t>(k); };
+        std::rotate(at(out.cards, record), at(out.cards, recordEnd), at(out.cards, end));
+        std::rotate(at(out.origins, record), at(out.origins, recordEnd), at(out.origins, end));
+        const std::size_t moved = recordEnd - record;
+        begin -= moved;
+        end -= moved;
     }
 }
 

@@ -337,5 +337,30 @@ TEST(VerbatimRecords, CardsAddedToAndRemovedFromAKeptRecord) {
     EXPECT_EQ(report.recordsAddedOrRemoved, 0u);
 }
 
+// A comment about a record type reads back as a card of the record before it when that record is
+// of its type. The betas here have no rows, so their table comment is written with the other table
+// comments, where a kept E record of the header would take it: the kept record goes after it.
+TEST(VerbatimRecords, ATableCommentDoesNotJoinAKeptRecordOfItsType) {
+    const std::string beta = cardAt(" 33CL  E", {{22, "5.2E-4"}, {30, "9"}});
+    const std::string comment = " 33CL cE a beta comment";
+    const std::vector<std::string> cards = {
+        " 33CL    33AR EC DECAY", beta, " 33CL  L 0", " 33CL  G 104.6", comment,
+    };
+    const Json base = createdDocument(cards);
+    ASSERT_NE(member(base, {"header", "verbatimRecords", "0", "0"}), nullptr);
+    ASSERT_NE(member(base, {"betasTable", "comments", "0"}), nullptr);
+
+    const JsonToEnsdfResult rendered = jsonToEnsdf(base, JsonToEnsdfOptions{});
+    const std::size_t at = lineStarting(rendered.cards, beta);
+    ASSERT_GT(at, 0u);
+    EXPECT_EQ(rendered.cards[at - 1], comment);
+
+    Json doc = Json::parse(base.dump(4));
+    const UpdateReport report = updateJsonFromEnsdf(doc, rendered.cards, UpdateOptions{});
+    EXPECT_TRUE(report.modifications.empty());
+    EXPECT_EQ(report.recordsAddedOrRemoved, 0u);
+    EXPECT_EQ(doc.dump(4), base.dump(4));
+}
+
 }  // namespace
 }  // namespace ensdf
