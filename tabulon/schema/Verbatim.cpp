@@ -24,11 +24,14 @@ std::vector<std::string> verbatimCards(const Json& record, std::vector<std::stri
             problem("verbatim card longer than 80 characters, truncated: " + text);
             text.resize(80);
         }
-        if (trim(text).empty()) {
+        // A card is read back without its line-end characters and then without trailing blanks,
+        // so a card ending in blanks and carriage returns is written as what it reads back as.
+        const std::size_t end = text.find_last_not_of(" \r\n");
+        if (end == std::string::npos || trim(std::string_view(text).substr(0, end + 1)).empty()) {
             problem("blank verbatim card not written");
             continue;
         }
-        cards.push_back(rtrim(text));
+        cards.push_back(text.substr(0, end + 1));
     }
     return cards;
 }

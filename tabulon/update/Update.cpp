@@ -55,15 +55,24 @@ void Updater::pairMovedNormalizationComments() {
     // value it names (rendered after the N record). Such a comment, unchanged, is paired here
     // with the place the rendering gave it; every other comment is paired where it stands.
     // (comment, where it stands: the record type, or "" for the data set)
+    // The comments of a record kept as cards are among its cards and stay with it.
+    auto keptAsCards = [this](std::size_t b) {
+        JsonPath path;
+        return originPath(base.records[b].cardIndex, path) && isVerbatimPath(path);
+    };
     std::vector<std::pair<const EnsdfComment*, std::string>> baseCandidates, modCandidates;
-    for (const EnsdfRecord& record : base.records)
-        if (record.type == "P" || record.type == "N")
+    for (std::size_t b = 0; b < base.records.size(); ++b) {
+        const EnsdfRecord& record = base.records[b];
+        if ((record.type == "P" || record.type == "N") && !keptAsCards(b))
             for (const EnsdfComment& c : record.comments) baseCandidates.emplace_back(&c, record.type);
+    }
     for (const EnsdfComment& c : base.comments)
         if (c.recordType == 'N') baseCandidates.emplace_back(&c, "");
-    for (const EnsdfRecord& record : modified.records)
-        if (record.type == "N")
+    for (std::size_t m = 0; m < modified.records.size(); ++m) {
+        const EnsdfRecord& record = modified.records[m];
+        if (record.type == "N" && !(modifiedMatch[m] >= 0 && keptAsCards(static_cast<std::size_t>(modifiedMatch[m]))))
             for (const EnsdfComment& c : record.comments) modCandidates.emplace_back(&c, record.type);
+    }
     for (const EnsdfComment& c : modified.comments)
         if (c.recordType == 'N') modCandidates.emplace_back(&c, "");
     if (baseCandidates.empty() || modCandidates.empty()) return;

@@ -362,5 +362,30 @@ TEST(VerbatimRecords, ATableCommentDoesNotJoinAKeptRecordOfItsType) {
     EXPECT_EQ(doc.dump(4), base.dump(4));
 }
 
+// Cards whose comments or ends could be read as something else come back as themselves: the
+// comment of a kept N record of a second parent has the text of a normalization comment of the
+// parent (it must stay with its record), and a kept history card holds a carriage return before
+// its last blank (a card read back loses line-end characters and trailing blanks).
+TEST(VerbatimRecords, KeptCardsThatLookLikeOtherCards) {
+    const std::vector<std::vector<std::string>> dataSets = {
+        {" 31S     31CL EC DECAY", cardAt(" 31CL  P", {{10, "0"}, {40, "1 S"}}), " 31S  cN NT$about the N",
+         cardAt(" 31S   N", {{10, "1.0"}, {32, "1.0"}, {42, "1.0"}}), " 31S   N20.054", " 31S  cN NT$about the N",
+         " 31S   L 0"},
+        {" 31S     31CL EC DECAY", " 31S   H TYP=FUL$AUT=A$CIT=C$CUT=1-Jan-2020$   \r ",
+         " 31S   H TYP=FUL$AUT=B$CIT=D$CUT=1-Jan-2021$", " 31S   L 0"},
+    };
+    for (const std::vector<std::string>& cards : dataSets) {
+        SCOPED_TRACE(cards[1]);
+        const Json base = createdDocument(cards);
+        const std::vector<std::string> rendered = jsonToEnsdf(base, JsonToEnsdfOptions{}).cards;
+        for (const std::string& card : rendered) EXPECT_EQ(card.find('\r'), std::string::npos) << card;
+        Json doc = Json::parse(base.dump(4));
+        const UpdateReport report = updateJsonFromEnsdf(doc, rendered, UpdateOptions{});
+        EXPECT_TRUE(report.modifications.empty()) << report.modifications.front();
+        EXPECT_EQ(report.recordsAddedOrRemoved, 0u);
+        EXPECT_EQ(doc.dump(4), base.dump(4));
+    }
+}
+
 }  // namespace
 }  // namespace ensdf
