@@ -100,11 +100,114 @@ bool sameJson(const Json& a, const Json& b) {
     return false;
 }
 
+namespace {
+
+constexpr std::uint32_t kKeyStep = 0x80000000u;
+
+}  // namespace
+
+std::size_t ValuePaths::slotOf(const Json* value) const {
+    // Fibonacci hashing: the top bits of the product spread neighbouring addresses.
+    const auto bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(value));
+    return static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15ull) >> shift_);
+}
+
+void ValuePaths::grow() {
+    std::vector<Entry> old = std::move(table_);
+    const std::size_t size = old.empty() ? 64 : old.size() * 2;
+    table_.assign(size, Entry{});
+    shift_ = 64;
+    for (std::size_t n = size; n > 1; n >>= 1) --shift_;
+    for (const Entry& e : old) {
+        if (e.value == nullptr) continue;
+        std::size_t slot = slotOf(e.value);
+        while (table_[slot].value != nullptr) slot = (slot + 1) & (table_.size() - 1);
+        table_[slot] = e;
+    }
+}
+
+void ValuePaths::want(const Json* value) {
+    if (value == nullptr) return;
+    if (2 * (used_ + 1) > table_.size()) grow();  // at most half full: short probe runs
+    std::size_t slot = slotOf(value);
+    while (table_[slot].value != nullptr) {
+        if (table_[slot].value == value) return;
+        slot = (slot + 1) & (table_.size() - 1);
+    }
+    table_[slot].value = value;
+    ++used_;
+}
+
+std::uint32_t ValuePaths::keyId(const std::string& key) {
+    auto [it, added] = keyIds_.try_emplace(key, static_cast<std::uint32_t>(keys_.size()));
+    if (added) keys_.push_back(key);
+    return it->second;
+}
+
+void ValuePaths::walk(const Json& value, std::vector<Step>& stack) {
+    std::size_t slot = slotOf(&value);
+    while (table_[slot].value != nullptr) {
+        Entry& e = table_[slot];
+        if (e.value == &value) {
+            // A value met twice (it cannot be, in a tree) keeps its last path, as a map would.
+            e.first = static_cast<std::uint32_t>(steps_.size());
+            e.count = static_cast<std::uint32_t>(stack.size());
+            e.met = true;
+            for (const Step& step : stack)
+                steps_.push_back(step.key != nullptr ? kKeyStep | keyId(*step.key)
+                                                     : static_cast<std::uint32_t>(step.index));
+            break;
+        }
+        slot = (slot + 1) & (table_.size() - 1);
+    }
+    if (value.isObject()) {
+        for (const auto& [key, member] : value.members()) {
+            stack.push_back(Step{&key, 0});
+            walk(member, stack);
+            stack.pop_back();
+        }
+    } else if (value.isArray()) {
+        const auto& items = value.items();
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            stack.push_back(Step{nullptr, i});
+            walk(items[i], stack);
+            stack.pop_back();
+        }
+    }
+}
+
+void ValuePaths::collect(const Json& root) {
+    if (table_.empty()) return;
+    std::vector<Step> stack;
+    walk(root, stack);
+}
+
+bool ValuePaths::find(const Json* value, JsonPath& path) const {
+    if (value == nullptr || table_.empty()) return false;
+    std::size_t slot = slotOf(value);
+    while (table_[slot].value != nullptr) {
+        const Entry& e = table_[slot];
+        if (e.value == value) {
+            if (!e.met) return false;
+            path.clear();
+            path.reserve(e.count);
+            for (std::uint32_t i = e.first; i < e.first + e.count; ++i) {
+                const std::uint32_t step = steps_[i];
+                if ((step & kKeyStep) != 0)
+                    path.push_back(PathElem{false, keys_[step & ~kKeyStep], 0});
+                else
+                    path.push_back(PathElem{true, {}, step});
+            }
+            return true;
+        }
+        slot = (slot + 1) & (table_.size() - 1);
+    }
+    return false;
+}
+
 bool Updater::pathOf(const Json* value, JsonPath& path) const {
-    if (value == nullptr) return false;
-    auto found = paths.find(value);
-    if (found == paths.end()) return false;
-    path = remap(found->second);
+    if (!paths.find(value, path)) return false;
+    if (!renames.empty()) path = remap(std::move(path));
     return true;
 }
 

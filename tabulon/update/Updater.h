@@ -45,6 +45,42 @@ Json& ensureObject(Json& object, std::string_view key);
 // Structural equality: kinds, member order and keys, number texts, strings.
 bool sameJson(const Json& a, const Json& b);
 
+// The paths of chosen values of a document (the values cards were rendered from), found by one
+// walk. Addresses are looked up in an open-addressing table, so the walk costs one probe of a
+// small table per value; paths are kept as compact steps (interned keys, indexes).
+class ValuePaths {
+public:
+    // Asks for the path of a value; null is ignored. All asks come before collect().
+    void want(const Json* value);
+    // Walks the document once and records the path of every value asked for.
+    void collect(const Json& root);
+    // The recorded path of a value; false when it was not asked for or not met.
+    bool find(const Json* value, JsonPath& path) const;
+
+private:
+    struct Entry {
+        const Json* value = nullptr;
+        std::uint32_t first = 0;  // steps [first, first + count) of steps_
+        std::uint32_t count = 0;
+        bool met = false;
+    };
+    struct Step {
+        const std::string* key = nullptr;  // null: an index step
+        std::size_t index = 0;
+    };
+    std::size_t slotOf(const Json* value) const;
+    void grow();
+    void walk(const Json& value, std::vector<Step>& stack);
+    std::uint32_t keyId(const std::string& key);
+
+    std::vector<Entry> table_;          // open addressing, null value for a free slot
+    std::size_t used_ = 0;
+    unsigned shift_ = 64;
+    std::vector<std::uint32_t> steps_;  // kKeyStep | key id, or an index
+    std::vector<std::string> keys_;
+    std::unordered_map<std::string, std::uint32_t> keyIds_;
+};
+
 // True for the path of a record kept as card images (an element of a verbatimRecords array).
 bool isVerbatimPath(const JsonPath& path);
 
@@ -211,7 +247,7 @@ public:
     std::vector<std::string> modifications;
     std::vector<std::string> warnings;
     std::size_t recordsAddedOrRemoved = 0;
-    std::unordered_map<const Json*, JsonPath> paths;
+    ValuePaths paths;
     std::vector<JsonPath> parentPaths;
     std::vector<CardOrigin> origins;
     std::vector<bool> calculatedEndpointFlags;
