@@ -91,6 +91,7 @@ UpdateReport Updater::run(const std::vector<std::string>& cards) {
     markRecomputableEndpoints();
 
     base = parseEnsdf(rendered);
+    std::vector<std::string>().swap(rendered);  // the records keep what is needed of the cards
     modified = parseEnsdf(cards);
     for (const std::string& w : modified.warnings) warning("ENSDF: " + w);
 
