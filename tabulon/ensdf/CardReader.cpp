@@ -1,5 +1,6 @@
 #include "ensdf/CardReader.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -64,6 +65,31 @@ void splitCommentHead(const std::string& padded, const std::string& cardText, st
     }
 }
 
+// True when the text holds only blanks, tabs, CR or LF (trim would leave nothing), without a copy.
+bool isBlankText(std::string_view text) {
+    return text.find_first_not_of(" \t\r\n") == std::string_view::npos;
+}
+
+// trim without a copy.
+std::string_view trimmedView(std::string_view text) {
+    auto space = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    std::size_t begin = 0, end = text.size();
+    while (begin < end && space(text[begin])) ++begin;
+    while (end > begin && space(text[end - 1])) --end;
+    return text.substr(begin, end - begin);
+}
+
+// cols of a card padded to 80 columns, without a copy.
+std::string_view colsView(const std::string& padded, int first, int last) {
+    return trimmedView(std::string_view(padded).substr(static_cast<std::size_t>(first - 1),
+                                                        static_cast<std::size_t>(last - first + 1)));
+}
+
+// A line that continues a record (not a comment): column 6 not blank, column 7 no comment letter.
+bool isRecordContinuation(std::string_view line) {
+    return line.size() > 5 && line[5] != ' ' && !(line.size() > 6 && isCommentLetter(line[6]));
+}
+
 // Where the current comment lives, so that continuation cards can extend it.
 struct CommentRef {
     std::optional<std::size_t> record;  // none: the data set's own comments
@@ -74,7 +100,8 @@ class DatasetReader {
 public:
     explicit DatasetReader(EnsdfDataset& ds) : ds_(ds) {}
 
-    void card(const std::string& padded, std::size_t index) {
+    // extraItems: at most how many items the continuation cards after this card add to it.
+    void card(const std::string& padded, std::size_t index, std::size_t extraItems) {
         const bool comment = isCommentLetter(col(padded, 7));
         const bool continuation = col(padded, 6) != ' ';
         if (comment) {
@@ -90,7 +117,7 @@ public:
             continueRecord(padded);
             current_.reset();
         } else {
-            startRecord(padded, index);
+            startRecord(padded, index, extraItems);
             current_.reset();
         }
     }
@@ -168,17 +195,17 @@ private:
             return;
         }
         std::size_t start = 0;
+        std::string name;
+        EnsdfItem item;
         while (start <= body.size()) {
             std::size_t end = body.find('$', start);
             if (end == std::string_view::npos) end = body.size();
-            std::string piece = trim(body.substr(start, end - start));
+            std::string_view piece = trimmedView(body.substr(start, end - start));
             start = end + 1;
-            if (const std::size_t n = shapeFlagAt(piece); n > 0) piece = trim(std::string_view(piece).substr(n));
+            if (const std::size_t n = shapeFlagAt(piece); n > 0) piece = trimmedView(piece.substr(n));
             if (piece.empty()) continue;
-            std::string name;
-            EnsdfItem item;
             if (!parseContinuationItem(piece, name, item)) {
-                ds_.warnings.push_back("continuation item not understood: '" + piece + "'");
+                ds_.warnings.push_back("continuation item not understood: '" + std::string(piece) + "'");
             } else if (name == "FLAG") {
                 rec.flags += item.value;
             } else {
@@ -187,9 +214,9 @@ private:
         }
     }
 
-    void startRecord(const std::string& padded, std::size_t index) {
+    void startRecord(const std::string& padded, std::size_t index, std::size_t extraItems) {
         EnsdfRecord rec;
-        rec.nucid = padded.substr(0, 5);
+        rec.nucid.assign(padded, 0, 5);
         rec.column9 = col(padded, 9);
         rec.cardIndex = index;
         rec.card = rtrim(padded);
@@ -210,14 +237,26 @@ private:
             rec.items.emplace_back("TEXT", EnsdfItem{rtrim(std::string_view(padded).substr(9)), {}, {}});
         } else {
             const auto layout = recordLayout(rec.type);
-            rec.items.reserve(layout.size() + 1);  // the fields and column 80, without regrowth
+            // Items are large and records many: reserve what this record will hold (its non-blank
+            // fields, column 80, the pieces of its continuation cards), no more and without regrowth.
+            // The fields' texts, seen once: views into the card (layouts have at most seven fields).
+            std::vector<std::pair<std::string_view, std::string_view>>& texts = fieldTexts_;
+            texts.clear();
+            std::size_t count = 1 + extraItems;
             for (const FieldColumns& f : layout) {
-                EnsdfItem item;
-                item.value = cols(padded, f.first, f.last);
-                if (f.uncFirst > 0) item.uncertainty = cols(padded, f.uncFirst, f.uncLast);
-                if (!item.value.empty() || !item.uncertainty.empty()) {
-                    rec.items.emplace_back(std::string(f.name), std::move(item));
-                }
+                const std::string_view value = colsView(padded, f.first, f.last);
+                const std::string_view uncertainty = f.uncFirst > 0 ? colsView(padded, f.uncFirst, f.uncLast) : std::string_view();
+                texts.emplace_back(value, uncertainty);
+                if (!value.empty() || !uncertainty.empty()) ++count;
+            }
+            rec.items.reserve(count);
+            for (std::size_t i = 0; i < layout.size(); ++i) {
+                const auto& [value, uncertainty] = texts[i];
+                if (value.empty() && uncertainty.empty()) continue;
+                auto& [name, item] = rec.items.emplace_back();
+                name = layout[i].name;
+                item.value = value;
+                item.uncertainty = uncertainty;
             }
             const std::string& t = rec.type;
             if (t == "L" || t == "B" || t == "E" || t == "A" || t == "G") {
@@ -233,6 +272,7 @@ private:
     }
 
     EnsdfDataset& ds_;
+    std::vector<std::pair<std::string_view, std::string_view>> fieldTexts_;  // reused per record
     std::optional<CommentRef> current_;
     std::optional<std::size_t> lastNormalization_;
 };
@@ -277,6 +317,20 @@ std::vector<std::string> readCards(const std::string& path) {
 
 EnsdfDataset parseEnsdf(const std::vector<std::string>& lines) {
     EnsdfDataset ds;
+    {
+        // One allocation for the records: count the record cards of the data set first.
+        std::size_t records = 0;
+        bool seen = false;
+        for (const std::string& line : lines) {
+            if (isBlankText(line)) {
+                if (seen) break;
+                continue;
+            }
+            seen = true;
+            if (!(line.size() > 5 && line[5] != ' ') && !(line.size() > 6 && isCommentLetter(line[6]))) ++records;
+        }
+        ds.records.reserve(records);
+    }
     DatasetReader reader(ds);
     bool started = false;
     std::string padded;
@@ -284,11 +338,11 @@ EnsdfDataset parseEnsdf(const std::vector<std::string>& lines) {
         // Line ends left on by a caller that split the text itself are not card columns.
         std::string_view line = lines[i];
         while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.remove_suffix(1);
-        if (trim(line).empty()) {
+        if (isBlankText(line)) {
             if (!started) continue;
             // A blank line ends the data set; anything after it belongs to another one.
             for (std::size_t k = i + 1; k < lines.size(); ++k) {
-                if (!trim(lines[k]).empty()) {
+                if (!isBlankText(lines[k])) {
                     ds.warnings.emplace_back("the file contains several data sets: only the first one is read");
                     break;
                 }
@@ -305,7 +359,12 @@ EnsdfDataset parseEnsdf(const std::vector<std::string>& lines) {
             padded = line;
             padded.resize(kCardWidth, ' ');
         }
-        reader.card(padded, i);
+        std::size_t extraItems = 0;
+        for (std::size_t k = i + 1; k < lines.size() && isRecordContinuation(lines[k]); ++k) {
+            const std::string_view next = std::string_view(lines[k]).substr(0, kCardWidth);
+            extraItems += 1 + static_cast<std::size_t>(std::count(next.begin(), next.end(), '$'));
+        }
+        reader.card(padded, i, extraItems);
     }
     return ds;
 }

@@ -20,6 +20,14 @@ bool isNsrKey(std::string_view key) {
     return (isDigit(key[6]) && isDigit(key[7])) || (isLetter(key[6]) && isLetter(key[7]));
 }
 
+// trim without a copy: the view of the text without leading and trailing blanks, tabs, CR, LF.
+std::string_view trimmed(std::string_view text) {
+    constexpr std::string_view kSpace = " \t\r\n";
+    const std::size_t begin = text.find_first_not_of(kSpace);
+    if (begin == std::string_view::npos) return {};
+    return text.substr(begin, text.find_last_not_of(kSpace) - begin + 1);
+}
+
 // Symbols that stand in place of an uncertainty; the order decides which one splits an item.
 constexpr std::array<std::string_view, 7> kSymbols{" AP ", " CA ", " SY ", " LT ", " GT ", " LE ", " GE "};
 
@@ -31,7 +39,7 @@ bool isNsrKeyList(std::string_view text) {
     while (true) {
         const std::size_t comma = text.find(',', start);
         const std::size_t end = comma == std::string_view::npos ? text.size() : comma;
-        if (!isNsrKey(trim(text.substr(start, end - start)))) return false;
+        if (!isNsrKey(trimmed(text.substr(start, end - start)))) return false;
         if (comma == std::string_view::npos) return true;
         start = comma + 1;
     }
@@ -39,38 +47,40 @@ bool isNsrKeyList(std::string_view text) {
 
 bool parseContinuationItem(std::string_view text, std::string& name, EnsdfItem& item) {
     name.clear();
-    item = EnsdfItem{};
-    std::string s = trim(text);
+    item.value.clear();
+    item.uncertainty.clear();
+    item.nsrKeys.clear();
+    std::string_view s = trimmed(text);
     if (s.empty()) return false;
 
     // Reference keys in parentheses after a blank, e.g. "T=2.5 NS 3 (1999AB12,2001CD34)".
     if (s.back() == ')') {
         const std::size_t open = s.rfind('(');
-        if (open != std::string::npos && open > 0 && s[open - 1] == ' ') {
-            const std::string_view inner = std::string_view(s).substr(open + 1, s.size() - open - 2);
+        if (open != std::string_view::npos && open > 0 && s[open - 1] == ' ') {
+            const std::string_view inner = s.substr(open + 1, s.size() - open - 2);
             if (isNsrKeyList(inner)) {
-                item.nsrKeys = trim(inner);
-                s = trim(std::string_view(s).substr(0, open));
+                item.nsrKeys = trimmed(inner);
+                s = trimmed(s.substr(0, open));
             }
         }
     }
 
     for (std::string_view symbol : kSymbols) {
         const std::size_t at = s.find(symbol);
-        if (at != std::string::npos && at > 0) {
-            name = trim(std::string_view(s).substr(0, at));
-            item.uncertainty = std::string(symbol.substr(1, 2));
-            item.value = trim(std::string_view(s).substr(at + symbol.size()));
+        if (at != std::string_view::npos && at > 0) {
+            name = trimmed(s.substr(0, at));
+            item.uncertainty = symbol.substr(1, 2);
+            item.value = trimmed(s.substr(at + symbol.size()));
             return true;
         }
     }
 
     const std::size_t op = s.find_first_of("<>=");
-    if (op == std::string::npos || op == 0) {
+    if (op == std::string_view::npos || op == 0) {
         name = s;
         return false;
     }
-    name = trim(std::string_view(s).substr(0, op));
+    name = trimmed(s.substr(0, op));
     std::size_t restStart = op + 1;
     const bool equals = s[op] == '=';
     if (!equals) {
@@ -82,14 +92,14 @@ bool parseContinuationItem(std::string_view text, std::string& name, EnsdfItem& 
             item.uncertainty = orEqual ? "GE" : "GT";
         }
     }
-    const std::string rest = trim(std::string_view(s).substr(restStart));
+    const std::string_view rest = trimmed(s.substr(restStart));
     if (equals) {
         const std::size_t blank = rest.find(' ');
-        if (blank == std::string::npos) {
+        if (blank == std::string_view::npos) {
             item.value = rest;
         } else {
             item.value = rest.substr(0, blank);
-            item.uncertainty = trim(std::string_view(rest).substr(blank + 1));
+            item.uncertainty = trimmed(rest.substr(blank + 1));
         }
     } else {
         item.value = rest;
@@ -103,6 +113,14 @@ std::size_t shapeFlagAt(std::string_view text) {
     return 0;
 }
 
-bool isShapeFlag(std::string_view text) { return toUpper(std::string(text)) == "EXP.SHAPE"; }
+bool isShapeFlag(std::string_view text) {
+    constexpr std::string_view kFlag = "EXP.SHAPE";
+    if (text.size() != kFlag.size()) return false;
+    for (std::size_t i = 0; i < kFlag.size(); ++i) {
+        const char c = text[i];
+        if ((c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c) != kFlag[i]) return false;
+    }
+    return true;
+}
 
 }  // namespace ensdf

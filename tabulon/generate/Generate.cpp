@@ -38,7 +38,7 @@ JsonToEnsdfResult jsonToEnsdf(const Json& document, const JsonToEnsdfOptions& op
     result.cards = std::move(converter.out.cards);
     result.origins = std::move(converter.out.origins);
     result.warnings = std::move(converter.warnings);
-    result.unusedPaths = document.unusedPaths();
+    if (options.listUnusedPaths) result.unusedPaths = document.unusedPaths();
     return result;
 }
 

@@ -16,6 +16,9 @@ struct JsonToEnsdfOptions {
     bool writeFinalLevels = false;
     // Text for columns 75-80 (DATE) of the identification card; may be empty.
     std::string identificationDate;
+    // List the members the rendering did not read (a walk of the whole document); callers that
+    // drop the list skip the walk.
+    bool listUnusedPaths = true;
 };
 
 struct CardOrigin {

@@ -97,8 +97,36 @@ std::vector<std::pair<std::size_t, std::size_t>> pairGroups(const std::vector<Gr
     return groupPairs;
 }
 
+// Groups up to this size pair by scanning their members; larger ones through maps of queues.
+constexpr std::size_t kSmallGroup = 32;
+
+// pairByKey for small groups, without maps: the queue of a key holds the edited members of
+// that key in order that are not yet paired, which a scan of the group finds directly.
+void pairByKeySmall(const Group& bg, const Group& mg, Matching& matching) {
+    for (std::size_t b : bg.members) {
+        const std::string& key = matching.baseKeys[b];
+        const EnsdfRecord& record = matching.base.records[b];
+        std::ptrdiff_t first = -1, sameFlags = -1, sameCard = -1;
+        for (std::size_t m : mg.members) {
+            if (matching.modifiedMatch[m] != -1 || matching.modKeys[m] != key) continue;
+            const auto index = static_cast<std::ptrdiff_t>(m);
+            if (first < 0) first = index;
+            const EnsdfRecord& candidate = matching.modified.records[m];
+            if (candidate.card == record.card) {
+                sameCard = index;
+                break;
+            }
+            if (sameFlags < 0 && candidate.flags == record.flags) sameFlags = index;
+        }
+        if (first < 0) continue;
+        const std::ptrdiff_t chosen = sameCard >= 0 ? sameCard : sameFlags >= 0 ? sameFlags : first;
+        matching.pair(b, static_cast<std::size_t>(chosen));
+    }
+}
+
 // Within a pair of groups, records of equal keys pair first, in order.
 void pairByKey(const Group& bg, const Group& mg, Matching& matching) {
+    if (mg.members.size() <= kSmallGroup) return pairByKeySmall(bg, mg, matching);
     std::map<std::string, std::deque<std::size_t>> byKey;
     for (std::size_t m : mg.members) byKey[matching.modKeys[m]].push_back(m);
     for (std::size_t b : bg.members) {
@@ -128,6 +156,20 @@ void pairByKey(const Group& bg, const Group& mg, Matching& matching) {
 
 // Then the records left pair by record type, in order.
 void pairByType(const Group& bg, const Group& mg, Matching& matching) {
+    if (mg.members.size() <= kSmallGroup) {
+        // The first edited member of the same type not yet paired, as the queues below give it.
+        for (std::size_t b : bg.members) {
+            if (matching.baseMatch[b] != -1) continue;
+            const std::string& type = matching.base.records[b].type;
+            for (std::size_t m : mg.members) {
+                if (matching.modifiedMatch[m] == -1 && matching.modified.records[m].type == type) {
+                    matching.pair(b, m);
+                    break;
+                }
+            }
+        }
+        return;
+    }
     std::map<std::string, std::deque<std::size_t>> byType;
     for (std::size_t m : mg.members)
         if (matching.modifiedMatch[m] == -1) byType[matching.modified.records[m].type].push_back(m);
@@ -147,7 +189,11 @@ std::string Updater::recordKey(const EnsdfRecord& record) const {
     // number, where the data set may have numbered its first parent 1.
     char column9 = record.column9;
     if (record.type == "P" || record.type == "N" || record.type == "PN") column9 = parentNumber(column9);
-    std::string key = record.type + "|" + std::string(1, column9);
+    std::string key;
+    key.reserve(record.type.size() + 16);
+    key += record.type;
+    key += '|';
+    key += column9;
     if (isLevelScheme(record.type)) {
         key += '|';
         if (const EnsdfItem* energy = record.item("E")) {
@@ -165,6 +211,8 @@ void Updater::align() {
     baseMatch.assign(base.records.size(), -1);
     modifiedMatch.assign(modified.records.size(), -1);
     Matching matching{base, modified, {}, {}, baseMatch, modifiedMatch};
+    matching.baseKeys.reserve(base.records.size());
+    matching.modKeys.reserve(modified.records.size());
     for (const EnsdfRecord& record : base.records) matching.baseKeys.push_back(recordKey(record));
     for (const EnsdfRecord& record : modified.records) matching.modKeys.push_back(recordKey(record));
 

@@ -36,7 +36,7 @@ void Updater::markRecomputableEndpoints() {
     roundedEndpoints.assign(betas->size(), false);
     for (std::size_t i = 0; i < betas->size(); ++i) {
         if (i < calculatedEndpointFlags.size() && calculatedEndpointFlags[i]) continue;
-        const Json& beta = betas->items()[i];
+        const Json& beta = (*betas)[i];  // one element: items() of a const array marks them all
         const Json* energy = beta.isObject() ? beta.get("energy") : nullptr;
         if (energy == nullptr || !energy->isObject() || energy->get("isCalculated") != nullptr) continue;
         const Json* input = energy->get("evaluatorInput");
@@ -44,7 +44,7 @@ void Updater::markRecomputableEndpoints() {
         if (input == nullptr || finalLevel == nullptr || !finalLevel->isNumber()) continue;
         const int m = finalLevel->asInt(-1);
         if (m < 0 || static_cast<std::size_t>(m) >= levels->size()) continue;
-        const Json& level = levels->items()[static_cast<std::size_t>(m)];
+        const Json& level = (*levels)[static_cast<std::size_t>(m)];
         ValUnc levelEnergy;
         if (!level.isObject() || !readValUnc(level.get("energy"), "level energy", levelEnergy, scratch)) continue;
         for (bool rounding : {false, true}) {
@@ -91,7 +91,7 @@ void Updater::recomputeEndpoints() {
         if (!qValueChanged && changedLevels.count(static_cast<std::size_t>(m)) == 0) continue;
 
         const std::string name = "$.betasTable.betas[" + std::to_string(i) + "]." + member;
-        const Json& levelObject = levels->items()[static_cast<std::size_t>(m)];
+        const Json& levelObject = (*levels)[static_cast<std::size_t>(m)];  // one element, not all marked
         if (!readValUnc(levelObject.isObject() ? levelObject.get("energy") : nullptr, "level energy", level,
                         warnings)) {
             warning(name + ": not recalculated");

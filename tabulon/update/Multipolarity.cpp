@@ -142,7 +142,7 @@ void Updater::applyMultipolarity(const JsonPath& path, const EnsdfItem* oldItem,
             Json& target = ensureArray(*first, "comments");
             for (std::size_t i = 0; i < comments->size(); ++i) {
                 const std::size_t at = target.size();
-                target.items().push_back(comments->items()[i]);
+                target.items().push_back((*comments)[i]);
                 renames.emplace_back(childIndex(child(child(mpPath, k), "comments"), i),
                                      childIndex(child(child(mpPath, firstKey), "comments"), at));
             }

@@ -100,11 +100,123 @@ bool sameJson(const Json& a, const Json& b) {
     return false;
 }
 
+namespace {
+
+constexpr std::uint32_t kKeyStep = 0x80000000u;
+
+}  // namespace
+
+std::size_t ValuePaths::slotOf(const Json* value) const {
+    // Fibonacci hashing: the top bits of the product spread neighbouring addresses.
+    const auto bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(value));
+    return static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15ull) >> shift_);
+}
+
+std::size_t ValuePaths::lookup(const Json* value) const {
+    if (keys_.empty() || value == nullptr) return std::string::npos;
+    std::size_t slot = slotOf(value);
+    // The filter has eight bits per slot, indexed by the three hash bits below the slot's.
+    const auto bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(value));
+    const std::size_t bit = static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15ull) >> (shift_ - 3));
+    if ((filter_[bit >> 6] & (std::uint64_t{1} << (bit & 63))) == 0) return std::string::npos;
+    while (keys_[slot] != nullptr) {
+        if (keys_[slot] == value) return slot;
+        slot = (slot + 1) & (keys_.size() - 1);
+    }
+    return std::string::npos;
+}
+
+void ValuePaths::grow() {
+    std::vector<const Json*> old = std::move(keys_);
+    const std::size_t size = old.empty() ? 64 : old.size() * 2;
+    keys_.assign(size, nullptr);
+    entries_.assign(size, Entry{});
+    filter_.assign(size * 8 / 64, 0);
+    shift_ = 64;
+    for (std::size_t n = size; n > 1; n >>= 1) --shift_;
+    used_ = 0;
+    for (const Json* value : old)
+        if (value != nullptr) want(value);
+}
+
+void ValuePaths::want(const Json* value) {
+    if (value == nullptr) return;
+    if (2 * (used_ + 1) > keys_.size()) grow();  // at most half full: short probe runs
+    std::size_t slot = slotOf(value);
+    while (keys_[slot] != nullptr) {
+        if (keys_[slot] == value) return;
+        slot = (slot + 1) & (keys_.size() - 1);
+    }
+    keys_[slot] = value;
+    const auto bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(value));
+    const std::size_t bit = static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15ull) >> (shift_ - 3));
+    filter_[bit >> 6] |= std::uint64_t{1} << (bit & 63);
+    ++used_;
+}
+
+std::uint32_t ValuePaths::keyId(const std::string& key) {
+    auto [it, added] = keyIds_.try_emplace(key, static_cast<std::uint32_t>(keyNames_.size()));
+    if (added) keyNames_.push_back(key);
+    return it->second;
+}
+
+void ValuePaths::record(std::size_t slot, const std::vector<Step>& stack) {
+    // A value met twice (it cannot be, in a tree) keeps its last path, as a map would.
+    Entry& e = entries_[slot];
+    e.first = static_cast<std::uint32_t>(steps_.size());
+    e.count = static_cast<std::uint32_t>(stack.size());
+    e.met = true;
+    for (const Step& step : stack)
+        steps_.push_back(step.key != nullptr ? kKeyStep | keyId(*step.key) : static_cast<std::uint32_t>(step.index));
+}
+
+// The parent looks up each child and descends into containers only: leaves, most of a
+// document, cost one filter test and no call.
+void ValuePaths::walk(Json& value, std::vector<Step>& stack) {
+    if (value.isObject()) {
+        for (auto& [key, member] : value.members()) {
+            stack.push_back(Step{&key, 0});
+            if (const std::size_t slot = lookup(&member); slot != std::string::npos) record(slot, stack);
+            if (member.isObject() || member.isArray()) walk(member, stack);
+            stack.pop_back();
+        }
+    } else if (value.isArray()) {
+        auto& items = value.items();
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            stack.push_back(Step{nullptr, i});
+            if (const std::size_t slot = lookup(&items[i]); slot != std::string::npos) record(slot, stack);
+            if (items[i].isObject() || items[i].isArray()) walk(items[i], stack);
+            stack.pop_back();
+        }
+    }
+}
+
+void ValuePaths::collect(Json& root) {
+    if (used_ == 0) return;
+    std::vector<Step> stack;
+    if (const std::size_t slot = lookup(&root); slot != std::string::npos) record(slot, stack);
+    walk(root, stack);
+}
+
+bool ValuePaths::find(const Json* value, JsonPath& path) const {
+    const std::size_t slot = lookup(value);
+    if (slot == std::string::npos || !entries_[slot].met) return false;
+    const Entry& e = entries_[slot];
+    path.clear();
+    path.reserve(e.count);
+    for (std::uint32_t i = e.first; i < e.first + e.count; ++i) {
+        const std::uint32_t step = steps_[i];
+        if ((step & kKeyStep) != 0)
+            path.push_back(PathElem{false, keyNames_[step & ~kKeyStep], 0});
+        else
+            path.push_back(PathElem{true, {}, step});
+    }
+    return true;
+}
+
 bool Updater::pathOf(const Json* value, JsonPath& path) const {
-    if (value == nullptr) return false;
-    auto found = paths.find(value);
-    if (found == paths.end()) return false;
-    path = remap(found->second);
+    if (!paths.find(value, path)) return false;
+    if (!renames.empty()) path = remap(std::move(path));
     return true;
 }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <set>
-#include <unordered_set>
 
 #include "ensdf/CardReader.h"
 #include "ensdf/RecordCards.h"
@@ -22,31 +21,6 @@ Updater::Updater(Json& document, const UpdateOptions& options)
       historyComment(options.historyComment),
       historyDate(options.historyDate),
       ensdfRounding(options.ensdfRounding) {}
-
-namespace {
-
-// Paths are needed only for the values that cards were rendered from and for
-// the parent objects; recording just those keeps large documents cheap.
-void collectPaths(const Json& value, JsonPath& path, const std::unordered_set<const Json*>& wanted,
-                  std::unordered_map<const Json*, JsonPath>& out) {
-    if (wanted.count(&value) != 0) out[&value] = path;
-    if (value.isObject()) {
-        for (const auto& [key, member] : value.members()) {
-            path.push_back(PathElem{false, key, 0});
-            collectPaths(member, path, wanted, out);
-            path.pop_back();
-        }
-    } else if (value.isArray()) {
-        const auto& items = value.items();
-        for (std::size_t i = 0; i < items.size(); ++i) {
-            path.push_back(PathElem{true, {}, i});
-            collectPaths(items[i], path, wanted, out);
-            path.pop_back();
-        }
-    }
-}
-
-}  // namespace
 
 void Updater::pairMovedNormalizationComments() {
     // The parent's P and N records are rendered from the parent object. The creation keeps a
@@ -100,25 +74,25 @@ UpdateReport Updater::run(const std::vector<std::string>& cards) {
         JsonToEnsdfOptions renderOptions;
         renderOptions.writeFinalLevels = true;
         renderOptions.identificationDate.clear();
+        renderOptions.listUnusedPaths = false;
         JsonToEnsdfResult result = jsonToEnsdf(doc, renderOptions);
         rendered = std::move(result.cards);
         origins = std::move(result.origins);
     }
 
     const std::vector<const Json*> parents = parentObjects(dialect, static_cast<const Json&>(doc));
-    {
-        std::unordered_set<const Json*> wanted;
-        for (const CardOrigin& origin : origins) {
-            if (origin.source != nullptr) wanted.insert(origin.source);
-            if (origin.mergedComment != nullptr) wanted.insert(origin.mergedComment);
-        }
-        for (const Json* parent : parents) wanted.insert(parent);
-        JsonPath root;
-        collectPaths(doc, root, wanted, paths);
+    // Paths are needed only for the values that cards were rendered from and for the parent
+    // objects; recording just those keeps large documents cheap.
+    for (const CardOrigin& origin : origins) {
+        paths.want(origin.source);
+        paths.want(origin.mergedComment);
     }
+    for (const Json* parent : parents) paths.want(parent);
+    paths.collect(doc);
     for (const Json* parent : parents) {
-        auto found = paths.find(parent);
-        parentPaths.push_back(found == paths.end() ? JsonPath{} : found->second);
+        JsonPath path;
+        if (!paths.find(parent, path)) path.clear();
+        parentPaths.push_back(std::move(path));
     }
     if (const Json* mode = doc.get("decayMode")) decayMode = mode->str();
     effectiveMode = effectiveDecayMode(doc);
@@ -126,6 +100,7 @@ UpdateReport Updater::run(const std::vector<std::string>& cards) {
     markRecomputableEndpoints();
 
     base = parseEnsdf(rendered);
+    std::vector<std::string>().swap(rendered);  // the records keep what is needed of the cards
     modified = parseEnsdf(cards);
     for (const std::string& w : modified.warnings) warning("ENSDF: " + w);
 

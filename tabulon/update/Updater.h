@@ -45,6 +45,47 @@ Json& ensureObject(Json& object, std::string_view key);
 // Structural equality: kinds, member order and keys, number texts, strings.
 bool sameJson(const Json& a, const Json& b);
 
+// The paths of chosen values of a document (the values cards were rendered from), found by one
+// walk. Addresses are looked up in an open-addressing table behind a bit filter small enough to
+// stay in cache, so most values of the walk cost one bit test; paths are kept as compact steps
+// (interned keys, indexes).
+class ValuePaths {
+public:
+    // Asks for the path of a value; null is ignored. All asks come before collect().
+    void want(const Json* value);
+    // Walks the document once and records the path of every value asked for. The walk uses
+    // the writable accessors only to avoid setting read marks; it changes nothing.
+    void collect(Json& root);
+    // The recorded path of a value; false when it was not asked for or not met.
+    bool find(const Json* value, JsonPath& path) const;
+
+private:
+    struct Entry {
+        std::uint32_t first = 0;  // steps [first, first + count) of steps_
+        std::uint32_t count = 0;
+        bool met = false;
+    };
+    struct Step {
+        const std::string* key = nullptr;  // null: an index step
+        std::size_t index = 0;
+    };
+    std::size_t slotOf(const Json* value) const;
+    std::size_t lookup(const Json* value) const;  // slot of the value, or npos
+    void grow();
+    void record(std::size_t slot, const std::vector<Step>& stack);
+    void walk(Json& value, std::vector<Step>& stack);
+    std::uint32_t keyId(const std::string& key);
+
+    std::vector<const Json*> keys_;  // open addressing, null for a free slot
+    std::vector<Entry> entries_;     // beside keys_
+    std::vector<std::uint64_t> filter_;  // one bit per hash value of a wanted address
+    std::size_t used_ = 0;
+    unsigned shift_ = 64;
+    std::vector<std::uint32_t> steps_;  // kKeyStep | key id, or an index
+    std::vector<std::string> keyNames_;
+    std::unordered_map<std::string, std::uint32_t> keyIds_;
+};
+
 // True for the path of a record kept as card images (an element of a verbatimRecords array).
 bool isVerbatimPath(const JsonPath& path);
 
@@ -211,7 +252,7 @@ public:
     std::vector<std::string> modifications;
     std::vector<std::string> warnings;
     std::size_t recordsAddedOrRemoved = 0;
-    std::unordered_map<const Json*, JsonPath> paths;
+    ValuePaths paths;
     std::vector<JsonPath> parentPaths;
     std::vector<CardOrigin> origins;
     std::vector<bool> calculatedEndpointFlags;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <unordered_map>
+
 #include "update/Updater.h"
 
 namespace ensdf {
@@ -21,6 +24,50 @@ TEST(Helpers, PathTextAndResolve) {
     EXPECT_EQ(resolve(doc, path({key("s"), key("b")})), nullptr);        // through a string
     EXPECT_EQ(resolve(doc, path({key("a"), key("b")})), nullptr);        // key step on an array
     EXPECT_EQ(resolve(doc, path({index(0)})), nullptr);                  // index step on an object
+}
+
+// The paths found by the one walk are those of the whole-tree map, for values asked for only;
+// enough values are asked for to make the address table grow several times.
+TEST(Helpers, ValuePathsAgreeWithTheWholeTreeMap) {
+    std::string text = R"({"header": {"z": 12}, "levels": [)";
+    for (int i = 0; i < 300; ++i)
+        text += std::string(i ? "," : "") + R"({"energy": {"unit": "keV", "value": )" + std::to_string(i) +
+                R"(}, "comments": ["c", "d"], "energy": "repeated key"})";
+    text += R"(], "empty": {}, "list": [[1, [2]]]})";
+    Json doc = Json::parse(text);
+    std::unordered_map<const Json*, JsonPath> all;
+    buildPaths(doc, {}, all);
+
+    ValuePaths paths;
+    std::size_t n = 0, asked = 0;
+    std::vector<const Json*> notAsked;
+    for (const auto& [value, where] : all) {
+        if (n++ % 3 == 2) {
+            notAsked.push_back(value);
+            continue;
+        }
+        paths.want(value);
+        paths.want(value);  // asking twice changes nothing
+        ++asked;
+    }
+    paths.want(nullptr);
+    ASSERT_GT(asked, 1000u);
+    paths.collect(doc);
+    for (const auto& [value, where] : all) {
+        if (std::find(notAsked.begin(), notAsked.end(), value) != notAsked.end()) continue;
+        JsonPath found;
+        ASSERT_TRUE(paths.find(value, found)) << pathStr(where);
+        EXPECT_EQ(found, where);
+    }
+    JsonPath none;
+    for (const Json* value : notAsked) EXPECT_FALSE(paths.find(value, none)) << pathStr(all[value]);
+    EXPECT_FALSE(paths.find(nullptr, none));
+    const Json other = Json::object();
+    EXPECT_FALSE(paths.find(&other, none));  // asked for nothing outside the document
+
+    ValuePaths unasked;  // nothing asked: nothing found, no walk
+    unasked.collect(doc);
+    EXPECT_FALSE(unasked.find(&doc, none));
 }
 
 TEST(Helpers, Shorten) {
