@@ -82,7 +82,7 @@ void Builder::gamma(const EnsdfRecord& record) {
                     break;
                 }
             }
-            const std::string& key = keys[target].first;
+            const std::string key(keys[target].first);
             std::string mixName = mixingName(key);
             if (mixName.empty()) {
                 mixName = "E2/M1";

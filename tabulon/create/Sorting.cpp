@@ -32,7 +32,7 @@ std::optional<LevelKey> levelKey(const Json& level) {
     key.value = value->asNumber();
     if (const Json* offset = energy->get("offset")) key.offset = offset->str();
     if (const Json* input = energy->get("evaluatorInput")) {
-        const std::string& text = input->asString();
+        const std::string_view text = input->asString();
         key.text = text.substr(0, text.find(' '));
     }
     return key;

@@ -284,7 +284,7 @@ bool readValUnc(const Json* quantity, std::string_view what, ValUnc& out, std::v
         }
     }
     if (const Json* input = quantity->find("evaluatorInput")) {
-        const std::string& text = input->asString();
+        const std::string text(input->asString());
         if (trim(text).find(' ') != std::string::npos) {
             problems.push_back("endpoint energy: uncertainty of the " + name + " not understood ('" + text +
                                "'): endpoint energies not recalculated");

@@ -32,7 +32,7 @@ void collectPaths(const Json& value, JsonPath& path, const std::unordered_set<co
     if (wanted.count(&value) != 0) out[&value] = path;
     if (value.isObject()) {
         for (const auto& [key, member] : value.members()) {
-            path.push_back(PathElem{false, key, 0});
+            path.push_back(PathElem{false, std::string(key), 0});
             collectPaths(member, path, wanted, out);
             path.pop_back();
         }
