@@ -1,6 +1,7 @@
 #include "json/Json.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <limits>
 #include <new>
@@ -66,10 +67,69 @@ private:
     std::unordered_map<void*, std::pair<std::size_t, std::size_t>> live_;
 };
 #else
-class JsonArena final : public std::pmr::monotonic_buffer_resource {
+// Blocks from the heap, cut in order; what a document gives back (the old storage of a sequence
+// that grew, a value that was replaced) is kept in a list per size, in steps of 16 bytes, and
+// handed out again first, so that building a document in place does not leave its drafts behind.
+class JsonArena final : public std::pmr::memory_resource {
 public:
-    // The first block is small, for the many small documents; each next one is larger.
-    JsonArena() : std::pmr::monotonic_buffer_resource(16 * 1024, std::pmr::new_delete_resource()) {}
+    JsonArena() = default;
+    JsonArena(const JsonArena&) = delete;
+    JsonArena& operator=(const JsonArena&) = delete;
+    ~JsonArena() override {
+        for (void* block : blocks_) ::operator delete(block);
+    }
+
+private:
+    static constexpr std::size_t grain = 16;
+    static constexpr std::size_t classes = 256;  // sizes up to 4 KiB are reused
+    static constexpr std::size_t firstBlock = 16 * 1024;
+    static constexpr std::size_t largestBlock = 1024 * 1024;
+
+    static std::size_t rounded(std::size_t bytes) { return bytes == 0 ? grain : (bytes + grain - 1) & ~(grain - 1); }
+
+    void* do_allocate(std::size_t bytes, std::size_t align) override {
+        std::size_t n = rounded(bytes);
+        if (align <= grain && n <= classes * grain) {
+            void*& head = free_[n / grain - 1];
+            if (head != nullptr) {
+                void* p = head;
+                head = *static_cast<void**>(p);
+                return p;
+            }
+        } else if (align > grain) {
+            n += align;  // room to align within
+        }
+        if (static_cast<std::size_t>(end_ - cur_) < n) grow(n);
+        char* p = cur_;
+        cur_ += n;
+        if (align > grain) p += (align - reinterpret_cast<std::uintptr_t>(p) % align) % align;
+        return p;
+    }
+
+    void do_deallocate(void* p, std::size_t bytes, std::size_t align) override {
+        const std::size_t n = rounded(bytes);
+        if (align > grain || n > classes * grain) return;  // rare: left until the arena goes
+        void*& head = free_[n / grain - 1];
+        *static_cast<void**>(p) = head;
+        head = p;
+    }
+
+    bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override { return this == &other; }
+
+    void grow(std::size_t n) {
+        const std::size_t size = n > next_ ? n : next_;
+        char* block = static_cast<char*>(::operator new(size));
+        blocks_.push_back(block);
+        cur_ = block;
+        end_ = block + size;
+        if (next_ < largestBlock) next_ *= 2;
+    }
+
+    char* cur_ = nullptr;
+    char* end_ = nullptr;
+    std::size_t next_ = firstBlock;
+    std::vector<void*> blocks_;
+    void* free_[classes] = {};
 };
 #endif
 
