@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <new>
 #include <stdexcept>
@@ -373,8 +374,13 @@ const Json* Json::find(std::string_view key) const {
 Json* Json::get(std::string_view key) {
     const Members* ms = memberContent();
     if (!ms) return nullptr;
-    for (Member& m : *const_cast<Members*>(ms))
-        if (m.first == key) return &m.second;
+    // Keys that differ mostly differ in length or first byte: those are told apart inline.
+    const std::size_t n = key.size();
+    for (Member& m : *const_cast<Members*>(ms)) {
+        const Text& k = m.first;
+        if (k.size() == n && (n == 0 || (k[0] == key[0] && std::memcmp(k.data(), key.data(), n) == 0)))
+            return &m.second;
+    }
     return nullptr;
 }
 
@@ -574,6 +580,15 @@ Json& Json::set(std::string_view key, Json value) {
     if (Json* existing = get(key)) {
         *existing = std::move(value);
         return *existing;
+    }
+    return add(key, std::move(value));
+}
+
+Json& Json::add(std::string_view key, Json value) {
+    if (kind_ != Kind::Object) {
+        bool wasUsed = used_;
+        reset(Kind::Object);
+        used_ = wasUsed;
     }
     Members& ms = memberStore();
     ms.emplace_back(std::piecewise_construct, std::forward_as_tuple(key), std::forward_as_tuple(std::move(value)));

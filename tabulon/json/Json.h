@@ -95,6 +95,9 @@ public:
     // A number with the text it is to be written with, which must read back as x.
     Json& makeNumber(double x, std::string_view text);
     Json& set(std::string_view key, Json value);  // replaces the first member with key in place, else appends
+    // Appends a member without looking for one of that key: for building an object whose keys
+    // the caller knows to be new (set's lookup is most of the cost of building small objects).
+    Json& add(std::string_view key, Json value);
     bool erase(std::string_view key);
 
     // Text form.

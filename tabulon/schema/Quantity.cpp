@@ -13,7 +13,7 @@ namespace {
 
 Json typed(std::string_view type, const Json::allocator_type& alloc) {
     Json u = Json::object(alloc);
-    u.set("type", Json::string(type, alloc));
+    u.add("type", Json::string(type, alloc));
     return u;
 }
 
@@ -113,15 +113,15 @@ Built buildQuantity(const EnsdfItem& item, Unit unit, std::string_view unitText,
         const double s = scaleUncertainty(n, u);
         if (s != 0.0 || dialect == Dialect::Beta) {
             b.uncertainty = typed("symmetric", alloc);
-            b.uncertainty.set("value", Json::number(s, alloc));
+            b.uncertainty.add("value", Json::number(s, alloc));
             b.evaluatorInput = v + " " + u;
         } else {
             b.uncertainty = noUncertainty(dialect, alloc);
         }
     } else if (asymmetricParts(u, upper, lower) && representable(n, upper) && representable(n, lower)) {
         b.uncertainty = typed("asymmetric", alloc);
-        b.uncertainty.set("upperLimit", Json::number(scaleUncertainty(n, upper), alloc));
-        b.uncertainty.set("lowerLimit", Json::number(scaleUncertainty(n, lower), alloc));
+        b.uncertainty.add("upperLimit", Json::number(scaleUncertainty(n, upper), alloc));
+        b.uncertainty.add("lowerLimit", Json::number(scaleUncertainty(n, lower), alloc));
         b.evaluatorInput = v + " " + u;
     } else if (u == "LT" || u == "LE" || u == "GT" || u == "GE") {
         b.uncertainty = limitUncertainty(u, dialect, alloc);
@@ -160,12 +160,13 @@ Json quantityObject(Built built, std::string_view nsrKeys, const Json::allocator
     Json q = Json::object(alloc);
     // Sized once: quantities are most of a document's objects.
     q.members().reserve(3 + !built.unit.empty() + !built.offset.empty() + (keys.size() > 0));
-    if (!built.unit.empty()) q.set("unit", Json::string(built.unit, alloc));
-    q.set("value", built.numeric ? Json::number(built.value, alloc) : Json::string(built.text, alloc));
-    q.set("uncertainty", std::move(built.uncertainty));
-    q.set("evaluatorInput", Json::string(built.evaluatorInput, alloc));
-    if (!built.offset.empty()) q.set("offset", Json::string(built.offset, alloc));
-    if (keys.size() > 0) q.set("nsrKeys", std::move(keys));
+    // A fresh object with distinct keys: appended without lookups.
+    if (!built.unit.empty()) q.add("unit", Json::string(built.unit, alloc));
+    q.add("value", built.numeric ? Json::number(built.value, alloc) : Json::string(built.text, alloc));
+    q.add("uncertainty", std::move(built.uncertainty));
+    q.add("evaluatorInput", Json::string(built.evaluatorInput, alloc));
+    if (!built.offset.empty()) q.add("offset", Json::string(built.offset, alloc));
+    if (keys.size() > 0) q.add("nsrKeys", std::move(keys));
     return q;
 }
 

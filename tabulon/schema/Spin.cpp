@@ -36,12 +36,12 @@ Json spinEntry(int twoJ, bool tentativeSpin, std::string_view parity, bool tenta
     const bool beta = dialect == Dialect::Beta;
     Json entry = Json::object(alloc);
     if (twoJ >= 0) {
-        entry.set("twoTimesSpin", Json::number(twoJ, alloc));
-        if (beta || tentativeSpin) entry.set("isTentativeSpin", Json::boolean(tentativeSpin, alloc));
+        entry.add("twoTimesSpin", Json::number(twoJ, alloc));
+        if (beta || tentativeSpin) entry.add("isTentativeSpin", Json::boolean(tentativeSpin, alloc));
     }
     if (!parity.empty()) {
-        entry.set("parity", Json::string(parity, alloc));
-        if (beta || tentativeParity) entry.set("isTentativeParity", Json::boolean(tentativeParity, alloc));
+        entry.add("parity", Json::string(parity, alloc));
+        if (beta || tentativeParity) entry.add("isTentativeParity", Json::boolean(tentativeParity, alloc));
     }
     return entry;
 }
