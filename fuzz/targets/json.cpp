@@ -14,7 +14,7 @@ namespace {
 // Every number holds the value the C conversion gives for its text.
 void checkNumbers(const ensdf::Json& v) {
     if (v.isNumber()) {
-        const double expected = std::strtod(v.asString().c_str(), nullptr);
+        const double expected = std::strtod(std::string(v.asString()).c_str(), nullptr);
         const double got = v.asNumber();
         if (std::memcmp(&expected, &got, sizeof got) != 0)
             fuzz::fail("number value differs from strtod of its text", v.asString());

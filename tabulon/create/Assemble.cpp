@@ -31,9 +31,9 @@ void reorderBeta(Json& beta) {
 
 void Builder::buildTable(Json& document, const std::string& tableName, const std::string& rowsName,
                          std::vector<Json>& rows, const std::vector<std::pair<std::string, Json*>>& extras) {
-    Json table = Json::object();
+    Json table = Json::object(alloc_);
     if (!rows.empty()) {
-        Json list = Json::array();
+        Json list = Json::array(alloc_);
         // the writable sequence: append in one go after reserving room for every row
         Json::Items& items = list.items();
         items.reserve(rows.size());
@@ -41,7 +41,7 @@ void Builder::buildTable(Json& document, const std::string& tableName, const std
         table.set(rowsName, std::move(list));
     }
     if (auto it = tableComments_.find(tableName); it != tableComments_.end() && !it->second.empty()) {
-        Json list = Json::array();
+        Json list = Json::array(alloc_);
         Json::Items& items = list.items();
         items.reserve(it->second.size());
         for (Json& comment : it->second) items.push_back(std::move(comment));
@@ -66,35 +66,35 @@ Json Builder::assemble() {
     if (branchingRatio_.isObject()) parent_.set("branchingRatio", branchingRatio_);
     reorder(parent_, kParentMembers);
 
-    Json history = Json::object();
+    Json history = Json::object(alloc_);
     if (fullEvaluation_.isObject()) history.set("fullEvaluation", fullEvaluation_);
     else warn("no history record TYP=FUL: header.history.fullEvaluation is required by the schema");
     const std::string date = options_.historyDate.empty() ? todayIso() : options_.historyDate;
     {
-        Json entry = Json::object();
-        entry.set("date", Json::string(date));
+        Json entry = Json::object(alloc_);
+        entry.set("date", Json::string(date, alloc_));
         entry.set("authors", authors("tabulon"));
-        entry.set("comment", Json::string("Automatically parsed w/ tabulon on " + date));
+        entry.set("comment", Json::string("Automatically parsed w/ tabulon on " + date, alloc_));
         updates_.items().push_back(std::move(entry));
     }
     if (!options_.historyAuthor.empty() || !options_.historyComment.empty()) {
-        Json entry = Json::object();
-        entry.set("date", Json::string(date));
+        Json entry = Json::object(alloc_);
+        entry.set("date", Json::string(date, alloc_));
         entry.set("authors", authors(options_.historyAuthor.empty() ? "unknown" : options_.historyAuthor));
-        if (!options_.historyComment.empty()) entry.set("comment", Json::string(options_.historyComment));
+        if (!options_.historyComment.empty()) entry.set("comment", Json::string(options_.historyComment, alloc_));
         updates_.items().push_back(std::move(entry));
     }
     history.set("updates", std::move(updates_));
-    if (!header_.isObject()) header_ = Json::object();
+    if (!header_.isObject()) header_ = Json::object(alloc_);
     header_.set("history", std::move(history));
     if (drawingOptions_.isObject()) header_.set("drawingOptions", drawingOptions_);
     if (Json* kept = headerVerbatim_.get(kVerbatimRecords)) header_.set(kVerbatimRecords, std::move(*kept));
 
-    Json document = Json::object();
+    Json& document = document_;
     document.set("header", std::move(header_));
     if (hasParent_) document.set("parent", std::move(parent_));
     else warn("no parent record (P): 'parent' is required by the schema");
-    document.set("decayMode", Json::string(decayMode_));
+    document.set("decayMode", Json::string(decayMode_, alloc_));
     if (comments_.size() > 0) document.set("comments", std::move(comments_));
     if (tables_.size() > 0) document.set("tables", std::move(tables_));
     if (references_.isObject()) document.set("references", std::move(references_));
@@ -115,7 +115,7 @@ Json Builder::assemble() {
     std::vector<Json> noParticles;
     buildTable(document, "delayedParticlesTable", "particles", noParticles,
                {{"normalization", &particleNormalization_}});
-    return document;
+    return std::move(document_);
 }
 
 }  // namespace ensdf

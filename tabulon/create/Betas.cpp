@@ -51,11 +51,11 @@ void Builder::calculateEndpoint(Json& row, const std::string& rowLabel) {
         return;
     }
     if (!(result.value.asNumber() > 0)) warn(rowLabel + ": calculated endpoint energy is not positive");
-    Json energy = Json::object();
-    energy.set("unit", Json::string("keV"));
+    Json energy = Json::object(alloc_);
+    energy.set("unit", Json::string("keV", alloc_));
     energy.set("value", result.value);
     energy.set("uncertainty", result.uncertainty);
-    energy.set("evaluatorInput", Json::string(result.evaluatorInput));
+    energy.set("evaluatorInput", Json::string(result.evaluatorInput, alloc_));
     row.set("energy", std::move(energy));
     ++report_.calculatedEndpointCount;
 }
@@ -72,7 +72,7 @@ void Builder::beta(const EnsdfRecord& record) {
     const std::size_t b = betas_.size();
     const std::string rowLabel = where("betasTable.betas", b);
     const std::string& type = record.type;
-    Json row = Json::object();
+    Json row = Json::object(alloc_);
     std::vector<const std::pair<std::string, EnsdfItem>*> coefficients;
 
     for (const auto& field : record.items) {
@@ -83,7 +83,7 @@ void Builder::beta(const EnsdfRecord& record) {
             const std::string forbidden = lower(item.value);
             if (!forbiddennessOk(forbidden))
                 warn(label + ": forbiddenness '" + item.value + "' does not match the schema");
-            row.set("forbidden", Json::string(forbidden));
+            row.set("forbidden", Json::string(forbidden, alloc_));
         } else if (isShapeCoefficient(name)) {
             coefficients.push_back(&field);
         } else if (!commonField(type, name, item, row, label)) {
@@ -98,11 +98,11 @@ void Builder::beta(const EnsdfRecord& record) {
             warn(rowLabel + ": capture fractions without IE ('total' is required by the schema)");
 
     if (!coefficients.empty()) {
-        Json values = Json::object();
+        Json values = Json::object(alloc_);
         for (const auto* field : coefficients)
             values.set(field->first,
                        quantity(field->second, Unit::None, "", rowLabel + ".spectralShape." + field->first));
-        Json shape = Json::object();
+        Json shape = Json::object(alloc_);
         const std::string& lastName = coefficients.back()->first;
         const std::string& keys = coefficients.back()->second.nsrKeys;
         if (Json* last = values.get(lastName)) last->erase("nsrKeys");
@@ -115,12 +115,12 @@ void Builder::beta(const EnsdfRecord& record) {
     }
 
     existence(record, row);
-    row.set("finalLevel", Json::number(static_cast<double>(currentLevel_)));
+    row.set("finalLevel", Json::number(static_cast<double>(currentLevel_), alloc_));
     Json& fed = levels_[static_cast<std::size_t>(currentLevel_)];
     if (fed.get("beta") != nullptr)
         warn(rowLabel + ": several betas feed level " + std::to_string(currentLevel_) + " (only one index kept)");
     else
-        fed.set("beta", Json::number(static_cast<double>(b)));
+        fed.set("beta", Json::number(static_cast<double>(b), alloc_));
 
     attachComments(record, row, type, rowLabel);
     reorder(row, kBetaMembers);

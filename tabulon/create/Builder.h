@@ -128,13 +128,19 @@ private:
     CreateOptions options_;
     CreateReport& report_;
 
+    // The document and its arena come first: every value below is built in that arena, so that
+    // putting it into the document moves it, and the arena outlives them all.
+    Json document_ = Json::document();
+    Json::allocator_type alloc_ = document_.allocator();
+
     std::string decayMode_;
     std::string betaLetter_ = "B";
-    Json header_, parent_, references_, fullEvaluation_, drawingOptions_;
-    Json updates_ = Json::array();
-    Json comments_ = Json::array();
-    Json tables_ = Json::array();
-    Json gammaNormalization_, transitionNormalization_, betaNormalization_, particleNormalization_, branchingRatio_;
+    Json header_{alloc_}, parent_{alloc_}, references_{alloc_}, fullEvaluation_{alloc_}, drawingOptions_{alloc_};
+    Json updates_ = Json::array(alloc_);
+    Json comments_ = Json::array(alloc_);
+    Json tables_ = Json::array(alloc_);
+    Json gammaNormalization_{alloc_}, transitionNormalization_{alloc_}, betaNormalization_{alloc_},
+        particleNormalization_{alloc_}, branchingRatio_{alloc_};
     bool hasParent_ = false;
     bool hasNormalization_ = false;
     char parentColumn9_ = ' ';
@@ -149,7 +155,7 @@ private:
     std::map<std::size_t, std::vector<std::size_t>> feeding_;
     long currentLevel_ = -1;
     std::size_t pnValuesTaken_ = 0;
-    Json headerVerbatim_ = Json::object();  // holds the records kept after the identification record
+    Json headerVerbatim_ = Json::object(alloc_);  // holds the records kept after the identification record
 };
 
 }  // namespace ensdf

@@ -29,7 +29,7 @@ std::string Builder::commentText(const EnsdfComment& comment, const std::string&
 
 void Builder::appendText(Json& target, const EnsdfComment& comment, const std::string& label) {
     std::string text = commentText(comment, label);
-    arrayMember(target, "comments").items().push_back(Json::string(std::move(text)));
+    arrayMember(target, "comments").items().push_back(Json::string(std::move(text), alloc_));
 }
 
 void Builder::attachComments(const EnsdfRecord& record, Json& target, std::string_view recordType,
@@ -43,7 +43,7 @@ void Builder::attachComments(const EnsdfRecord& record, Json& target, std::strin
             Json* found = nullptr;
             if (f == kShapeFlag && betaLike) {
                 found = member(&target, "spectralShape");
-                if (found == nullptr) found = &target.set("spectralShape", Json::object());
+                if (found == nullptr) found = &target.set("spectralShape", Json::object(alloc_));
             } else if (f == "J") {
                 found = member(&target, "spinParity");
             } else if (recordType == "G" && f == "M") {
@@ -109,7 +109,7 @@ void Builder::parentComment(const EnsdfComment& comment, const std::string& labe
     if (!hasParent_) {
         // The parent object is only written for a P record: keep the text where it is seen.
         warn("comment on the parent without parent record (P): kept in the general comments");
-        comments_.items().push_back(Json::string(commentText(comment, label)));
+        comments_.items().push_back(Json::string(commentText(comment, label), alloc_));
         return;
     }
     appendText(parent_, comment, label);
@@ -119,16 +119,16 @@ void Builder::generalComment(const EnsdfComment& comment) {
     const char letter = comment.recordType;
     if (letter == ' ') {
         if (comment.kind == 'T' || comment.kind == 't') {
-            Json table = Json::array();
+            Json table = Json::array(alloc_);
             for (const std::string& line : comment.lines)
-                table.items().push_back(Json::string(line.empty() ? std::string(" ") : line));
+                table.items().push_back(Json::string(line.empty() ? std::string(" ") : line, alloc_));
             tables_.items().push_back(std::move(table));
             return;
         }
         const std::string fields = stripFlags(comment.fields);
         if (!fields.empty())
             warn("general comment with field list '" + comment.fields + "': field list kept as a label");
-        comments_.items().push_back(Json::string(commentText(comment, fields)));
+        comments_.items().push_back(Json::string(commentText(comment, fields), alloc_));
         return;
     }
     if (letter == 'P') {
@@ -163,13 +163,13 @@ void Builder::generalComment(const EnsdfComment& comment) {
         case 'A': tableName = "alphasTable"; flags = &alphaFlags_; break;
         default:
             warn(std::string("comment on record type '") + letter + "' kept in the general comments");
-            comments_.items().push_back(Json::string(commentText(comment, "")));
+            comments_.items().push_back(Json::string(commentText(comment, ""), alloc_));
             return;
     }
 
-    Json entry = Json::object();
-    entry.set("text", Json::string(commentText(comment, "")));
-    Json columns = Json::object();
+    Json entry = Json::object(alloc_);
+    entry.set("text", Json::string(commentText(comment, ""), alloc_));
+    Json columns = Json::object(alloc_);
     for (const std::string& piece : splitTop(comment.fields, ',')) {
         if (piece.empty()) continue;
         std::string field = piece;
@@ -184,14 +184,14 @@ void Builder::generalComment(const EnsdfComment& comment) {
             warn(tableName + " comment: field '" + field + "' has no column in the schema, kept as column name");
             column = field;
         }
-        Json rows = Json::array();
+        Json rows = Json::array(alloc_);
         if (!flagChars.empty()) {
             for (std::size_t r = 0; r < flags->size(); ++r) {
                 const std::string& rowFlags = (*flags)[r];
                 const bool hit = std::any_of(flagChars.begin(), flagChars.end(), [&rowFlags](char c) {
                     return rowFlags.find(c) != std::string::npos;
                 });
-                if (hit) rows.items().push_back(Json::number(static_cast<double>(r)));
+                if (hit) rows.items().push_back(Json::number(static_cast<double>(r), alloc_));
             }
         }
         columns.set(column, std::move(rows));

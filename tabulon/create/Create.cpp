@@ -77,7 +77,8 @@ Json createJsonFromEnsdf(const std::vector<std::string>& cards, const CreateOpti
 Builder::Builder(const CreateOptions& options, CreateReport& report) : options_(options), report_(report) {}
 
 Json Builder::quantity(const EnsdfItem& item, Unit unit, const std::string& unitText, const std::string& context) {
-    return quantityObject(buildQuantity(item, unit, unitText, Dialect::V1, report_.warnings, context), item.nsrKeys);
+    return quantityObject(buildQuantity(item, unit, unitText, Dialect::V1, report_.warnings, context, alloc_),
+                          item.nsrKeys, alloc_);
 }
 
 void Builder::nuclide(std::string_view nucid, Json& target) {
@@ -89,10 +90,10 @@ void Builder::nuclide(std::string_view nucid, Json& target) {
         warn("nuclide '" + text + "' not recognised");
         return;
     }
-    target.set("z", Json::number(element->z));
-    target.set("a", Json::number(std::strtod(text.substr(0, digits).c_str(), nullptr)));
-    target.set("symbol", Json::string(std::string(element->symbol)));
-    target.set("element", Json::string(std::string(element->name)));
+    target.set("z", Json::number(element->z, alloc_));
+    target.set("a", Json::number(std::strtod(text.substr(0, digits).c_str(), nullptr), alloc_));
+    target.set("symbol", Json::string(std::string(element->symbol), alloc_));
+    target.set("element", Json::string(std::string(element->name), alloc_));
 }
 
 void Builder::identification(const EnsdfRecord& record) {
@@ -121,17 +122,17 @@ void Builder::identification(const EnsdfRecord& record) {
     }
     betaLetter_ = decayMode_ == "B-" ? "B" : "E";
 
-    header_ = Json::object();
-    header_.set("documentType", Json::string(documentType));
-    header_.set("schemaVersion", Json::string("1.0.0"));
-    header_.set("datasetName", Json::string(name));
-    header_.set("database", Json::string("ENSDF"));
+    header_ = Json::object(alloc_);
+    header_.set("documentType", Json::string(documentType, alloc_));
+    header_.set("schemaVersion", Json::string("1.0.0", alloc_));
+    header_.set("datasetName", Json::string(name, alloc_));
+    header_.set("database", Json::string("ENSDF", alloc_));
     nuclide(record.nucid, header_);
 
     if (const EnsdfItem* dsref = record.item("DSREF")) {
         Json cited = citedReferences(dsref->value, report_.warnings);
         if (cited.size() > 0) {
-            references_ = Json::object();
+            references_ = Json::object(alloc_);
             references_.set("cited", std::move(cited));
         }
     }
@@ -156,26 +157,26 @@ void Builder::history(const EnsdfRecord& record) {
     }
 
     if (typ == "FUL") {
-        fullEvaluation_ = Json::object();
+        fullEvaluation_ = Json::object(alloc_);
         fullEvaluation_.set("authors", authors(aut));
-        fullEvaluation_.set("publication", Json::string(cit));
+        fullEvaluation_.set("publication", Json::string(cit, alloc_));
         std::string iso;
-        if (isoDate(cut, iso)) fullEvaluation_.set("cutoffDate", Json::string(iso));
+        if (isoDate(cut, iso)) fullEvaluation_.set("cutoffDate", Json::string(iso, alloc_));
         else warn("history: cut-off date '" + cut + "' not understood");
         return;
     }
 
-    Json entry = Json::object();
+    Json entry = Json::object(alloc_);
     std::string iso;
-    if (isoDate(dat, iso)) entry.set("date", Json::string(iso));
+    if (isoDate(dat, iso)) entry.set("date", Json::string(iso, alloc_));
     else warn("history: date '" + dat + "' not understood");
     entry.set("authors", authors(aut));
     if (typ == "UPD") {
-        if (!com.empty()) entry.set("comment", Json::string(com));
+        if (!com.empty()) entry.set("comment", Json::string(com, alloc_));
     } else {
-        entry.set("comment", Json::string("TYP=" + typ + (com.empty() ? std::string() : ": " + com)));
+        entry.set("comment", Json::string("TYP=" + typ + (com.empty() ? std::string() : ": " + com), alloc_));
     }
-    if (!cit.empty()) entry.set("publication", Json::string(cit));
+    if (!cit.empty()) entry.set("publication", Json::string(cit, alloc_));
     updates_.items().push_back(std::move(entry));
 }
 
@@ -213,7 +214,7 @@ void Builder::parentRecord(const EnsdfRecord& record) {
     }
     hasParent_ = true;
     parentColumn9_ = record.column9;
-    parent_ = Json::object();
+    parent_ = Json::object(alloc_);
     nuclide(record.nucid, parent_);
 
     for (const auto& [name, item] : record.items) {
@@ -264,11 +265,11 @@ void Builder::normalization(const EnsdfRecord& record) {
 void Builder::pnRecord(const EnsdfRecord& record) {
     for (const auto& [name, item] : record.items) {
         if (name == "OPT") {
-            drawingOptions_ = Json::object();
+            drawingOptions_ = Json::object(alloc_);
             char* end = nullptr;
             double x = std::strtod(item.value.c_str(), &end);
             if (end == item.value.c_str() || !std::isfinite(x)) x = 0;
-            drawingOptions_.set("intensityDisplay", Json::number(x));
+            drawingOptions_.set("intensityDisplay", Json::number(x, alloc_));
             ++pnValuesTaken_;
             continue;
         }
@@ -287,8 +288,8 @@ void Builder::pnRecord(const EnsdfRecord& record) {
                  "' is not written (one value per normalisation in the JSON)");
             continue;
         }
-        Json value = Json::object();
-        value.set("includesBranchingRatio", Json::boolean(true));
+        Json value = Json::object(alloc_);
+        value.set("includesBranchingRatio", Json::boolean(true, alloc_));
         Json q = quantity(item, Unit::None, "", "[PN " + name + "]");
         for (auto& member : q.members()) value.set(member.first, std::move(member.second));
         *target = std::move(value);

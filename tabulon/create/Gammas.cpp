@@ -20,7 +20,7 @@ bool measuredShell(std::string_view name, std::string_view mode, FieldLoc& loc) 
 Json& objectMember(Json& object, const std::string& name) {
     Json* member = object.get(name);
     if (member != nullptr && member->isObject()) return *member;
-    return object.set(name, Json::object());
+    return object.set(name, Json::object(object.allocator()));
 }
 
 }  // namespace
@@ -28,7 +28,7 @@ Json& objectMember(Json& object, const std::string& name) {
 void Builder::gamma(const EnsdfRecord& record) {
     const std::size_t g = gammas_.size();
     const std::string rowLabel = where("gammasTable.gammas", g);
-    Json row = Json::object();
+    Json row = Json::object(alloc_);
     const EnsdfItem* mixing = nullptr;
     std::string fl;
 
@@ -36,8 +36,8 @@ void Builder::gamma(const EnsdfRecord& record) {
         if (name == "Q") continue;
         const std::string label = rowLabel + " [G " + name + "]";
         if (name == "M") {
-            Json multipolarity = Json::object();
-            for (const std::string& key : multipolarityKeys(item.value)) multipolarity.set(key, Json::object());
+            Json multipolarity = Json::object(alloc_);
+            for (const std::string& key : multipolarityKeys(item.value)) multipolarity.set(key, Json::object(alloc_));
             if (multipolarity.size() > 0) row.set("multipolarity", std::move(multipolarity));
         } else if (name == "MR") {
             mixing = &item;
@@ -71,7 +71,7 @@ void Builder::gamma(const EnsdfRecord& record) {
             // The ratio is kept under an empty multipolarity, where the update stores one too.
             warn(rowLabel + ": mixing ratio without multipolarity: stored under the key \"\"");
             multipolarity = &objectMember(row, "multipolarity");
-            multipolarity->set(kNoMultipolarity, Json::object());
+            multipolarity->set(kNoMultipolarity, Json::object(alloc_));
         }
         {
             Json::Members& keys = multipolarity->members();
@@ -82,7 +82,7 @@ void Builder::gamma(const EnsdfRecord& record) {
                     break;
                 }
             }
-            const std::string& key = keys[target].first;
+            const std::string key(keys[target].first);
             std::string mixName = mixingName(key);
             if (mixName.empty()) {
                 mixName = "E2/M1";
@@ -91,7 +91,7 @@ void Builder::gamma(const EnsdfRecord& record) {
             }
             Json q = quantity(*mixing, Unit::None, "", rowLabel + " [G MR]");
             if (isUnsignedValue(mixing->value)) markAbsoluteValue(q);  // only the magnitude is known
-            Json ratios = Json::object();
+            Json ratios = Json::object(alloc_);
             ratios.set(mixName, std::move(q));
             keys[target].second.set("mixingRatios", std::move(ratios));
         }
@@ -100,8 +100,8 @@ void Builder::gamma(const EnsdfRecord& record) {
     existence(record, row);
     if (currentLevel_ >= 0) {
         const auto i = static_cast<std::size_t>(currentLevel_);
-        row.set("initialLevel", Json::number(static_cast<double>(i)));
-        arrayMember(levels_[i], "emittedGammas").items().push_back(Json::number(static_cast<double>(g)));
+        row.set("initialLevel", Json::number(static_cast<double>(i), alloc_));
+        arrayMember(levels_[i], "emittedGammas").items().push_back(Json::number(static_cast<double>(g), alloc_));
         pendingFinalLevels_.push_back({g, i, fl});
     }
     attachComments(record, row, "G", rowLabel);

@@ -9,9 +9,9 @@
 namespace ensdf {
 
 Json Builder::spinParity(const EnsdfItem& item, const std::string& label) {
-    Json object = Json::object();
-    object.set("stringRepresentation", Json::string(item.value));
-    Json values = Json::array();
+    Json object = Json::object(alloc_);
+    object.set("stringRepresentation", Json::string(item.value, alloc_));
+    Json values = Json::array(alloc_);
     if (parseSpinParity(item.value, values, Dialect::V1)) object.set("values", std::move(values));
     else warn(label + ": J '" + item.value + "' not decoded ('values' is required by the schema)");
     return object;
@@ -21,7 +21,7 @@ void Builder::existence(const EnsdfRecord& record, Json& row) {
     const EnsdfItem* flag = record.item("Q");
     if (flag == nullptr) return;
     if (const std::string existence = existenceForFlag(flag->value); !existence.empty())
-        row.set("existence", Json::string(existence));
+        row.set("existence", Json::string(existence, alloc_));
     else
         warn(record.card + ": unknown column-80 flag '" + flag->value + "'");
 }
@@ -45,7 +45,7 @@ bool Builder::commonField(std::string_view recordType, const std::string& name, 
 void Builder::level(const EnsdfRecord& record) {
     const std::size_t r = levels_.size();
     const std::string rowLabel = where("levelsTable.levels", r);
-    Json row = Json::object();
+    Json row = Json::object(alloc_);
 
     for (const auto& [name, item] : record.items) {
         if (name == "Q") continue;  // column 80 feeds the existence flag
@@ -54,14 +54,14 @@ void Builder::level(const EnsdfRecord& record) {
             row.set("spinParity", spinParity(item, label));
         } else if (name == "T") {
             if (isStableText(item.value)) {
-                row.set("isStable", Json::boolean(true));
+                row.set("isStable", Json::boolean(true, alloc_));
                 continue;
             }
             Json q = quantity(item, Unit::Time, "", label);
             const Json* unit = q.get("unit");
             const std::string u = unit != nullptr ? unit->str() : std::string();
             if (u == "eV" || u == "keV" || u == "MeV") {
-                Json widths = Json::object();
+                Json widths = Json::object(alloc_);
                 widths.set("totalWidth", std::move(q));
                 row.set("decayWidths", std::move(widths));
             } else {
@@ -69,7 +69,7 @@ void Builder::level(const EnsdfRecord& record) {
             }
         } else if (!name.empty() && name[0] == '%') {
             Json* ratios = row.get("decayBranchingRatios");
-            if (ratios == nullptr || !ratios->isObject()) ratios = &row.set("decayBranchingRatios", Json::object());
+            if (ratios == nullptr || !ratios->isObject()) ratios = &row.set("decayBranchingRatios", Json::object(alloc_));
             if (item.value == kUnobservedBranch) {
                 // The branch exists but was not observed.
                 ratios->set(decayModeKey(name), unobservedBranch());
@@ -93,7 +93,7 @@ void Builder::level(const EnsdfRecord& record) {
 void Builder::alpha(const EnsdfRecord& record) {
     const std::size_t a = alphas_.size();
     const std::string rowLabel = where("alphasTable.alphas", a);
-    Json row = Json::object();
+    Json row = Json::object(alloc_);
     for (const auto& [name, item] : record.items) {
         if (name == "Q") continue;
         const std::string label = rowLabel + " [A " + name + "]";
@@ -101,12 +101,12 @@ void Builder::alpha(const EnsdfRecord& record) {
     }
     existence(record, row);
     if (currentLevel_ >= 0) {
-        row.set("finalLevel", Json::number(static_cast<double>(currentLevel_)));
+        row.set("finalLevel", Json::number(static_cast<double>(currentLevel_), alloc_));
         Json& fed = levels_[static_cast<std::size_t>(currentLevel_)];
         if (fed.get("alpha") != nullptr)
             warn(rowLabel + ": several alphas feed level " + std::to_string(currentLevel_) + " (only one index kept)");
         else
-            fed.set("alpha", Json::number(static_cast<double>(a)));
+            fed.set("alpha", Json::number(static_cast<double>(a), alloc_));
     }
     attachComments(record, row, "A", rowLabel);
     reorder(row, kAlphaMembers);

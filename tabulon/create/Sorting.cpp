@@ -32,7 +32,7 @@ std::optional<LevelKey> levelKey(const Json& level) {
     key.value = value->asNumber();
     if (const Json* offset = energy->get("offset")) key.offset = offset->str();
     if (const Json* input = energy->get("evaluatorInput")) {
-        const std::string& text = input->asString();
+        const std::string_view text = input->asString();
         key.text = text.substr(0, text.find(' '));
     }
     return key;
@@ -43,7 +43,7 @@ void renumber(Json* indexes, const std::vector<std::size_t>& newIndex) {
     for (Json& entry : indexes->items()) {
         const double old = entry.asNumber(-1);
         if (old >= 0 && old < static_cast<double>(newIndex.size()))
-            entry = Json::number(static_cast<double>(newIndex[static_cast<std::size_t>(old)]));
+            entry = Json::number(static_cast<double>(newIndex[static_cast<std::size_t>(old)]), entry.allocator());
     }
 }
 
@@ -172,14 +172,14 @@ void Builder::resolveFinalLevels() {
             warn(rowLabel + ": final level not found, the gamma is written without final level");
             continue;
         }
-        gamma.set("finalLevel", Json::number(static_cast<double>(*found)));
+        gamma.set("finalLevel", Json::number(static_cast<double>(*found), alloc_));
         reorder(gamma, kGammaMembers);
         feeding_[*found].push_back(pending.gamma);
     }
 
     for (const auto& [level, feeders] : feeding_) {
-        Json list = Json::array();
-        for (std::size_t g : feeders) list.items().push_back(Json::number(static_cast<double>(g)));
+        Json list = Json::array(alloc_);
+        for (std::size_t g : feeders) list.items().push_back(Json::number(static_cast<double>(g), alloc_));
         levels_[level].set("feedingGammas", std::move(list));
     }
 }
@@ -193,7 +193,7 @@ void Builder::sortTables() {
         if (Json* alpha = level.get("alpha"); alpha != nullptr && alpha->isNumber()) {
             const double old = alpha->asNumber();
             if (old >= 0 && old < static_cast<double>(alphaOrder.size()))
-                *alpha = Json::number(static_cast<double>(alphaOrder[static_cast<std::size_t>(old)]));
+                *alpha = Json::number(static_cast<double>(alphaOrder[static_cast<std::size_t>(old)]), alloc_);
         }
     }
 }

@@ -39,7 +39,7 @@ void reorder(Json& object, std::span<const std::string_view> names) {
     }
     if (inOrder) return;
 
-    Json::Members fresh;
+    Json::Members fresh(old.get_allocator());  // the same resource: the members move, not copy
     fresh.reserve(old.size());
     std::vector<bool> taken(old.size(), false);
     auto seen = [&fresh](std::string_view key) {
@@ -67,7 +67,7 @@ void putPath(Json& object, const std::vector<std::string>& path, Json value) {
     Json* node = &object;
     for (std::size_t i = 0; i + 1 < path.size(); ++i) {
         Json* next = node->get(path[i]);
-        if (next == nullptr || !next->isObject()) next = &node->set(path[i], Json::object());
+        if (next == nullptr || !next->isObject()) next = &node->set(path[i], Json::object(node->allocator()));
         node = next;
     }
     node->set(path.back(), std::move(value));
@@ -76,7 +76,7 @@ void putPath(Json& object, const std::vector<std::string>& path, Json value) {
 Json& arrayMember(Json& object, std::string_view name) {
     Json* member = object.get(name);
     if (member != nullptr && member->isArray()) return *member;
-    return object.set(name, Json::array());
+    return object.set(name, Json::array(object.allocator()));
 }
 
 std::vector<std::size_t> sortBy(std::vector<Json>& rows, std::vector<std::string>& flags) {

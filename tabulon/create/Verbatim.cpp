@@ -125,8 +125,8 @@ std::set<std::size_t> Builder::keepUnheldRecords(const EnsdfDataset& dataset, co
             anchor = place;
             continue;
         }
-        Json block = Json::array();
-        for (std::string& card : cards.of(i)) block.items().push_back(Json::string(std::move(card)));
+        Json block = Json::array(alloc_);
+        for (std::string& card : cards.of(i)) block.items().push_back(Json::string(std::move(card), alloc_));
         if (block.size() == 0) continue;
         const std::string& type = dataset.records[i].type;
         if (anchor.kind == Kind::Parent)

@@ -131,7 +131,7 @@ void Converter::writeShapeFactors(const Json& shape, char type, CardList& shapeC
     QuantityObjects shapeQuantities;
     if (const Json* coefficients = shape.find("coefficients"); coefficients != nullptr && coefficients->isObject()) {
         for (const auto& [key, value] : coefficients->members()) {
-            if (!isShapeCoefficient(key)) warn("spectralShape coefficient '" + key + "' is not C1...C9");
+            if (!isShapeCoefficient(key)) warn("spectralShape coefficient '" + std::string(key) + "' is not C1...C9");
             shapeItems.push_back(contItem(key, quantity(&value, false)));
             shapeQuantities.emplace_back(key, &value);
         }
@@ -163,7 +163,7 @@ void Converter::writeShapeFactors(const Json& shape, char type, CardList& shapeC
         if (value->isObject()) writeComments(nucid, type, key, value->find("comments"), false, &shapeComments);
     for (const auto& [key, value] : shape.members()) {
         if (key != "coefficients" && key != "nsrKeys" && key != "comments")
-            warn("unknown spectralShape member '" + key + "'");
+            warn("unknown spectralShape member '" + std::string(key) + "'");
     }
 }
 

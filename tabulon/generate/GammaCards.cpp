@@ -94,7 +94,7 @@ const Json* Converter::putMultipolarity(Card& card, const Json& g, std::vector<s
     const Json* mixing = nullptr;
     if (const Json* mp = g.find("multipolarity"); mp != nullptr && mp->isObject()) {
         for (const auto& [key, value] : mp->members()) {
-            keys.push_back(key);
+            keys.emplace_back(key);
             value.find("parity");
             if (const Json* ratios = value.find("mixingRatios"); ratios != nullptr && ratios->isObject()) {
                 for (const auto& [name, ratio] : ratios->members()) {
@@ -104,7 +104,7 @@ const Json* Converter::putMultipolarity(Card& card, const Json& g, std::vector<s
             }
             if (const Json* c = value.find("comments")) multipolarityComments.push_back(c);
             if (value.find("reducedTransitionStrengths") != nullptr)
-                warn("reduced transition strengths under multipolarity '" + key + "' not written");
+                warn("reduced transition strengths under multipolarity '" + std::string(key) + "' not written");
         }
     }
     std::string mText = multipolarityText(keys);
@@ -145,7 +145,7 @@ void Converter::conversionItems(const Json* c, std::vector<std::string>& items, 
     }
     for (const auto& [key, value] : c->members()) {
         if (key != "total" && key != "shells" && key != "subshells" && key != "pairCreation")
-            warn("internalConversion.coefficients member '" + key + "' not written");
+            warn("internalConversion.coefficients member '" + std::string(key) + "' not written");
     }
 }
 
@@ -167,7 +167,7 @@ std::vector<std::string> Converter::measuredConversionItems(const Json* ms) {
         for (const auto& [shell, entry] : shells->members()) {
             const Json* values = member(member(&entry, "coefficients"), "values");
             if (values == nullptr || !values->isArray()) {
-                warn("unhandled measurement structure for shell " + shell);
+                warn("unhandled measurement structure for shell " + std::string(shell));
                 continue;
             }
             for (const Json& element : values->items())
@@ -176,7 +176,7 @@ std::vector<std::string> Converter::measuredConversionItems(const Json* ms) {
     }
     for (const auto& [key, value] : ms->members()) {
         if (key != "shells" && key != "subshells")
-            warn("internalConversion.measurements member '" + key + "' not written");
+            warn("internalConversion.measurements member '" + std::string(key) + "' not written");
     }
     return measured;
 }

@@ -434,7 +434,7 @@ void Converter::checkOtherTables() {
     for (const auto& [key, value] : root.members()) {
         bool isKnown = false;
         for (const char* k : known) isKnown = isKnown || key == k;
-        if (!isKnown) warn("top-level member '" + key + "' is not converted");
+        if (!isKnown) warn("top-level member '" + std::string(key) + "' is not converted");
     }
 }
 

@@ -92,7 +92,7 @@ void Converter::writeNormalization(const Json* parent, char number, const Json* 
             for (const auto& [key, value] : normalization->members()) {
                 if (key != "gamma" && key != "transition" && key != "branchingRatio" && key != "beta" &&
                     key != "alpha" && key != "particle")
-                    warn("unknown normalization member '" + key + "'");
+                    warn("unknown normalization member '" + std::string(key) + "'");
             }
         }
     }

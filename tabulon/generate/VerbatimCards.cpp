@@ -36,7 +36,7 @@ void Converter::writeVerbatim(const Json* owner, KeptRecords which) {
     }
     for (const Json& record : records->items()) {
         const bool readable = record.isArray() && record.size() > 0 && record[0].isString();
-        if (!wanted(which, readable ? keptType(record[0].asString()) : ' ')) continue;
+        if (!wanted(which, readable ? keptType(std::string(record[0].asString())) : ' ')) continue;
         const std::vector<std::string> cards = verbatimCards(record, &warnings);
         if (cards.empty()) continue;
         // Only a card that starts a record may stand for the kept record: the update must not

@@ -1,9 +1,13 @@
 #include "json/Json.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
+#include <new>
 #include <stdexcept>
+#include <unordered_map>
 
 namespace ensdf {
 
@@ -22,9 +26,127 @@ const Json::Members& emptyMembers() {
 }  // namespace
 
 struct Json::BothSeqs {
+    BothSeqs(Items&& i, Members&& m) : items(std::move(i)), members(std::move(m)) {}
     Items items;
     Members members;
 };
+
+// The arena of a document. Normally blocks of growing size that are released together when
+// the document goes; nothing in them is freed before. Under AddressSanitizer every allocation is
+// a heap block of its own, freed when deallocated and the rest when the arena goes, so that the
+// sanitizer still sees every use after free.
+#if defined(__SANITIZE_ADDRESS__)
+#define TABULON_CHECKED_ARENA 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TABULON_CHECKED_ARENA 1
+#endif
+#endif
+
+#ifdef TABULON_CHECKED_ARENA
+class JsonArena final : public std::pmr::memory_resource {
+public:
+    JsonArena() = default;
+    JsonArena(const JsonArena&) = delete;
+    JsonArena& operator=(const JsonArena&) = delete;
+    ~JsonArena() override {
+        for (const auto& [p, size] : live_) ::operator delete(p, size.first, std::align_val_t(size.second));
+    }
+
+private:
+    void* do_allocate(std::size_t bytes, std::size_t align) override {
+        void* p = ::operator new(bytes, std::align_val_t(align));
+        live_.emplace(p, std::make_pair(bytes, align));
+        return p;
+    }
+    void do_deallocate(void* p, std::size_t bytes, std::size_t align) override {
+        live_.erase(p);
+        ::operator delete(p, bytes, std::align_val_t(align));
+    }
+    bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override { return this == &other; }
+
+    std::unordered_map<void*, std::pair<std::size_t, std::size_t>> live_;
+};
+#else
+// Blocks from the heap, cut in order; what a document gives back (the old storage of a sequence
+// that grew, a value that was replaced) is kept in a list per size, in steps of 16 bytes, and
+// handed out again first, so that building a document in place does not leave its drafts behind.
+class JsonArena final : public std::pmr::memory_resource {
+public:
+    JsonArena() = default;
+    JsonArena(const JsonArena&) = delete;
+    JsonArena& operator=(const JsonArena&) = delete;
+    ~JsonArena() override {
+        for (void* block : blocks_) ::operator delete(block);
+    }
+
+private:
+    static constexpr std::size_t grain = 16;
+    static constexpr std::size_t classes = 256;  // sizes up to 4 KiB are reused
+    static constexpr std::size_t firstBlock = 16 * 1024;
+    static constexpr std::size_t largestBlock = 1024 * 1024;
+
+    static std::size_t rounded(std::size_t bytes) { return bytes == 0 ? grain : (bytes + grain - 1) & ~(grain - 1); }
+
+    void* do_allocate(std::size_t bytes, std::size_t align) override {
+        std::size_t n = rounded(bytes);
+        if (align <= grain && n <= classes * grain) {
+            void*& head = free_[n / grain - 1];
+            if (head != nullptr) {
+                void* p = head;
+                head = *static_cast<void**>(p);
+                return p;
+            }
+        } else if (align > grain) {
+            n += align;  // room to align within
+        }
+        if (static_cast<std::size_t>(end_ - cur_) < n) grow(n);
+        char* p = cur_;
+        cur_ += n;
+        if (align > grain) p += (align - reinterpret_cast<std::uintptr_t>(p) % align) % align;
+        return p;
+    }
+
+    void do_deallocate(void* p, std::size_t bytes, std::size_t align) override {
+        const std::size_t n = rounded(bytes);
+        if (align > grain || n > classes * grain) return;  // rare: left until the arena goes
+        void*& head = free_[n / grain - 1];
+        *static_cast<void**>(p) = head;
+        head = p;
+    }
+
+    bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override { return this == &other; }
+
+    void grow(std::size_t n) {
+        const std::size_t size = n > next_ ? n : next_;
+        char* block = static_cast<char*>(::operator new(size));
+        blocks_.push_back(block);
+        cur_ = block;
+        end_ = block + size;
+        if (next_ < largestBlock) next_ *= 2;
+    }
+
+    char* cur_ = nullptr;
+    char* end_ = nullptr;
+    std::size_t next_ = firstBlock;
+    std::vector<void*> blocks_;
+    void* free_[classes] = {};
+};
+#endif
+
+void Json::adoptNewArena() {
+    arena_ = new JsonArena();
+    owner_ = true;
+}
+
+void Json::releaseArena() noexcept {
+    // Nothing in the arena owns anything outside it, so the tree is not visited.
+    delete static_cast<JsonArena*>(arena_);
+    owner_ = false;
+    number_ = 0.0;
+    seq_ = nullptr;
+    seqKind_ = Seq::None;
+}
 
 Json::Items* Json::itemsPtr() const noexcept {
     if (seqKind_ == Seq::Items) return static_cast<Items*>(seq_);
@@ -46,30 +168,52 @@ const Json::Members* Json::memberContent() const noexcept {
 
 // ---- lifetime ----
 
-Json::Json(const Json& other)
-    : text_(other.text_),
-      number_(other.number_),
-      kind_(other.kind_),
-      boolean_(other.boolean_),
-      used_(other.used_) {
+Json::Json(const Json& other) : Json(other, heap()) {}
+
+Json::Json(const Json& other, const allocator_type& alloc)
+    : text_(other.text_, alloc), kind_(other.kind_), boolean_(other.boolean_), used_(other.used_) {
+    if (!other.owner_) number_ = other.number_;
+    copySeqFrom(other);
+}
+
+Json::Json(Json&& other, const allocator_type& alloc) : text_(alloc) {
+    std::pmr::memory_resource* const to = alloc.resource();
+    // A document taken by a heap value keeps its arena; a value already in the resource is taken
+    // as it is; anything else is copied into the resource.
+    if (other.owner_ ? to == heap() : other.resource() == to) {
+        text_ = std::move(other.text_);
+        stealFrom(other);
+        return;
+    }
+    text_ = other.text_;
+    kind_ = other.kind_;
+    boolean_ = other.boolean_;
+    used_ = other.used_;
+    if (!other.owner_) number_ = other.number_;
     copySeqFrom(other);
 }
 
 Json& Json::operator=(const Json& other) {
     if (this != &other) {
-        Json copy(other);
+        Json copy(other, resource());
         *this = std::move(copy);
     }
     return *this;
 }
 
-Json& Json::operator=(Json&& other) noexcept {
-    if (this != &other) {
-        // The old contents may own `other` (x = std::move(x.items()[0])): take it over first.
-        void* oldSeq = seq_;
-        Seq oldKind = seqKind_;
+Json& Json::operator=(Json&& other) {
+    if (this == &other) return *this;
+    // The old contents may hold `other` (x = std::move(x.items()[0])): they are released only
+    // once `other` has been taken over.
+    if (other.owner_ ? (owner_ || resource() == heap()) : other.resource() == resource()) {
+        Json old(std::move(*this));
         text_ = std::move(other.text_);
-        number_ = other.number_;
+        stealFrom(other);
+        return *this;
+    }
+    if (owner_ && !other.owner_ && other.resource() == arena_ && (other.isArray() || other.isObject())) {
+        // A container of this document's own arena: the arena stays, and with it the value.
+        text_.clear();
         seq_ = other.seq_;
         seqKind_ = other.seqKind_;
         kind_ = other.kind_;
@@ -78,69 +222,99 @@ Json& Json::operator=(Json&& other) noexcept {
         other.seq_ = nullptr;
         other.seqKind_ = Seq::None;
         other.kind_ = Kind::Null;
-        if (oldKind == Seq::Items) delete static_cast<Items*>(oldSeq);
-        else if (oldKind == Seq::Members) delete static_cast<Members*>(oldSeq);
-        else if (oldKind == Seq::Both) delete static_cast<BothSeqs*>(oldSeq);
+        return *this;
     }
+    Json copy(other, resource());
+    Json old(std::move(*this));
+    text_ = std::move(copy.text_);
+    stealFrom(copy);
     return *this;
 }
 
 void Json::releaseSeq() noexcept {
-    if (seqKind_ == Seq::Items) delete static_cast<Items*>(seq_);
-    else if (seqKind_ == Seq::Members) delete static_cast<Members*>(seq_);
-    else if (seqKind_ == Seq::Both) delete static_cast<BothSeqs*>(seq_);
+    // Each sequence goes back to the resource it came from.
+    if (seqKind_ == Seq::Items) {
+        auto* p = static_cast<Items*>(seq_);
+        allocator_type(p->get_allocator()).delete_object(p);
+    } else if (seqKind_ == Seq::Members) {
+        auto* p = static_cast<Members*>(seq_);
+        allocator_type(p->get_allocator()).delete_object(p);
+    } else if (seqKind_ == Seq::Both) {
+        auto* p = static_cast<BothSeqs*>(seq_);
+        allocator_type(p->items.get_allocator()).delete_object(p);
+    }
     seq_ = nullptr;
     seqKind_ = Seq::None;
 }
 
 void Json::copySeqFrom(const Json& other) {
     // Only the sequence that belongs to the kind is part of the value.
+    allocator_type alloc(childResource());
     if (const Items* items = other.content()) {
-        seq_ = new Items(*items);
+        seq_ = alloc.new_object<Items>(*items);
         seqKind_ = Seq::Items;
     } else if (const Members* members = other.memberContent()) {
-        seq_ = new Members(*members);
+        seq_ = alloc.new_object<Members>(*members);
         seqKind_ = Seq::Members;
     }
 }
 
 void Json::reset(Kind kind) {
-    releaseSeq();
+    if (owner_ && (kind == Kind::Array || kind == Kind::Object)) {
+        // A document stays one: its old sequence is left in the arena, which may still hold
+        // values taken from it.
+        seq_ = nullptr;
+        seqKind_ = Seq::None;
+    } else if (owner_) {
+        releaseArena();
+    } else {
+        releaseSeq();
+        number_ = 0.0;
+    }
     text_.clear();
-    number_ = 0.0;
     boolean_ = false;
     kind_ = kind;
 }
 
 // ---- factories ----
 
-Json Json::object() {
-    Json j;
+Json Json::object(const allocator_type& alloc) {
+    Json j(alloc);
     j.makeObject();
     return j;
 }
 
-Json Json::array() {
-    Json j;
+Json Json::array(const allocator_type& alloc) {
+    Json j(alloc);
     j.makeArray();
     return j;
 }
 
-Json Json::string(std::string text) {
-    Json j;
-    j.makeString(std::move(text));
+Json Json::string(std::string_view text, const allocator_type& alloc) {
+    Json j(alloc);
+    j.kind_ = Kind::String;
+    j.text_.assign(text);
+    j.used_ = true;
     return j;
 }
 
-Json Json::number(double x) {
-    Json j;
+Json Json::number(double x, const allocator_type& alloc) {
+    Json j(alloc);
     j.makeNumber(x);
     return j;
 }
 
-Json Json::boolean(bool flag) {
-    Json j;
+Json Json::boolean(bool flag, const allocator_type& alloc) {
+    Json j(alloc);
     j.makeBool(flag);
+    return j;
+}
+
+Json Json::document(Kind kind) {
+    Json j;
+    j.adoptNewArena();
+    j.kind_ = kind == Kind::Array ? Kind::Array : Kind::Object;
+    j.used_ = true;
     return j;
 }
 
@@ -175,7 +349,7 @@ int Json::asInt(int def) const {
     return static_cast<int>(x);
 }
 
-const std::string& Json::asString() const {
+std::string_view Json::asString() const {
     used_ = true;
     return text_;
 }
@@ -185,7 +359,7 @@ std::string Json::str(std::string_view def) const {
     switch (kind_) {
         case Kind::Bool: return boolean_ ? "true" : "false";
         case Kind::String:
-        case Kind::Number: return text_;
+        case Kind::Number: return std::string(text_);
         default: return std::string(def);
     }
 }
@@ -200,8 +374,13 @@ const Json* Json::find(std::string_view key) const {
 Json* Json::get(std::string_view key) {
     const Members* ms = memberContent();
     if (!ms) return nullptr;
-    for (Member& m : *const_cast<Members*>(ms))
-        if (m.first == key) return &m.second;
+    // Keys that differ mostly differ in length or first byte: those are told apart inline.
+    const std::size_t n = key.size();
+    for (Member& m : *const_cast<Members*>(ms)) {
+        const Text& k = m.first;
+        if (k.size() == n && (n == 0 || (k[0] == key[0] && std::memcmp(k.data(), key.data(), n) == 0)))
+            return &m.second;
+    }
     return nullptr;
 }
 
@@ -225,14 +404,16 @@ Json::Members& Json::members() {
 Json::Members& Json::memberStore() {
     Members* ms = membersPtr();
     if (!ms) {
+        allocator_type alloc(childResource());
         if (seqKind_ == Seq::None) {
-            ms = new Members();
+            ms = alloc.new_object<Members>();
             seq_ = ms;
             seqKind_ = Seq::Members;
         } else {
             // An array asked for members: keep its items and add an empty spare.
-            auto* both = new BothSeqs{std::move(*static_cast<Items*>(seq_)), Members()};
-            delete static_cast<Items*>(seq_);
+            auto* old = static_cast<Items*>(seq_);
+            auto* both = alloc.new_object<BothSeqs>(std::move(*old), Members(alloc));
+            allocator_type(old->get_allocator()).delete_object(old);
             seq_ = both;
             seqKind_ = Seq::Both;
             ms = &both->members;
@@ -257,14 +438,16 @@ Json::Items& Json::items() {
 Json::Items& Json::itemStore() {
     Items* is = itemsPtr();
     if (!is) {
+        allocator_type alloc(childResource());
         if (seqKind_ == Seq::None) {
-            is = new Items();
+            is = alloc.new_object<Items>();
             seq_ = is;
             seqKind_ = Seq::Items;
         } else {
             // An object asked for items: keep its members and add an empty spare.
-            auto* both = new BothSeqs{Items(), std::move(*static_cast<Members*>(seq_))};
-            delete static_cast<Members*>(seq_);
+            auto* old = static_cast<Members*>(seq_);
+            auto* both = alloc.new_object<BothSeqs>(Items(alloc), std::move(*old));
+            allocator_type(old->get_allocator()).delete_object(old);
             seq_ = both;
             seqKind_ = Seq::Both;
             is = &both->items;
@@ -354,9 +537,11 @@ Json& Json::makeArray() {
     return *this;
 }
 
-Json& Json::makeString(std::string text) {
+Json& Json::makeString(std::string_view text) {
+    // Made before the old contents go: the text may be part of them.
+    Text fresh(text, allocator_type(resource()));
     reset(Kind::String);
-    text_ = std::move(text);
+    text_.swap(fresh);
     used_ = true;
     return *this;
 }
@@ -371,7 +556,17 @@ Json& Json::makeBool(bool flag) {
 Json& Json::makeNumber(double x) {
     reset(Kind::Number);
     number_ = x;
-    text_ = formatNumber(x);
+    char buffer[32];
+    text_.assign(buffer, formatNumberTo(x, buffer));
+    used_ = true;
+    return *this;
+}
+
+Json& Json::makeNumber(double x, std::string_view text) {
+    Text fresh(text, allocator_type(resource()));
+    reset(Kind::Number);
+    number_ = x;
+    text_.swap(fresh);
     used_ = true;
     return *this;
 }
@@ -386,8 +581,17 @@ Json& Json::set(std::string_view key, Json value) {
         *existing = std::move(value);
         return *existing;
     }
+    return add(key, std::move(value));
+}
+
+Json& Json::add(std::string_view key, Json value) {
+    if (kind_ != Kind::Object) {
+        bool wasUsed = used_;
+        reset(Kind::Object);
+        used_ = wasUsed;
+    }
     Members& ms = memberStore();
-    ms.emplace_back(std::string(key), std::move(value));
+    ms.emplace_back(std::piecewise_construct, std::forward_as_tuple(key), std::forward_as_tuple(std::move(value)));
     return ms.back().second;
 }
 

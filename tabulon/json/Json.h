@@ -2,10 +2,18 @@
 // A JSON value that keeps member order, repeated keys and the text of every
 // number it was read with, and that remembers which values were read, so a
 // document can be written back unchanged and its unread members can be listed.
+//
+// Memory: a value's strings and sequences come from a memory resource. Plain values use the
+// heap. A document (what `parse` returns, or `document()`) owns an arena from which its whole
+// tree is allocated in large blocks and which is released at once, without visiting the nodes.
+// Values keep the resource they were made with: moving a value into a sequence or member of
+// another resource copies it there, so values built anywhere can be put anywhere. A value moved
+// out of a document (not copied) still lives in the document's arena and must not outlive it.
 
 #include <cstddef>
 #include <cstdint>
 #include <iosfwd>
+#include <memory_resource>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -16,23 +24,35 @@ namespace ensdf {
 class Json {
 public:
     enum class Kind : std::uint8_t { Null = 0, Bool = 1, Number = 2, String = 3, Array = 4, Object = 5 };
-    using Member = std::pair<std::string, Json>;
-    using Members = std::vector<Member>;
-    using Items = std::vector<Json>;
+    using allocator_type = std::pmr::polymorphic_allocator<std::byte>;
+    using Text = std::pmr::string;
+    using Member = std::pair<Text, Json>;
+    using Members = std::pmr::vector<Member>;
+    using Items = std::pmr::vector<Json>;
 
-    Json() = default;  // null, not used
+    Json() noexcept : text_(heap()) {}  // null, not used
+    explicit Json(const allocator_type& alloc) noexcept : text_(alloc) {}
     Json(const Json& other);
+    Json(const Json& other, const allocator_type& alloc);
     Json(Json&& other) noexcept;
+    Json(Json&& other, const allocator_type& alloc);
     Json& operator=(const Json& other);
-    Json& operator=(Json&& other) noexcept;
+    Json& operator=(Json&& other);
     ~Json();
 
-    // Factories for building: every value made this way is marked used.
-    static Json object();
-    static Json array();
-    static Json string(std::string text);
-    static Json number(double x);
-    static Json boolean(bool flag);
+    // Factories for building: every value made this way is marked used. Without an allocator
+    // the value lives on the heap; with one (a document's allocator()), in that resource, so
+    // that putting it into that document moves it instead of copying it.
+    static Json object(const allocator_type& alloc = heap());
+    static Json array(const allocator_type& alloc = heap());
+    static Json string(std::string_view text, const allocator_type& alloc = heap());
+    static Json number(double x, const allocator_type& alloc = heap());
+    static Json boolean(bool flag, const allocator_type& alloc = heap());
+    // An empty value of the kind (Object or Array) that owns a fresh arena for its contents.
+    static Json document(Kind kind = Kind::Object);
+
+    // Where this value's contents live: what to build values with that go into it.
+    allocator_type allocator() const noexcept { return childResource(); }
 
     Kind kind() const { return kind_; }
     bool isNull() const { return kind_ == Kind::Null; }
@@ -47,7 +67,7 @@ public:
     bool asBool(bool def = false) const;
     double asNumber(double def = 0.0) const;
     int asInt(int def = 0) const;
-    const std::string& asString() const;
+    std::string_view asString() const;
     std::string str(std::string_view def = {}) const;
     const Json* find(std::string_view key) const;  // marks this value and the member found
     Json* get(std::string_view key);               // no mark
@@ -69,16 +89,23 @@ public:
     // Building and changing.
     Json& makeObject();
     Json& makeArray();
-    Json& makeString(std::string text);
+    Json& makeString(std::string_view text);
     Json& makeBool(bool flag);
     Json& makeNumber(double x);
+    // A number with the text it is to be written with, which must read back as x.
+    Json& makeNumber(double x, std::string_view text);
     Json& set(std::string_view key, Json value);  // replaces the first member with key in place, else appends
+    // Appends a member without looking for one of that key: for building an object whose keys
+    // the caller knows to be new (set's lookup is most of the cost of building small objects).
+    Json& add(std::string_view key, Json value);
     bool erase(std::string_view key);
 
     // Text form.
     static Json parse(std::string_view text);
     static Json parseFile(const std::string& path);
     static std::string formatNumber(double x);
+    // Writes formatNumber(x) into out, which has room for 32 bytes; returns its length.
+    static std::size_t formatNumberTo(double x, char* out);
     std::string dump(int indent = 4) const;
     // Writes the same bytes as dump(indent) to `out`, a block at a time, so that a large document
     // is never held whole as text. Stream errors are left in `out`'s state for the caller.
@@ -89,11 +116,18 @@ private:
     friend class JsonParser;
     friend class JsonWriter;
 
+    static std::pmr::memory_resource* heap() noexcept { return std::pmr::new_delete_resource(); }
+
     // The sequence storage: the items of an array or the members of an object, made on first
     // use. A writable sequence asked of a value of another kind is an empty spare that is not
     // part of the value; Both holds such a spare beside the real sequence.
     enum class Seq : std::uint8_t { None, Items, Members, Both };
     struct BothSeqs;
+
+    // The resource of this value's own text; its sequence and everything below it come from
+    // childResource(), which differs only for a value that owns an arena.
+    std::pmr::memory_resource* resource() const noexcept { return text_.get_allocator().resource(); }
+    std::pmr::memory_resource* childResource() const noexcept { return owner_ ? arena_ : resource(); }
 
     Items* itemsPtr() const noexcept;
     Members* membersPtr() const noexcept;
@@ -102,35 +136,48 @@ private:
     Items& itemStore();      // the writable sequences, made when missing, marking nothing
     Members& memberStore();
     void releaseSeq() noexcept;
+    void releaseArena() noexcept;  // drops the owned arena and the sequence in it, unvisited
+    void adoptNewArena();          // a null heap value starts to own a fresh arena for its contents
     void collectUnusedInto(std::string& path, std::vector<std::string>& out) const;
     void copySeqFrom(const Json& other);
+    void stealFrom(Json& other) noexcept;  // takes other's contents as they are; other becomes null
     void reset(Kind kind);  // drops every content and becomes an empty value of that kind
 
-    std::string text_;           // the bytes of a string, the text of a number
-    double number_ = 0.0;
+    Text text_;                  // the bytes of a string, the text of a number
+    union {
+        double number_ = 0.0;    // the value of a number
+        std::pmr::memory_resource* arena_;  // the owned arena (a JsonArena), when owner_
+    };
     void* seq_ = nullptr;        // Items*, Members* or BothSeqs*, owned, as seqKind_ says
     Kind kind_ = Kind::Null;
     bool boolean_ = false;
     mutable bool used_ = false;
     Seq seqKind_ = Seq::None;
+    bool owner_ = false;         // the contents come from arena_, which this value owns
 };
 
 // Moving and destroying are inline: vectors of values do both in bulk.
-inline Json::Json(Json&& other) noexcept
-    : text_(std::move(other.text_)),
-      number_(other.number_),
-      seq_(other.seq_),
-      kind_(other.kind_),
-      boolean_(other.boolean_),
-      used_(other.used_),
-      seqKind_(other.seqKind_) {
+inline Json::Json(Json&& other) noexcept : text_(std::move(other.text_)) { stealFrom(other); }
+
+inline void Json::stealFrom(Json& other) noexcept {
+    if (other.owner_) arena_ = other.arena_;
+    else number_ = other.number_;
+    seq_ = other.seq_;
+    kind_ = other.kind_;
+    boolean_ = other.boolean_;
+    used_ = other.used_;
+    seqKind_ = other.seqKind_;
+    owner_ = other.owner_;
     other.seq_ = nullptr;
     other.seqKind_ = Seq::None;
     other.kind_ = Kind::Null;
+    other.owner_ = false;
+    other.number_ = 0.0;
 }
 
 inline Json::~Json() {
-    if (seq_) releaseSeq();
+    if (owner_) releaseArena();
+    else if (seq_) releaseSeq();
 }
 
 // Appends text as a quoted JSON string with the escapes of the writer.

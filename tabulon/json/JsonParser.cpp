@@ -76,7 +76,7 @@ const char* findQuoteOrBackslash(const char* p, const char* end) {
     return p;
 }
 
-void appendUtf8(std::string& out, unsigned cp) {
+void appendUtf8(Json::Text& out, unsigned cp) {
     if (cp < 0x80) {
         out += static_cast<char>(cp);
     } else if (cp < 0x800) {
@@ -127,6 +127,9 @@ void JsonParser::skipWhite() {
 
 Json JsonParser::parseDocument() {
     Json out;
+    // A document of containers gets an arena for its whole tree.
+    skipWhite();
+    if (pos_ < text_.size() && (text_[pos_] == '{' || text_[pos_] == '[')) out.adoptNewArena();
     parseValue(out);
     skipWhite();
     if (pos_ < text_.size()) fail("trailing characters");
@@ -219,7 +222,7 @@ void JsonParser::parseObject(Json& out) {
         --depth_;
         return;
     }
-    auto* members = new Json::Members();
+    auto* members = Json::allocator_type(out.childResource()).new_object<Json::Members>();
     out.seq_ = members;
     out.seqKind_ = Json::Seq::Members;
     members->reserve(sizeHint(memberHints_));
@@ -246,7 +249,9 @@ void JsonParser::parseObject(Json& out) {
         }
         fail("',' or '}' expected");
     }
-    if (members->size() != members->capacity()) members->shrink_to_fit();
+    // An arena does not take back the old block, so trimming there would only add one.
+    if (members->size() != members->capacity() && members->get_allocator().resource() == Json::heap())
+        members->shrink_to_fit();
     memberHints_[static_cast<std::size_t>(depth_)] = members->size();
     --depth_;
 }
@@ -261,7 +266,7 @@ void JsonParser::parseArray(Json& out) {
         --depth_;
         return;
     }
-    auto* items = new Json::Items();
+    auto* items = Json::allocator_type(out.childResource()).new_object<Json::Items>();
     out.seq_ = items;
     out.seqKind_ = Json::Seq::Items;
     items->reserve(sizeHint(itemHints_));
@@ -281,18 +286,19 @@ void JsonParser::parseArray(Json& out) {
         }
         fail("',' or ']' expected");
     }
-    if (items->size() != items->capacity()) items->shrink_to_fit();
+    if (items->size() != items->capacity() && items->get_allocator().resource() == Json::heap())
+        items->shrink_to_fit();
     itemHints_[static_cast<std::size_t>(depth_)] = items->size();
     --depth_;
 }
 
 std::string JsonParser::parseString() {
-    std::string out;
+    Json::Text out;
     parseStringInto(out);
-    return out;
+    return std::string(out);
 }
 
-void JsonParser::parseStringInto(std::string& out) {
+void JsonParser::parseStringInto(Json::Text& out) {
     ++pos_;  // opening quote
     const char* data = text_.data();
     const std::size_t size = text_.size();
@@ -311,7 +317,7 @@ void JsonParser::parseStringInto(std::string& out) {
     }
 }
 
-void JsonParser::appendEscape(std::string& out) {
+void JsonParser::appendEscape(Json::Text& out) {
     ++pos_;  // backslash
     if (pos_ >= text_.size()) fail("unterminated string");
     char c = text_[pos_];

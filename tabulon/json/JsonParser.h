@@ -34,11 +34,11 @@ public:
 
 private:
     void skipWhite();
-    void parseStringInto(std::string& out);
+    void parseStringInto(Json::Text& out);
     void parseObject(Json& out);
     void parseArray(Json& out);
     void parseNumber(Json& out);
-    void appendEscape(std::string& out);
+    void appendEscape(Json::Text& out);
     std::size_t sizeHint(std::vector<std::size_t>& hints);
 
     std::string_view text_;

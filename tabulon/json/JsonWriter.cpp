@@ -80,11 +80,29 @@ bool shortDecimal(double m, SciDigits& d) {
 }  // namespace
 
 std::string Json::formatNumber(double x) {
-    if (std::isnan(x) || std::isinf(x)) return "null";
-    if (x == 0.0) return "0";
-    std::string out;
-    out.reserve(32);
-    if (x < 0) out += '-';
+    char buffer[32];
+    return std::string(buffer, formatNumberTo(x, buffer));
+}
+
+std::size_t Json::formatNumberTo(double x, char* const begin) {
+    char* out = begin;
+    auto append = [&out](const char* from, std::size_t n) {
+        std::memcpy(out, from, n);
+        out += n;
+    };
+    auto fill = [&out](std::size_t n, char c) {
+        std::memset(out, c, n);
+        out += n;
+    };
+    if (std::isnan(x) || std::isinf(x)) {
+        append("null", 4);
+        return 4;
+    }
+    if (x == 0.0) {
+        *out = '0';
+        return 1;
+    }
+    if (x < 0) *out++ = '-';
     const double m = std::fabs(x);
 
     SciDigits d;
@@ -107,28 +125,28 @@ std::string Json::formatNumber(double x) {
     const char* digits = d.digits;
 
     if (k <= n && n <= 21) {
-        out.append(digits, static_cast<std::size_t>(k));
-        out.append(static_cast<std::size_t>(n - k), '0');
+        append(digits, static_cast<std::size_t>(k));
+        fill(static_cast<std::size_t>(n - k), '0');
     } else if (0 < n && n <= 21) {
-        out.append(digits, static_cast<std::size_t>(n));
-        out += '.';
-        out.append(digits + n, static_cast<std::size_t>(k - n));
+        append(digits, static_cast<std::size_t>(n));
+        *out++ = '.';
+        append(digits + n, static_cast<std::size_t>(k - n));
     } else if (-6 < n && n <= 0) {
-        out += "0.";
-        out.append(static_cast<std::size_t>(-n), '0');
-        out.append(digits, static_cast<std::size_t>(k));
+        append("0.", 2);
+        fill(static_cast<std::size_t>(-n), '0');
+        append(digits, static_cast<std::size_t>(k));
     } else {
-        out += digits[0];
+        *out++ = digits[0];
         if (k > 1) {
-            out += '.';
-            out.append(digits + 1, static_cast<std::size_t>(k - 1));
+            *out++ = '.';
+            append(digits + 1, static_cast<std::size_t>(k - 1));
         }
         int e = n - 1;
-        out += 'e';
-        out += e >= 0 ? '+' : '-';
-        out += std::to_string(e >= 0 ? e : -e);
+        *out++ = 'e';
+        *out++ = e >= 0 ? '+' : '-';
+        out = std::to_chars(out, begin + 32, e >= 0 ? e : -e).ptr;
     }
-    return out;
+    return static_cast<std::size_t>(out - begin);
 }
 
 namespace {
@@ -340,8 +358,8 @@ void JsonWriter::value(const Json& j, std::size_t depth) {
             if (!j.text_.empty()) {
                 write(j.text_.data(), j.text_.size());
             } else {
-                const std::string text = Json::formatNumber(j.number_);
-                write(text.data(), text.size());
+                char text[32];
+                write(text, Json::formatNumberTo(j.number_, text));
             }
             return;
         case Kind::String: string(j.text_); return;

@@ -43,7 +43,7 @@ std::vector<Json*> parentObjects(Dialect dialect, Json& document) {
 }
 
 std::string effectiveDecayMode(const Json& document) {
-    if (const Json* mode = document.find("decayMode")) return mode->asString();
+    if (const Json* mode = document.find("decayMode")) return std::string(mode->asString());
     if (const Json* header = document.find("header")) {
         if (const Json* type = header->find("documentType"); type != nullptr && type->isString() &&
                                                              type->asString() == "alphaDecay")

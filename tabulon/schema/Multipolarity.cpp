@@ -68,14 +68,14 @@ std::string multipolarityParity(std::string_view multipolarity) {
     return odd ? "+" : "-";
 }
 
-Json keyArray(std::string_view text) {
-    Json keys = Json::array();
+Json keyArray(std::string_view text, const Json::allocator_type& alloc) {
+    Json keys = Json::array(alloc);
     std::size_t start = 0;
     while (start <= text.size()) {
         std::size_t comma = text.find(',', start);
         if (comma == std::string_view::npos) comma = text.size();
         std::string key = trim(text.substr(start, comma - start));
-        if (!key.empty()) keys.items().push_back(Json::string(std::move(key)));
+        if (!key.empty()) keys.items().push_back(Json::string(key, alloc));
         start = comma + 1;
     }
     return keys;

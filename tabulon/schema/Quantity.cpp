@@ -11,13 +11,15 @@
 namespace ensdf {
 namespace {
 
-Json typed(std::string_view type) {
-    Json u = Json::object();
-    u.set("type", Json::string(std::string(type)));
+Json typed(std::string_view type, const Json::allocator_type& alloc) {
+    Json u = Json::object(alloc);
+    u.add("type", Json::string(type, alloc));
     return u;
 }
 
-Json noUncertainty(Dialect dialect) { return typed(dialect == Dialect::V1 ? "none" : "unreported"); }
+Json noUncertainty(Dialect dialect, const Json::allocator_type& alloc) {
+    return typed(dialect == Dialect::V1 ? "none" : "unreported", alloc);
+}
 
 // Splits an asymmetric uncertainty (+a-b or -b+a) into its upper and lower digits.
 bool asymmetricParts(std::string_view u, std::string_view& upper, std::string_view& lower) {
@@ -40,10 +42,10 @@ bool representable(std::string_view valueText, std::string_view digits) {
     return scaleUncertainty(valueText, digits) != 0.0 || digits.find_first_not_of('0') == std::string_view::npos;
 }
 
-Json limitUncertainty(std::string_view u, Dialect dialect) {
+Json limitUncertainty(std::string_view u, Dialect dialect, const Json::allocator_type& alloc) {
     const bool inclusive = u == "LE" || u == "GE";
     const char* limitType = (u == "LT" || u == "LE") ? "upper" : "lower";
-    Json obj = typed("limit");
+    Json obj = typed("limit", alloc);
     if (dialect == Dialect::Beta) {
         obj.set("limitType", Json::string(limitType));
         obj.set("isInclusive", Json::boolean(inclusive));
@@ -57,9 +59,10 @@ Json limitUncertainty(std::string_view u, Dialect dialect) {
 }  // namespace
 
 Built buildQuantity(const EnsdfItem& item, Unit unit, std::string_view unitText, Dialect dialect,
-                    std::vector<std::string>& warnings, std::string_view context) {
+                    std::vector<std::string>& warnings, std::string_view context,
+                    const Json::allocator_type& alloc) {
     const std::string ctx(context);
-    Built b;
+    Built b(alloc);
     std::string v = item.value;
     std::string u = item.uncertainty;
 
@@ -105,64 +108,65 @@ Built buildQuantity(const EnsdfItem& item, Unit unit, std::string_view unitText,
     std::string_view upper;
     std::string_view lower;
     if (u.empty()) {
-        b.uncertainty = noUncertainty(dialect);
+        b.uncertainty = noUncertainty(dialect, alloc);
     } else if (allDigits(u) && representable(n, u)) {
         const double s = scaleUncertainty(n, u);
         if (s != 0.0 || dialect == Dialect::Beta) {
-            b.uncertainty = typed("symmetric");
-            b.uncertainty.set("value", Json::number(s));
+            b.uncertainty = typed("symmetric", alloc);
+            b.uncertainty.add("value", Json::number(s, alloc));
             b.evaluatorInput = v + " " + u;
         } else {
-            b.uncertainty = noUncertainty(dialect);
+            b.uncertainty = noUncertainty(dialect, alloc);
         }
     } else if (asymmetricParts(u, upper, lower) && representable(n, upper) && representable(n, lower)) {
-        b.uncertainty = typed("asymmetric");
-        b.uncertainty.set("upperLimit", Json::number(scaleUncertainty(n, upper)));
-        b.uncertainty.set("lowerLimit", Json::number(scaleUncertainty(n, lower)));
+        b.uncertainty = typed("asymmetric", alloc);
+        b.uncertainty.add("upperLimit", Json::number(scaleUncertainty(n, upper), alloc));
+        b.uncertainty.add("lowerLimit", Json::number(scaleUncertainty(n, lower), alloc));
         b.evaluatorInput = v + " " + u;
     } else if (u == "LT" || u == "LE" || u == "GT" || u == "GE") {
-        b.uncertainty = limitUncertainty(u, dialect);
+        b.uncertainty = limitUncertainty(u, dialect, alloc);
     } else if (u == "AP") {
         if (dialect == Dialect::V1) {
-            b.uncertainty = typed("approximation");
+            b.uncertainty = typed("approximation", alloc);
         } else {
-            b.uncertainty = typed("approximate");
+            b.uncertainty = typed("approximate", alloc);
             warnings.push_back(ctx +
                                ": uncertainty 'AP' written as type 'approximate' (name not confirmed by the NNDC files)");
         }
     } else if (u == "CA" || u == "SY") {
         if (dialect == Dialect::V1) {
             // The code stays in the evaluator's text, so that the rendering writes it back.
-            b.uncertainty = typed("approximation");
+            b.uncertainty = typed("approximation", alloc);
             b.evaluatorInput = v + " " + u;
             warnings.push_back(ctx + ": '" + u +
                                "' has no equivalent in the 1.0.0 schema: written as an approximation, "
                                "the code kept in evaluatorInput");
         } else {
             const std::string type = u == "CA" ? "calculated" : "systematics";
-            b.uncertainty = typed(type);
+            b.uncertainty = typed(type, alloc);
             warnings.push_back(ctx + ": uncertainty '" + u + "' written as type '" + type +
                                "' (name not confirmed by the NNDC files)");
         }
     } else {
-        b.uncertainty = noUncertainty(dialect);
+        b.uncertainty = noUncertainty(dialect, alloc);
         b.evaluatorInput = v + " " + u;
         warnings.push_back(ctx + ": uncertainty '" + u + "' not understood (kept in evaluatorInput)");
     }
     return b;
 }
 
-Json quantityObject(Built built, std::string_view nsrKeys) {
-    Json keys = keyArray(nsrKeys);
-    Json q = Json::object();
+Json quantityObject(Built built, std::string_view nsrKeys, const Json::allocator_type& alloc) {
+    Json keys = keyArray(nsrKeys, alloc);
+    Json q = Json::object(alloc);
     // Sized once: quantities are most of a document's objects.
     q.members().reserve(3 + !built.unit.empty() + !built.offset.empty() + (keys.size() > 0));
-    if (!built.unit.empty()) q.set("unit", Json::string(std::move(built.unit)));
-    q.set("value", built.numeric ? Json::number(built.value) : Json::string(std::move(built.text)));
-    q.set("uncertainty", std::move(built.uncertainty));
-    q.set("evaluatorInput", Json::string(std::move(built.evaluatorInput)));
-    if (!built.offset.empty()) q.set("offset", Json::string(std::move(built.offset)));
-    if (keys.size() > 0) q.set("nsrKeys", std::move(keys));
+    // A fresh object with distinct keys: appended without lookups.
+    if (!built.unit.empty()) q.add("unit", Json::string(built.unit, alloc));
+    q.add("value", built.numeric ? Json::number(built.value, alloc) : Json::string(built.text, alloc));
+    q.add("uncertainty", std::move(built.uncertainty));
+    q.add("evaluatorInput", Json::string(built.evaluatorInput, alloc));
+    if (!built.offset.empty()) q.add("offset", Json::string(built.offset, alloc));
+    if (keys.size() > 0) q.add("nsrKeys", std::move(keys));
     return q;
 }
 
@@ -284,7 +288,7 @@ bool readValUnc(const Json* quantity, std::string_view what, ValUnc& out, std::v
         }
     }
     if (const Json* input = quantity->find("evaluatorInput")) {
-        const std::string& text = input->asString();
+        const std::string text(input->asString());
         if (trim(text).find(' ') != std::string::npos) {
             problems.push_back("endpoint energy: uncertainty of the " + name + " not understood ('" + text +
                                "'): endpoint energies not recalculated");

@@ -22,6 +22,10 @@ struct Built {
     std::string offset;          // offset symbol split off the value (X, SN, ...), or empty
     Json uncertainty;            // the uncertainty object ("type" first)
     std::string evaluatorInput;  // the ENSDF text of the quantity
+
+    Built() = default;
+    // The uncertainty object is built with that allocator.
+    explicit Built(const Json::allocator_type& alloc) : uncertainty(alloc) {}
 };
 
 // A quantity read back for arithmetic: value with upper and lower standard uncertainties.
@@ -33,12 +37,15 @@ struct ValUnc {
 
 // Builds a quantity from one item. `unitText` is used only with Unit::Explicit.
 // Warnings begin with `context` + ": " and are appended to `warnings`.
+// The uncertainty object is made with `alloc`.
 Built buildQuantity(const EnsdfItem& item, Unit unit, std::string_view unitText, Dialect dialect,
-                    std::vector<std::string>& warnings, std::string_view context);
+                    std::vector<std::string>& warnings, std::string_view context,
+                    const Json::allocator_type& alloc = std::pmr::new_delete_resource());
 
 // The JSON quantity object of a built quantity: "unit", "value", "uncertainty",
 // "evaluatorInput", "offset", "nsrKeys" (keys split with keyArray), each as present.
-Json quantityObject(Built built, std::string_view nsrKeys);
+// The object is made with `alloc`.
+Json quantityObject(Built built, std::string_view nsrKeys, const Json::allocator_type& alloc = std::pmr::new_delete_resource());
 
 // Absolute uncertainty that the ENSDF digits `unc` stand for, applied to the last digit of `valueText`.
 double scaleUncertainty(std::string_view valueText, std::string_view unc);

@@ -31,16 +31,17 @@ bool parseSpinValue(std::string_view text, int& twoJ) {
     return true;
 }
 
-Json spinEntry(int twoJ, bool tentativeSpin, std::string_view parity, bool tentativeParity, Dialect dialect) {
+Json spinEntry(int twoJ, bool tentativeSpin, std::string_view parity, bool tentativeParity, Dialect dialect,
+               const Json::allocator_type& alloc) {
     const bool beta = dialect == Dialect::Beta;
-    Json entry = Json::object();
+    Json entry = Json::object(alloc);
     if (twoJ >= 0) {
-        entry.set("twoTimesSpin", Json::number(twoJ));
-        if (beta || tentativeSpin) entry.set("isTentativeSpin", Json::boolean(tentativeSpin));
+        entry.add("twoTimesSpin", Json::number(twoJ, alloc));
+        if (beta || tentativeSpin) entry.add("isTentativeSpin", Json::boolean(tentativeSpin, alloc));
     }
     if (!parity.empty()) {
-        entry.set("parity", Json::string(std::string(parity)));
-        if (beta || tentativeParity) entry.set("isTentativeParity", Json::boolean(tentativeParity));
+        entry.add("parity", Json::string(parity, alloc));
+        if (beta || tentativeParity) entry.add("isTentativeParity", Json::boolean(tentativeParity, alloc));
     }
     return entry;
 }
@@ -70,9 +71,9 @@ bool parseTentativePart(std::string_view part, Json& out, Dialect dialect) {
             return false;  // an empty element says nothing
         }
         if (!after.empty())
-            entries.push_back(spinEntry(twoJ, true, after, false, dialect));
+            entries.push_back(spinEntry(twoJ, true, after, false, dialect, out.allocator()));
         else
-            entries.push_back(spinEntry(twoJ, true, own, true, dialect));
+            entries.push_back(spinEntry(twoJ, true, own, true, dialect, out.allocator()));
     }
     for (Json& e : entries) out.items().push_back(std::move(e));
     return true;
@@ -93,14 +94,14 @@ bool parseFirmPart(std::string_view part, Json& out, Dialect dialect) {
     }
     int twoJ = -1;
     if (!rest.empty() && !parseSpinValue(rest, twoJ)) return false;
-    out.items().push_back(spinEntry(twoJ, false, parity, tentativeParity, dialect));
+    out.items().push_back(spinEntry(twoJ, false, parity, tentativeParity, dialect, out.allocator()));
     return true;
 }
 
 }  // namespace
 
 bool parseSpinParity(std::string_view text, Json& out, Dialect dialect) {
-    out = Json::array();
+    out = Json::array(out.allocator());
     for (const std::string& piece : splitTop(trim(text), ',')) {
         const std::string part = trim(piece);
         if (part.empty()) return false;

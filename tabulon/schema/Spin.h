@@ -20,7 +20,7 @@ bool parseSpinValue(std::string_view text, int& twoJ);
 
 // One spin-parity entry; twoJ < 0 means no spin, an empty parity no parity.
 Json spinEntry(int twoJ, bool tentativeSpin, std::string_view parity, bool tentativeParity,
-               Dialect dialect);
+               Dialect dialect, const Json::allocator_type& alloc = std::pmr::new_delete_resource());
 
 // The inside of [..] or (..), otherwise the text unchanged.
 std::string stripBrackets(std::string_view text);
@@ -35,6 +35,6 @@ std::string mixingName(std::string_view key);
 std::string multipolarityParity(std::string_view multipolarity);
 
 // A comma-separated list as a JSON array of trimmed, non-empty strings.
-Json keyArray(std::string_view text);
+Json keyArray(std::string_view text, const Json::allocator_type& alloc = std::pmr::new_delete_resource());
 
 }  // namespace ensdf

@@ -134,7 +134,7 @@ void Updater::applyMultipolarity(const JsonPath& path, const EnsdfItem* oldItem,
     const std::string& firstKey = keys.front();
     for (const auto& [k, entry] : oldMp.members()) {
         bool kept = false;
-        for (const std::string& key : keys) kept = kept || key == k;
+        for (const std::string& key : keys) kept = kept || std::string_view(key) == k;
         if (kept) continue;
         if (const Json* comments = entry.get("comments"); comments != nullptr && comments->isArray()) {
             Json* first = next.get(firstKey);
@@ -155,7 +155,7 @@ void Updater::applyMultipolarity(const JsonPath& path, const EnsdfItem* oldItem,
         const std::string name = mixingName(mixingKey);
         Json moved = Json::object();
         for (const auto& [r, ratio] : ratios->members()) {
-            const std::string newName = name.empty() ? r : name;
+            const std::string newName = name.empty() ? std::string(r) : name;
             moved.set(newName, ratio);
             renames.emplace_back(child(child(child(mpPath, k), "mixingRatios"), r),
                                  child(child(child(mpPath, mixingKey), "mixingRatios"), newName));

@@ -154,9 +154,9 @@ void ValuePaths::want(const Json* value) {
     ++used_;
 }
 
-std::uint32_t ValuePaths::keyId(const std::string& key) {
-    auto [it, added] = keyIds_.try_emplace(key, static_cast<std::uint32_t>(keyNames_.size()));
-    if (added) keyNames_.push_back(key);
+std::uint32_t ValuePaths::keyId(std::string_view key) {
+    auto [it, added] = keyIds_.try_emplace(std::string(key), static_cast<std::uint32_t>(keyNames_.size()));
+    if (added) keyNames_.push_back(it->first);
     return it->second;
 }
 

@@ -81,7 +81,7 @@ std::string rowSummary(const Json& object) {
     std::string out;
     if (const Json* columns = object.get("columns")) {
         if (columns->isObject()) {
-            for (const auto& [key, value] : columns->members()) out += key + rowList(&value) + ";";
+            for (const auto& [key, value] : columns->members()) out += std::string(key) + rowList(&value) + ";";
         } else if (columns->isArray()) {
             for (const Json& name : columns->items()) out += name.str() + ";";
         }

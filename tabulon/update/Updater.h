@@ -66,7 +66,7 @@ private:
         bool met = false;
     };
     struct Step {
-        const std::string* key = nullptr;  // null: an index step
+        const Json::Text* key = nullptr;  // null: an index step
         std::size_t index = 0;
     };
     std::size_t slotOf(const Json* value) const;
@@ -74,7 +74,7 @@ private:
     void grow();
     void record(std::size_t slot, const std::vector<Step>& stack);
     void walk(Json& value, std::vector<Step>& stack);
-    std::uint32_t keyId(const std::string& key);
+    std::uint32_t keyId(std::string_view key);
 
     std::vector<const Json*> keys_;  // open addressing, null for a free slot
     std::vector<Entry> entries_;     // beside keys_

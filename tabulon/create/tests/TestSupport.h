@@ -68,7 +68,7 @@ inline std::string flat(const std::string& jsonText) {
 inline std::vector<std::string> memberNames(const Json* object) {
     std::vector<std::string> names;
     if (object != nullptr && object->isObject())
-        for (const auto& member : object->members()) names.push_back(member.first);
+        for (const auto& member : object->members()) names.emplace_back(member.first);
     return names;
 }
 

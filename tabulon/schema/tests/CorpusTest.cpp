@@ -53,7 +53,7 @@ TEST(Corpus, EveryFieldMapsWithoutFault) {
                     const Built b = buildQuantity(item, loc.unit, loc.unitText, d, warnings, "[" + rec.type + "]");
                     const Json q = quantityObject(b, item.nsrKeys);
                     ASSERT_TRUE(finiteNumbers(q)) << rec.card << " " << name;
-                    ASSERT_TRUE(types.count(b.uncertainty.find("type")->asString())) << rec.card << " " << name;
+                    ASSERT_TRUE(types.count(std::string(b.uncertainty.find("type")->asString()))) << rec.card << " " << name;
                     for (const std::string& w : warnings) ASSERT_EQ(w.rfind("[" + rec.type + "]: ", 0), 0u) << w;
                     ASSERT_TRUE(sameItem(&item, &item, loc.unit));
                     ++quantities;

@@ -1,0 +1,101 @@
+// Values moving between documents that own their memory: whatever is put into a document, or
+// taken out of one, stays intact when the other side is gone.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "json/Json.h"
+
+using ensdf::Json;
+
+namespace {
+
+std::string compact(const Json& j) { return j.dump(0); }
+
+TEST(JsonArena, HeapValuesPutIntoAParsedDocumentStayAfterTheirOriginals) {
+    Json doc = Json::parse(R"({"a": [1]})");
+    {
+        Json entry = Json::object();
+        entry.set("text", Json::string("a text longer than any inline string buffer"));
+        entry.set("n", Json::number(2.5));
+        doc.set("b", entry);                       // copied
+        doc.get("a")->items().push_back(std::move(entry));  // moved
+    }
+    EXPECT_EQ(compact(doc),
+              "{\n\"a\": [\n1,\n{\n\"text\": \"a text longer than any inline string buffer\",\n\"n\": 2.5\n}\n],\n"
+              "\"b\": {\n\"text\": \"a text longer than any inline string buffer\",\n\"n\": 2.5\n}\n}");
+}
+
+TEST(JsonArena, SubtreesTakenFromADocumentOutliveIt) {
+    Json target = Json::parse(R"({"kept": true})");
+    Json copied;
+    {
+        Json source = Json::parse(R"({"x": {"long key of more than fifteen bytes": "and a long string value, too"}})");
+        target.set("moved", std::move(*source.get("x")));  // into another document: copied there
+        copied = *source.get("x");                         // moved-from, still a value
+        Json whole = source;                               // a copy of the whole document
+        source = Json();
+        EXPECT_EQ(compact(whole), "{\n\"x\": null\n}");
+    }
+    EXPECT_EQ(compact(target),
+              "{\n\"kept\": true,\n\"moved\": {\n\"long key of more than fifteen bytes\": "
+              "\"and a long string value, too\"\n}\n}");
+    EXPECT_TRUE(copied.isNull());
+}
+
+TEST(JsonArena, DocumentsMoveWithTheirArena) {
+    std::vector<Json> documents;
+    for (int i = 0; i < 3; ++i) documents.push_back(Json::parse("[\"" + std::string(40, 'a' + i) + "\"]"));
+    Json list = Json::array();
+    for (Json& d : documents) list.items().push_back(std::move(d));
+    documents.clear();
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list[2][0].asString(), std::string(40, 'c'));
+    std::optional<Json> holder;
+    holder.emplace(std::move(list[1]));
+    list = Json();
+    EXPECT_EQ((*holder)[0].asString(), std::string(40, 'b'));
+}
+
+TEST(JsonArena, ADocumentBecomesOneOfItsOwnValues) {
+    Json doc = Json::parse(R"({"inner": {"deep": ["a string of more than fifteen bytes"]}, "n": 1.50})");
+    doc = std::move(*doc.get("inner"));
+    EXPECT_EQ(compact(doc), "{\n\"deep\": [\n\"a string of more than fifteen bytes\"\n]\n}");
+    doc.set("more", Json::number(3));
+    EXPECT_EQ(compact(doc), "{\n\"deep\": [\n\"a string of more than fifteen bytes\"\n],\n\"more\": 3\n}");
+
+    Json other = Json::parse(R"({"n": 1.50, "s": "x"})");
+    other = Json(*other.get("n"));
+    EXPECT_EQ(compact(other), "1.50");
+
+    Json texts = Json::parse(R"({"t": "a string of more than fifteen bytes"})");
+    texts.makeString(texts.get("t")->asString());
+    EXPECT_EQ(texts.asString(), "a string of more than fifteen bytes");
+}
+
+TEST(JsonArena, ValuesBuiltInADocumentsArenaGiveTheSameDocument) {
+    Json onHeap = Json::object();
+    Json inArena = Json::document();
+    for (Json* doc : {&onHeap, &inArena}) {
+        const Json::allocator_type alloc = doc->allocator();
+        Json rows = Json::array(alloc);
+        for (int i = 0; i < 100; ++i) {
+            Json row = Json::object(alloc);
+            row.add("index", Json::number(i, alloc));
+            row.add("label", Json::string("row number " + std::to_string(i) + " of the table", alloc));
+            row.set("index", Json::number(i * 2, alloc));  // replaced in place
+            rows.items().push_back(std::move(row));
+        }
+        doc->set("rows", std::move(rows));
+        doc->get("rows")->items().erase(doc->get("rows")->items().begin());
+    }
+    EXPECT_EQ(onHeap.dump(), inArena.dump());
+    EXPECT_EQ(inArena.get("rows")->size(), 99u);
+    EXPECT_EQ((*inArena.get("rows"))[0].get("index")->asString(), "2");
+    EXPECT_TRUE(inArena.unusedPaths().empty());
+}
+
+}  // namespace
