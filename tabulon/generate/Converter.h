@@ -16,6 +16,7 @@
 #include "generate/Generate.h"
 #include "json/Json.h"
 #include "schema/Dialect.h"
+#include "schema/DialectDescription.h"
 #include "schema/Rules.h"
 
 namespace ensdf {
@@ -87,6 +88,9 @@ public:
     void writeParent(const Json& parent, char number);
     void writeNormalization(const Json* parent, char number, const Json* origin, ProductionNormalization& pn);
     void writeProductionNormalization(const Json& header, const ProductionNormalization& pn);
+    const Json* heldNormalizations(const Json* parent) const;
+    const Json* normalizationOfOtherKind(const Json* held) const;
+    bool isParentNormalizationMember(std::string_view key) const;
     void markTransitionUse();
     void checkOtherTables();
     // The records an object keeps as card images, after the cards of the object's own record.
@@ -153,8 +157,7 @@ public:
     const Json& root;
     bool writeFinalLevels = false;
     std::string identificationDate;
-    Dialect dialect = Dialect::V1;
-    bool isV1 = true;
+    const DialectDescription* dialect = &describe(kCreatedDialect);
     std::string decayMode;
     CardList out;
     std::vector<std::string> warnings;

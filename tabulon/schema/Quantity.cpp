@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "ensdf/CardWriter.h"
+#include "schema/DialectDescription.h"
 #include "schema/Quantity.h"
 #include "schema/Spin.h"
 
@@ -17,7 +18,7 @@ Json typed(std::string_view type) {
     return u;
 }
 
-Json noUncertainty(Dialect dialect) { return typed(dialect == Dialect::V1 ? "none" : "unreported"); }
+Json noUncertainty(Dialect dialect) { return typed(describe(dialect).noUncertainty); }
 
 // Splits an asymmetric uncertainty (+a-b or -b+a) into its upper and lower digits.
 bool asymmetricParts(std::string_view u, std::string_view& upper, std::string_view& lower) {
@@ -43,14 +44,11 @@ bool representable(std::string_view valueText, std::string_view digits) {
 Json limitUncertainty(std::string_view u, Dialect dialect) {
     const bool inclusive = u == "LE" || u == "GE";
     const char* limitType = (u == "LT" || u == "LE") ? "upper" : "lower";
+    const DialectDescription& d = describe(dialect);
     Json obj = typed("limit");
-    if (dialect == Dialect::Beta) {
-        obj.set("limitType", Json::string(limitType));
-        obj.set("isInclusive", Json::boolean(inclusive));
-    } else {
-        if (inclusive) obj.set("isInclusive", Json::boolean(true));
-        obj.set("limitType", Json::string(limitType));
-    }
+    if (d.limitTypeFirst) obj.set("limitType", Json::string(limitType));
+    if (inclusive || d.writesFalseFlags) obj.set("isInclusive", Json::boolean(inclusive));
+    if (!d.limitTypeFirst) obj.set("limitType", Json::string(limitType));
     return obj;
 }
 
@@ -59,6 +57,7 @@ Json limitUncertainty(std::string_view u, Dialect dialect) {
 Built buildQuantity(const EnsdfItem& item, Unit unit, std::string_view unitText, Dialect dialect,
                     std::vector<std::string>& warnings, std::string_view context) {
     const std::string ctx(context);
+    const DialectDescription& d = describe(dialect);
     Built b;
     std::string v = item.value;
     std::string u = item.uncertainty;
@@ -108,7 +107,7 @@ Built buildQuantity(const EnsdfItem& item, Unit unit, std::string_view unitText,
         b.uncertainty = noUncertainty(dialect);
     } else if (allDigits(u) && representable(n, u)) {
         const double s = scaleUncertainty(n, u);
-        if (s != 0.0 || dialect == Dialect::Beta) {
+        if (s != 0.0 || d.keepsZeroUncertainty) {
             b.uncertainty = typed("symmetric");
             b.uncertainty.set("value", Json::number(s));
             b.evaluatorInput = v + " " + u;
@@ -123,25 +122,21 @@ Built buildQuantity(const EnsdfItem& item, Unit unit, std::string_view unitText,
     } else if (u == "LT" || u == "LE" || u == "GT" || u == "GE") {
         b.uncertainty = limitUncertainty(u, dialect);
     } else if (u == "AP") {
-        if (dialect == Dialect::V1) {
-            b.uncertainty = typed("approximation");
-        } else {
-            b.uncertainty = typed("approximate");
-            warnings.push_back(ctx +
-                               ": uncertainty 'AP' written as type 'approximate' (name not confirmed by the NNDC files)");
-        }
+        b.uncertainty = typed(d.approximate);
+        if (d.unconfirmedTypeNames)
+            warnings.push_back(ctx + ": uncertainty 'AP' written as type '" + std::string(d.approximate) +
+                               "' (name not confirmed by the NNDC files)");
     } else if (u == "CA" || u == "SY") {
-        if (dialect == Dialect::V1) {
+        const std::string_view type = u == "CA" ? d.calculated : d.systematics;
+        if (type.empty()) {
             // The code stays in the evaluator's text, so that the rendering writes it back.
-            b.uncertainty = typed("approximation");
+            b.uncertainty = typed(d.approximate);
             b.evaluatorInput = v + " " + u;
-            warnings.push_back(ctx + ": '" + u +
-                               "' has no equivalent in the 1.0.0 schema: written as an approximation, "
-                               "the code kept in evaluatorInput");
+            warnings.push_back(ctx + ": '" + u + "' has no equivalent in the " + std::string(d.version) +
+                               " schema: written as an approximation, the code kept in evaluatorInput");
         } else {
-            const std::string type = u == "CA" ? "calculated" : "systematics";
             b.uncertainty = typed(type);
-            warnings.push_back(ctx + ": uncertainty '" + u + "' written as type '" + type +
+            warnings.push_back(ctx + ": uncertainty '" + u + "' written as type '" + std::string(type) +
                                "' (name not confirmed by the NNDC files)");
         }
     } else {

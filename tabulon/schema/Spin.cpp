@@ -2,6 +2,7 @@
 
 #include "ensdf/CardWriter.h"
 #include "schema/CommentText.h"
+#include "schema/DialectDescription.h"
 #include "schema/Quantity.h"
 #include "schema/Spin.h"
 
@@ -32,15 +33,15 @@ bool parseSpinValue(std::string_view text, int& twoJ) {
 }
 
 Json spinEntry(int twoJ, bool tentativeSpin, std::string_view parity, bool tentativeParity, Dialect dialect) {
-    const bool beta = dialect == Dialect::Beta;
+    const bool falseFlags = describe(dialect).writesFalseFlags;
     Json entry = Json::object();
     if (twoJ >= 0) {
         entry.set("twoTimesSpin", Json::number(twoJ));
-        if (beta || tentativeSpin) entry.set("isTentativeSpin", Json::boolean(tentativeSpin));
+        if (falseFlags || tentativeSpin) entry.set("isTentativeSpin", Json::boolean(tentativeSpin));
     }
     if (!parity.empty()) {
         entry.set("parity", Json::string(std::string(parity)));
-        if (beta || tentativeParity) entry.set("isTentativeParity", Json::boolean(tentativeParity));
+        if (falseFlags || tentativeParity) entry.set("isTentativeParity", Json::boolean(tentativeParity));
     }
     return entry;
 }

@@ -206,8 +206,7 @@ public:
     Json& doc;
     std::string historyAuthor, historyComment, historyDate;
     bool ensdfRounding = false;
-    Dialect dialect = Dialect::V1;
-    bool isV1 = true;
+    const DialectDescription* dialect = &describe(kCreatedDialect);
     std::vector<std::string> modifications;
     std::vector<std::string> warnings;
     std::size_t recordsAddedOrRemoved = 0;
