@@ -33,12 +33,17 @@ void CardList::append(const CardList& other) {
 JsonToEnsdfResult jsonToEnsdf(const Json& document, const JsonToEnsdfOptions& options) {
     Converter converter(document, options);
     converter.run();
-    JsonToEnsdfResult result;
-    result.dialect = converter.dialect->id;
-    result.cards = std::move(converter.out.cards);
-    result.origins = std::move(converter.out.origins);
-    result.warnings = std::move(converter.warnings);
+    JsonToEnsdfResult result = converter.takeResult();
     result.unusedPaths = document.unusedPaths();
+    return result;
+}
+
+JsonToEnsdfResult Converter::takeResult() {
+    JsonToEnsdfResult result;
+    result.dialect = dialect->id;
+    result.cards = std::move(out.cards);
+    result.origins = std::move(out.origins);
+    result.warnings = std::move(warnings);
     return result;
 }
 
