@@ -147,4 +147,13 @@ void markObserved(Json& quantity, const DialectDescription& dialect) {
         quantity.erase(dialect.unobservedFlag);
 }
 
+bool isUnobservedBranch(const Json& quantity) {
+    for (const DialectDescription* d : allDialects()) {
+        const Json* flag = quantity.find(d->unobservedFlag);
+        if (flag == nullptr || !flag->isBool()) continue;
+        if (flag->asBool(false) == (d->unobserved == UnobservedForm::LowerLimitZero)) return true;
+    }
+    return false;
+}
+
 }  // namespace ensdf

@@ -120,5 +120,7 @@ bool normalizationsInTables(const DialectDescription& dialect);
 Json unobservedBranch(const DialectDescription& dialect);
 // A branch quantity that got a value is observed.
 void markObserved(Json& quantity, const DialectDescription& dialect);
+// True when a branch quantity is marked unobserved in the way of any dialect (marks what it reads).
+bool isUnobservedBranch(const Json& quantity);
 
 }  // namespace ensdf
