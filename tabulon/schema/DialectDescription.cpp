@@ -105,7 +105,7 @@ constexpr DialectDescription kBeta{
     .normalizationUnderEitherKind = true,
 };
 
-constexpr std::array<const DialectDescription*, 2> kDialects{&kV1, &kBeta};
+constexpr const DialectDescription* kDialects[] = {&kV1, &kBeta};
 
 }  // namespace
 
@@ -115,7 +115,7 @@ const DialectDescription& describe(Dialect dialect) {
     return kV1;
 }
 
-const std::array<const DialectDescription*, 2>& allDialects() { return kDialects; }
+std::span<const DialectDescription* const> allDialects() { return kDialects; }
 
 bool normalizationsInTables(const DialectDescription& dialect) {
     for (const NormalizationPlace& place : dialect.normalizations)

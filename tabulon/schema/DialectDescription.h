@@ -5,6 +5,7 @@
 // work on; a new dialect is one more description (and only the rules that are truly new).
 
 #include <array>
+#include <span>
 #include <string_view>
 
 #include "schema/Dialect.h"
@@ -106,11 +107,14 @@ struct DialectDescription {
 
 // Creation always writes the current schema.
 inline constexpr Dialect kCreatedDialect = Dialect::V1;
+// Two items are compared as quantities of the dialect that tells the most apart (it keeps a zero
+// uncertainty and has types of its own for CA and SY).
+inline constexpr Dialect kComparisonDialect = Dialect::Beta;
 
 // The description of a dialect.
 const DialectDescription& describe(Dialect dialect);
 // Every dialect, the current schema first.
-const std::array<const DialectDescription*, 2>& allDialects();
+std::span<const DialectDescription* const> allDialects();
 
 // True when the dialect keeps a normalization in the tables rather than in a parent, so the
 // N card needs no parent to be read back.

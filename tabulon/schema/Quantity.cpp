@@ -229,8 +229,8 @@ bool sameItem(const EnsdfItem* a, const EnsdfItem* b, Unit unit) {
     if (a->nsrKeys != b->nsrKeys) return false;
     if (a->value == b->value && a->uncertainty == b->uncertainty) return true;
     std::vector<std::string> scratch;
-    const Built x = buildQuantity(*a, unit, {}, Dialect::Beta, scratch, {});
-    const Built y = buildQuantity(*b, unit, {}, Dialect::Beta, scratch, {});
+    const Built x = buildQuantity(*a, unit, {}, kComparisonDialect, scratch, {});
+    const Built y = buildQuantity(*b, unit, {}, kComparisonDialect, scratch, {});
     if (!x.numeric || !y.numeric || x.unit != y.unit || x.offset != y.offset || !close(x.value, y.value))
         return false;
     if (identical(x.uncertainty, y.uncertainty)) return true;
