@@ -93,7 +93,7 @@ struct DialectDescription {
     bool requiresSpinValues = false;
     // The capture-intensity object requires its IE member ("total") once it holds fractions.
     bool captureTotalRequired = false;
-    // A beta holding "betaIntensity" is an electron capture (B records hold IB as "intensity").
+    // A beta holding "betaIntensity" is an electron capture (the B records hold IB under another name).
     bool betaIntensityMeansCapture = false;
     // An end point equal to Q + parent level - level counts as calculated without "isCalculated".
     bool endpointsFoundByBalance = false;
