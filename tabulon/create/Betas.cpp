@@ -43,7 +43,7 @@ void Builder::calculateEndpoint(Json& row, const std::string& rowLabel) {
         return;
     }
     const EndpointResult result =
-        computeEndpoint(qv, pv, lv, decayMode_ == "B+", options_.ensdfRounding, Dialect::V1);
+        computeEndpoint(qv, pv, lv, decayMode_ == "B+", options_.ensdfRounding, kCreatedDialect);
     if (!result.valid) {
         // Inputs so large that the energy or its uncertainty is not a finite number: a null
         // value would stand in the document for a number.

@@ -13,6 +13,7 @@
 #include "create/Create.h"
 #include "ensdf/EnsdfTypes.h"
 #include "json/Json.h"
+#include "schema/DialectDescription.h"
 #include "schema/Quantity.h"
 
 namespace ensdf {

@@ -65,7 +65,7 @@ void Builder::attachComments(const EnsdfRecord& record, Json& target, std::strin
                 found = member(member(member(&target, "spectralShape"), "coefficients"), f);
             } else {
                 FieldLoc loc;
-                if (quantityLocation(Dialect::V1, recordType, f, decayMode_, loc) &&
+                if (quantityLocation(kCreatedDialect, recordType, f, decayMode_, loc) &&
                     loc.anchor == FieldLoc::Anchor::Record && !loc.path.empty()) {
                     found = &target;
                     for (const std::string& name : loc.path) {
@@ -179,7 +179,7 @@ void Builder::generalComment(const EnsdfComment& comment) {
             for (char c : piece.substr(open + 1))
                 if (c != ')') flagChars += c;
         }
-        std::string column = columnForField(Dialect::V1, columnLetter, field);
+        std::string column = columnForField(kCreatedDialect, columnLetter, field);
         if (column.empty()) {
             warn(tableName + " comment: field '" + field + "' has no column in the schema, kept as column name");
             column = field;

@@ -77,7 +77,7 @@ Json createJsonFromEnsdf(const std::vector<std::string>& cards, const CreateOpti
 Builder::Builder(const CreateOptions& options, CreateReport& report) : options_(options), report_(report) {}
 
 Json Builder::quantity(const EnsdfItem& item, Unit unit, const std::string& unitText, const std::string& context) {
-    return quantityObject(buildQuantity(item, unit, unitText, Dialect::V1, report_.warnings, context, alloc_),
+    return quantityObject(buildQuantity(item, unit, unitText, kCreatedDialect, report_.warnings, context, alloc_),
                           item.nsrKeys, alloc_);
 }
 
@@ -124,7 +124,7 @@ void Builder::identification(const EnsdfRecord& record) {
 
     header_ = Json::object(alloc_);
     header_.set("documentType", Json::string(documentType, alloc_));
-    header_.set("schemaVersion", Json::string("1.0.0", alloc_));
+    header_.set("schemaVersion", Json::string(dialectName(kCreatedDialect), alloc_));
     header_.set("datasetName", Json::string(name, alloc_));
     header_.set("database", Json::string("ENSDF", alloc_));
     nuclide(record.nucid, header_);
@@ -209,7 +209,8 @@ void Builder::chooseParent(const std::vector<EnsdfRecord>& records) {
 
 void Builder::parentRecord(const EnsdfRecord& record) {
     if (hasParent_ || record.cardIndex != chosenParentCard_) {
-        warn("several parents: only the first one is written (the 1.0.0 schema has one parent)");
+        warn("several parents: only the first one is written (the " + dialectName(kCreatedDialect) +
+             " schema has one parent)");
         return;
     }
     hasParent_ = true;
@@ -225,7 +226,7 @@ void Builder::parentRecord(const EnsdfRecord& record) {
         }
         FieldLoc loc;
         if ((name == "E" || name == "T" || name == "QP") &&
-            quantityLocation(Dialect::V1, "P", name, decayMode_, loc)) {
+            quantityLocation(kCreatedDialect, "P", name, decayMode_, loc)) {
             Json q = quantity(item, loc.unit, loc.unitText, label);
             if (name == "T") {
                 const Json* unit = q.get("unit");
@@ -236,7 +237,8 @@ void Builder::parentRecord(const EnsdfRecord& record) {
             putPath(parent_, loc.path, std::move(q));
             continue;
         }
-        warn(label + ": field not represented in the 1.0.0 schema: '" + item.value + "'");
+        warn(label + ": field not represented in the " + dialectName(kCreatedDialect) + " schema: '" + item.value +
+             "'");
     }
     if (parent_.get("energy") == nullptr) warn("$.parent: energy missing (required)");
     attachComments(record, parent_, "P", "$.parent");

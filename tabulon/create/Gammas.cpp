@@ -12,7 +12,7 @@ namespace {
 // A measured conversion coefficient such as EKC or EL1C: the shell path of the name without its E.
 bool measuredShell(std::string_view name, std::string_view mode, FieldLoc& loc) {
     if (name.size() <= 2 || name[0] != 'E') return false;
-    if (!quantityLocation(Dialect::V1, "G", name.substr(1), mode, loc)) return false;
+    if (!quantityLocation(kCreatedDialect, "G", name.substr(1), mode, loc)) return false;
     return loc.anchor == FieldLoc::Anchor::Record && loc.path.size() == 4 &&
            (loc.path[2] == "shells" || loc.path[2] == "subshells");
 }
@@ -43,7 +43,7 @@ void Builder::gamma(const EnsdfRecord& record) {
             mixing = &item;
         } else if (name == "FL") {
             fl = item.value;
-        } else if (FieldLoc loc; quantityLocation(Dialect::V1, "G", name, decayMode_, loc) &&
+        } else if (FieldLoc loc; quantityLocation(kCreatedDialect, "G", name, decayMode_, loc) &&
                                  loc.path.front() == "reducedTransitionStrengths") {
             // Both units of one multipole on one gamma: the Weisskopf value takes the second key.
             const std::string& multipole = loc.path.back();
@@ -51,7 +51,7 @@ void Builder::gamma(const EnsdfRecord& record) {
             if (loc.unitText == "W.u." && record.item("B" + multipole) != nullptr) key += "W";
             objectMember(row, "reducedTransitionStrengths").set(key, quantity(item, loc.unit, loc.unitText, label));
         } else if (name == "COIN") {
-            warn(label + ": coincidence flag not represented in the 1.0.0 schema");
+            warn(label + ": coincidence flag not represented in the " + dialectName(kCreatedDialect) + " schema");
         } else if (!commonField("G", name, item, row, label)) {
             FieldLoc loc;
             if (measuredShell(name, decayMode_, loc)) {

@@ -10,9 +10,9 @@ namespace ensdf {
 
 Json Builder::spinParity(const EnsdfItem& item, const std::string& label) {
     Json object = Json::object(alloc_);
-    object.set("stringRepresentation", Json::string(item.value, alloc_));
+    object.set(describe(kCreatedDialect).spinText, Json::string(item.value, alloc_));
     Json values = Json::array(alloc_);
-    if (parseSpinParity(item.value, values, Dialect::V1)) object.set("values", std::move(values));
+    if (parseSpinParity(item.value, values, kCreatedDialect)) object.set("values", std::move(values));
     else warn(label + ": J '" + item.value + "' not decoded ('values' is required by the schema)");
     return object;
 }
@@ -29,14 +29,14 @@ void Builder::existence(const EnsdfRecord& record, Json& row) {
 void Builder::notRepresented(const std::string& fieldLabel, const EnsdfItem& item, bool withUncertainty) {
     std::string value = item.value;
     if (withUncertainty && !item.uncertainty.empty()) value += " " + item.uncertainty;
-    warn(fieldLabel + ": field not represented in the 1.0.0 schema: '" + value + "'");
+    warn(fieldLabel + ": field not represented in the " + dialectName(kCreatedDialect) + " schema: '" + value + "'");
 }
 
 bool Builder::commonField(std::string_view recordType, const std::string& name, const EnsdfItem& item, Json& row,
                           const std::string& fieldLabel) {
     FieldLoc loc;
-    if (!quantityLocation(Dialect::V1, recordType, name, decayMode_, loc) || loc.anchor != FieldLoc::Anchor::Record ||
-        loc.path.empty())
+    if (!quantityLocation(kCreatedDialect, recordType, name, decayMode_, loc) ||
+        loc.anchor != FieldLoc::Anchor::Record || loc.path.empty())
         return false;
     putPath(row, loc.path, quantity(item, loc.unit, loc.unitText, fieldLabel));
     return true;
@@ -72,7 +72,7 @@ void Builder::level(const EnsdfRecord& record) {
             if (ratios == nullptr || !ratios->isObject()) ratios = &row.set("decayBranchingRatios", Json::object(alloc_));
             if (item.value == kUnobservedBranch) {
                 // The branch exists but was not observed.
-                ratios->set(decayModeKey(name), unobservedBranch());
+                ratios->set(decayModeKey(name), unobservedBranch(describe(kCreatedDialect)));
             } else {
                 ratios->set(decayModeKey(name), quantity(item, Unit::None, "", label));
             }

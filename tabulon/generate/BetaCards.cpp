@@ -13,6 +13,13 @@ namespace {
 // Shells in the order the capture fractions are written.
 constexpr std::string_view kCaptureOrder[] = {"K", "L", "M", "M+", "N", "N+", "O", "P"};
 
+// A beta holding the capture members of any dialect is an electron capture.
+bool holdsCapture(const Json& b, const DialectDescription& dialect) {
+    for (const DialectDescription* d : allDialects())
+        if (b.find(d->captureFractions) != nullptr || b.find(d->captureIntensity[0]) != nullptr) return true;
+    return dialect.betaIntensityMeansCapture && b.find("betaIntensity") != nullptr;
+}
+
 }  // namespace
 
 void Converter::writeBeta(long long index) {
@@ -25,11 +32,7 @@ void Converter::writeBeta(long long index) {
         warn("beta " + std::to_string(index) + " is not an object, not written");
         return;
     }
-    const char type = (captureDecay || b.find("shellFractions") != nullptr ||
-                       b.find("electronCaptureIntensity") != nullptr ||
-                       (isV1 && b.find("betaIntensity") != nullptr))
-                          ? 'E'
-                          : 'B';
+    const char type = captureDecay || holdsCapture(b, *dialect) ? 'E' : 'B';
     const std::string typeText(1, type);
     Card card(nucid, ' ', ' ', type, ' ');
     std::vector<std::string> items;
@@ -55,7 +58,7 @@ void Converter::writeBeta(long long index) {
     applyFlags(card, flagsOf("betas", index), type, flagCards);
 
     FieldLoc average;
-    if (quantityLocation(dialect, typeText, "EAV", decayMode, average)) {
+    if (quantityLocation(dialect->id, typeText, "EAV", decayMode, average)) {
         const Json* q = &b;
         for (const std::string& step : average.path) q = member(q, step);
         if (q != nullptr) {
@@ -63,7 +66,7 @@ void Converter::writeBeta(long long index) {
             quantities.emplace_back("EAV", q);
         }
     }
-    captureFractionItems(b.find(isV1 ? "electronCaptureIntensity" : "shellFractions"), items, quantities);
+    captureFractionItems(b.find(dialect->captureFractions), items, quantities);
     if (const Json* shape = b.find("spectralShape")) writeShape(*shape, type, shapeCards, shapeComments);
 
     writeComments(nucid, type, "", b.find("comments"), true, &recordComments);
@@ -76,7 +79,7 @@ void Converter::writeBeta(long long index) {
 // A calculated end point is not written; its comments are the evaluator's and stay with the record.
 void Converter::skipCalculatedEndpoint(const Json& b, const std::string& typeText, QuantityObjects& quantities) {
     FieldLoc loc;
-    if (!quantityLocation(dialect, typeText, "E", decayMode, loc)) return;
+    if (!quantityLocation(dialect->id, typeText, "E", decayMode, loc)) return;
     const Json* q = &b;
     for (const std::string& step : loc.path) q = member(q, step);
     if (q == nullptr) return;
@@ -85,10 +88,10 @@ void Converter::skipCalculatedEndpoint(const Json& b, const std::string& typeTex
 }
 
 std::string Converter::forbiddennessText(const Json& b) {
-    if (isV1) return toUpper(str(&b, "forbidden"));
-    const Json* n = b.find("forbiddenness");
+    if (dialect->forbiddenness == ForbiddennessForm::Text) return toUpper(str(&b, dialect->forbiddenDegree));
+    const Json* n = b.find(dialect->forbiddenDegree);
     int degree = n != nullptr ? n->asInt(0) : 0;
-    bool unique = flag(&b, "unique");
+    bool unique = flag(&b, dialect->forbiddenUnique);
     if (degree >= 1 || unique) return std::to_string(degree) + (unique ? "U" : "");
     return {};
 }

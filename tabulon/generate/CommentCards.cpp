@@ -63,7 +63,7 @@ bool Converter::parseLabels(const std::string& text, char recordType, std::strin
         } else {
             FieldLoc loc;
             if (recordType == ' ' || name.empty() ||
-                !quantityLocation(dialect, std::string(1, recordType), name, decayMode, loc))
+                !quantityLocation(dialect->id, std::string(1, recordType), name, decayMode, loc))
                 return false;
             field = name;
         }

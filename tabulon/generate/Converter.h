@@ -1,7 +1,7 @@
 #pragma once
 // The state of one rendering of a JSON document as ENSDF cards, and the
 // operations the record, field and comment writers share. Private to the
-// generation module (its tests use it directly).
+// generation module; its tests drive single steps through the public functions.
 
 #include <array>
 #include <map>
@@ -16,6 +16,7 @@
 #include "generate/Generate.h"
 #include "json/Json.h"
 #include "schema/Dialect.h"
+#include "schema/DialectDescription.h"
 #include "schema/Rules.h"
 
 namespace ensdf {
@@ -53,23 +54,46 @@ public:
         std::string text;
         const Json* source = nullptr;
     };
+    // The records an object keeps as card images, after the cards of the object's own record.
+    // A parent's are written in three places: its further parent records after its own card,
+    // its further normalization records after its normalization card, the others after the
+    // production-normalization card.
+    enum class KeptRecords { All, Parents, Normalizations, Others };
 
     Converter(const Json& document, const JsonToEnsdfOptions& options);
 
     // The whole rendering in data set order.
     void run();
+    // The cards, their origins, the dialect and the warnings of the rendering (after run).
+    JsonToEnsdfResult takeResult();
 
     // --- member access that tolerates missing or wrong-kind values
     static std::string str(const Json* object, std::string_view name);
     static bool flag(const Json* object, std::string_view name);
     static const Json* member(const Json* object, std::string_view name);
+    // Indexes of a member that holds one integer or an array of them; -1 for unreadable ones.
+    static std::vector<long long> indexList(const Json* value);
+
+    // --- single steps, open to the tests
+    Field quantity(const Json* q, bool withUnit);
+    std::string spin(const Json* spinParity);
+    void existence(Card& card, const Json* record);
+    static FieldColumns column(std::string_view recordType, std::string_view field);
+    // Puts text into the value columns the layout gives the field; false when it does not fit.
+    static bool putText(Card& card, std::string_view recordType, std::string_view field, std::string_view text);
+    void putField(Card& card, const FieldColumns& columns, const Field& field,
+                  std::vector<std::string>& items);
+    bool parseLabels(const std::string& text, char recordType, std::string& labels,
+                     std::string& rest) const;
+    const std::vector<std::string>& reportedWarnings() const { return warnings; }
+
+private:
+    // --- member access
     const Json* tableArray(std::string_view table, std::string_view array) const;
     double levelEnergy(long long index) const;
     // Distance from e to the nearest level energy other than that of level `except`
     // (1e30 when there is none); the sorted energies are read once per rendering.
     double nearestOtherLevel(double e, long long except);
-    // Indexes of a member that holds one integer or an array of them; -1 for unreadable ones.
-    static std::vector<long long> indexList(const Json* value);
     void warn(std::string text) { warnings.push_back(std::move(text)); }
 
     // --- identification, history, parents (driver)
@@ -87,25 +111,15 @@ public:
     void writeParent(const Json& parent, char number);
     void writeNormalization(const Json* parent, char number, const Json* origin, ProductionNormalization& pn);
     void writeProductionNormalization(const Json& header, const ProductionNormalization& pn);
+    const Json* heldNormalizations(const Json* parent) const;
+    const Json* normalizationOfOtherKind(const Json* held) const;
+    bool isParentNormalizationMember(std::string_view key) const;
     void markTransitionUse();
     void checkOtherTables();
-    // The records an object keeps as card images, after the cards of the object's own record.
-    // A parent's are written in three places: its further parent records after its own card,
-    // its further normalization records after its normalization card, the others after the
-    // production-normalization card.
-    enum class KeptRecords { All, Parents, Normalizations, Others };
     void writeVerbatim(const Json* owner, KeptRecords which = KeptRecords::All);
     void moveKeptRecordsPast(std::size_t begin);
 
     // --- fields and quantities
-    Field quantity(const Json* q, bool withUnit);
-    std::string spin(const Json* spinParity);
-    void existence(Card& card, const Json* record);
-    static FieldColumns column(std::string_view recordType, std::string_view field);
-    // Puts text into the value columns the layout gives the field; false when it does not fit.
-    static bool putText(Card& card, std::string_view recordType, std::string_view field, std::string_view text);
-    void putField(Card& card, const FieldColumns& columns, const Field& field,
-                  std::vector<std::string>& items);
     const Json* mainField(Card& card, const Json* record, std::string_view recordType,
                           std::string_view field, const Json* owner, std::vector<std::string>& items,
                           QuantityObjects& quantities);
@@ -142,8 +156,6 @@ public:
     void quantityComments(std::string_view nucidText, char recordType, std::string_view label,
                           const Json* q, CardList& cards);
     void writeTableComments();
-    bool parseLabels(const std::string& text, char recordType, std::string& labels,
-                     std::string& rest) const;
     // Marker, label check and cards of one comment, shared by the comment writers.
     std::vector<std::string> commentCardsFor(std::string_view nucidText, char recordType,
                                              std::string labels, bool indent, std::string text,
@@ -154,8 +166,7 @@ public:
     const Json& root;
     bool writeFinalLevels = false;
     std::string identificationDate;
-    Dialect dialect = Dialect::V1;
-    bool isV1 = true;
+    const DialectDescription* dialect = &describe(kCreatedDialect);
     std::string decayMode;
     CardList out;
     std::vector<std::string> warnings;

@@ -368,7 +368,7 @@ const Json* Converter::mainField(Card& card, const Json* record, std::string_vie
                                  std::string_view field, const Json* owner,
                                  std::vector<std::string>& items, QuantityObjects& quantities) {
     FieldLoc loc;
-    if (!quantityLocation(dialect, recordType, field, decayMode, loc)) return nullptr;
+    if (!quantityLocation(dialect->id, recordType, field, decayMode, loc)) return nullptr;
     const Json* at = loc.anchor == FieldLoc::Anchor::Record   ? record
                      : loc.anchor == FieldLoc::Anchor::Parent ? owner
                                                               : &root;

@@ -33,12 +33,17 @@ void CardList::append(const CardList& other) {
 JsonToEnsdfResult jsonToEnsdf(const Json& document, const JsonToEnsdfOptions& options) {
     Converter converter(document, options);
     converter.run();
-    JsonToEnsdfResult result;
-    result.dialect = converter.dialect;
-    result.cards = std::move(converter.out.cards);
-    result.origins = std::move(converter.out.origins);
-    result.warnings = std::move(converter.warnings);
+    JsonToEnsdfResult result = converter.takeResult();
     if (options.listUnusedPaths) result.unusedPaths = document.unusedPaths();
+    return result;
+}
+
+JsonToEnsdfResult Converter::takeResult() {
+    JsonToEnsdfResult result;
+    result.dialect = dialect->id;
+    result.cards = std::move(out.cards);
+    result.origins = std::move(out.origins);
+    result.warnings = std::move(warnings);
     return result;
 }
 
@@ -120,15 +125,14 @@ std::vector<long long> Converter::indexList(const Json* value) {
 }
 
 void Converter::run() {
-    dialect = detectDialect(root);
-    isV1 = dialect == Dialect::V1;
+    dialect = &describe(detectDialect(root));
     const Json* header = root.find("header");
     if (header == nullptr || !header->isObject())
         throw std::runtime_error("no 'header' object: not an ENSDF-JSON file?");
     for (const char* name : {"documentType", "schemaVersion", "database", "z", "n", "elementName", "element"})
         header->find(name);
     const Json* mass = header->find("a");
-    nucid = makeNucid(mass != nullptr ? mass->asInt(0) : 0, str(header, isV1 ? "symbol" : "elementSymbol"));
+    nucid = makeNucid(mass != nullptr ? mass->asInt(0) : 0, str(header, dialect->elementSymbol));
     decayMode = effectiveDecayMode(root);
     root.find("decayMode");
     captureDecay = decayMode.find("EC") != std::string::npos || decayMode.find("B+") != std::string::npos;
@@ -136,8 +140,8 @@ void Converter::run() {
     gammas = tableArray("gammasTable", "gammas");
     betas = tableArray("betasTable", "betas");
     alphas = tableArray("alphasTable", "alphas");
-    parents = parentObjects(dialect, root);
-    calculatedEndpoints = ensdf::calculatedEndpoints(dialect, root);
+    parents = parentObjects(dialect->id, root);
+    calculatedEndpoints = ensdf::calculatedEndpoints(dialect->id, root);
     prepareFlags();
     writeIdentification(*header);
     writeVerbatim(header);
@@ -175,7 +179,6 @@ void Converter::run() {
         if (!gammaUsed[i]) gamma(static_cast<long long>(i), -1);
 
     if (levels != nullptr && levels->isArray()) {
-        const std::string gammaList = isV1 ? "emittedGammas" : "gammas";
         long long m = 0;
         for (const Json& level : levels->items()) {
             if (!level.isObject()) {
@@ -191,7 +194,7 @@ void Converter::run() {
                 if (a >= 0) alpha(a);
             for (long long b : betasByFinalLevel[m]) beta(b);
             for (long long a : alphasByFinalLevel[m]) alpha(a);
-            for (long long g : indexList(level.find(gammaList))) gamma(g, m);
+            for (long long g : indexList(level.find(dialect->levelGammas))) gamma(g, m);
             ++m;
         }
     }
@@ -212,7 +215,7 @@ void Converter::markTransitionUse() {
     };
     for (const Json& level : levels->items()) {
         if (!level.isObject()) continue;
-        mark(gammaUsed, indexList(level.find(isV1 ? "emittedGammas" : "gammas")));
+        mark(gammaUsed, indexList(level.find(dialect->levelGammas)));
         if (const Json* feeding = level.find("feedingGammas")) feeding->markSubtreeUsed();
         mark(betaUsed, indexList(level.find("beta")));
         mark(alphaUsed, indexList(level.find("alpha")));

@@ -32,9 +32,7 @@ void Converter::writeLevel(const Json& level, long long index) {
     if (const Json* branches = level.find("decayBranchingRatios"); branches != nullptr && branches->isObject()) {
         for (const auto& [key, o] : branches->members()) {
             std::string field = decayModeField(key);
-            const Json* observed = member(&o, "isObserved");
-            if ((observed != nullptr && observed->isBool() && !observed->asBool(true)) ||
-                flag(&o, "isUnobserved")) {
+            if (isUnobservedBranch(o)) {
                 o.markSubtreeUsed();
                 items.push_back(field + "=" + std::string(kUnobservedBranch));
             } else {

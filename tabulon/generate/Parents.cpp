@@ -6,6 +6,37 @@
 #include "schema/Dialect.h"
 
 namespace ensdf {
+namespace {
+
+// True when key names a normalization the dialect keeps in a parent's normalization object.
+bool isNormalizationMember(const DialectDescription& dialect, std::string_view key) {
+    for (const NormalizationPlace& place : dialect.normalizations)
+        for (const MemberPath& path : {place.path, place.alphaPath})
+            if (path[0] == dialect.parentNormalization && path[1] == key) return true;
+    return false;
+}
+
+}  // namespace
+
+// The parent's own normalization object, in a dialect whose parents hold their normalizations.
+const Json* Converter::heldNormalizations(const Json* parent) const {
+    if (dialect->parentNormalization.empty()) return nullptr;
+    return member(parent, dialect->parentNormalization);
+}
+
+// NB stored under the transition kind of the other decay (beta in alpha decay, alpha otherwise).
+const Json* Converter::normalizationOfOtherKind(const Json* held) const {
+    for (const NormalizationPlace& place : dialect->normalizations) {
+        if (place.key != "NB") continue;
+        const MemberPath& other = decayMode == "a" ? place.path : place.alphaPath;
+        return member(held, other[1]);
+    }
+    return nullptr;
+}
+
+bool Converter::isParentNormalizationMember(std::string_view key) const {
+    return isNormalizationMember(*dialect, key);
+}
 
 void Converter::writeParents(const Json& header) {
     ProductionNormalization pn;
@@ -22,7 +53,7 @@ void Converter::writeParents(const Json& header) {
         writeNormalization(parent, number, parent, pn);
         writeVerbatim(parent, KeptRecords::Normalizations);
     }
-    if (count == 0 && isV1) {
+    if (count == 0 && normalizationsInTables(*dialect)) {
         // Normalizations of the tables do not need a parent to be read back.
         writeNormalization(nullptr, ' ', &header, pn);
     }
@@ -33,7 +64,7 @@ void Converter::writeParents(const Json& header) {
 void Converter::writeParent(const Json& parent, char number) {
     const Json* mass = parent.find("a");
     std::string parentNucid =
-        makeNucid(mass != nullptr ? mass->asInt(0) : 0, str(&parent, isV1 ? "symbol" : "elementSymbol"));
+        makeNucid(mass != nullptr ? mass->asInt(0) : 0, str(&parent, dialect->elementSymbol));
     parent.find("z");
     parent.find("element");
     Card card(parentNucid, ' ', ' ', 'P', number);
@@ -62,17 +93,18 @@ void Converter::writeNormalization(const Json* parent, char number, const Json* 
     Card card(nucid, ' ', ' ', 'N', number);
     std::vector<std::string> items;
     CardList comments;
-    bool due = !isV1 && member(parent, "normalization") != nullptr;
+    const Json* held = heldNormalizations(parent);
+    bool due = held != nullptr;
     for (const char* name : normalizationFields) {
         const std::string field = name;
         const Json* q = nullptr;
         FieldLoc loc;
-        if (quantityLocation(dialect, "N", field, decayMode, loc)) {
+        if (quantityLocation(dialect->id, "N", field, decayMode, loc)) {
             q = loc.anchor == FieldLoc::Anchor::Document ? &root : parent;
             for (const std::string& step : loc.path) q = member(q, step);
         }
-        if (q == nullptr && !isV1 && field == "NB")
-            q = member(member(parent, "normalization"), decayMode == "a" ? "beta" : "alpha");
+        if (q == nullptr && dialect->normalizationUnderEitherKind && field == "NB")
+            q = normalizationOfOtherKind(held);
         if (q == nullptr) continue;
         Field f = quantity(q, false);
         bool includesBranching = flag(q, "includesBranchingRatio");
@@ -86,13 +118,11 @@ void Converter::writeNormalization(const Json* parent, char number, const Json* 
         }
         if (q->isObject()) writeComments(nucid, 'N', field, q->find("comments"), false, &comments);
     }
-    if (!isV1 && parent != nullptr) {
-        if (const Json* normalization = parent->find("normalization");
+    if (!dialect->parentNormalization.empty() && parent != nullptr) {
+        if (const Json* normalization = parent->find(dialect->parentNormalization);
             normalization != nullptr && normalization->isObject()) {
             for (const auto& [key, value] : normalization->members()) {
-                if (key != "gamma" && key != "transition" && key != "branchingRatio" && key != "beta" &&
-                    key != "alpha" && key != "particle")
-                    warn("unknown normalization member '" + std::string(key) + "'");
+                if (!isParentNormalizationMember(key)) warn("unknown normalization member '" + std::string(key) + "'");
             }
         }
     }

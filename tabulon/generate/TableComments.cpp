@@ -67,7 +67,7 @@ void Converter::prepareFlags() {
             std::string labels;
             std::vector<std::pair<std::set<long long>, char>> letters;  // row sets met in this comment
             for (const auto& [column, rows] : columns) {
-                std::string field = fieldForColumn(dialect, t.type, column);
+                std::string field = fieldForColumn(dialect->id, t.type, column);
                 if (field.empty()) {
                     warn("unknown column '" + column + "' in " + name + " comment");
                     field = column;

@@ -28,6 +28,7 @@
 #include "json/Json.h"
 #include "main/BatchNames.h"
 #include "main/Output.h"
+#include "schema/DialectDescription.h"
 
 namespace ensdf {
 
@@ -363,7 +364,8 @@ int runBatch(const CliOptions& o) {
     }
 
     const std::size_t total = batch.tasks().size();
-    std::string report = "JSON schema version: 1.0.0 (+ spectralShape extension), files created in " + o.outDir + "\n";
+    std::string report = "JSON schema version: " + dialectName(kCreatedDialect) +
+                         " (+ spectralShape extension), files created in " + o.outDir + "\n";
     report += failures;
     report += std::to_string(total - failed) + " data set(s) converted, " + std::to_string(plan.skipped) +
               " skipped (not decay data sets), " + std::to_string(failed) + " failed; " +

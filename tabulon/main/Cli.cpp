@@ -15,6 +15,7 @@
 #include "main/Output.h"
 #include "main/Render.h"
 #include "schema/Dialect.h"
+#include "schema/DialectDescription.h"
 #include "update/Update.h"
 
 namespace ensdf {
@@ -231,8 +232,8 @@ int runCreation(const CliOptions& o) {
 
     if (!writeDocument(o, document)) return 1;
 
-    std::string report = "JSON schema version: 1.0.0 (+ spectralShape extension), file created from " +
-                         o.inputPath + "\n";
+    std::string report = "JSON schema version: " + dialectName(kCreatedDialect) +
+                         " (+ spectralShape extension), file created from " + o.inputPath + "\n";
     report += std::to_string(created.levelCount) + " level(s), " + std::to_string(created.gammaCount) +
               " gamma(s), " + std::to_string(created.betaCount) + " beta(s), " +
               std::to_string(created.alphaCount) + " alpha(s); " +

@@ -3,6 +3,8 @@
 
 #include "schema/Dialect.h"
 
+#include "schema/DialectDescription.h"
+
 namespace ensdf {
 
 Dialect detectDialect(const Json& document) {
@@ -10,22 +12,27 @@ Dialect detectDialect(const Json& document) {
     if (const Json* header = document.get("header"); header != nullptr && header->isObject()) {
         if (const Json* version = header->get("schemaVersion")) {
             version->markUsed();
-            return version->asString() == "beta" ? Dialect::Beta : Dialect::V1;
+            for (const DialectDescription* d : allDialects())
+                if (version->asString() == d->version) return d->id;
+            return kCreatedDialect;  // an unknown version is read as the current schema
         }
     }
-    return document.isObject() && document.get("parents") != nullptr ? Dialect::Beta : Dialect::V1;
+    if (document.isObject())
+        for (const DialectDescription* d : allDialects())
+            if (!d->telltaleMember.empty() && document.get(d->telltaleMember) != nullptr) return d->id;
+    return kCreatedDialect;
 }
 
-std::string dialectName(Dialect dialect) {
-    return dialect == Dialect::Beta ? "beta" : "1.0.0";
-}
+std::string dialectName(Dialect dialect) { return std::string(describe(dialect).version); }
 
 std::vector<const Json*> parentObjects(Dialect dialect, const Json& document) {
     std::vector<const Json*> out;
-    if (dialect == Dialect::V1) {
-        if (const Json* parent = document.find("parent"); parent != nullptr && parent->isObject())
-            out.push_back(parent);
-    } else if (const Json* parents = document.find("parents"); parents != nullptr && parents->isArray()) {
+    const DialectDescription& d = describe(dialect);
+    const Json* parents = document.find(d.parentMember);
+    if (parents == nullptr) return out;
+    if (!d.parentsInArray) {
+        if (parents->isObject()) out.push_back(parents);
+    } else if (parents->isArray()) {
         for (const Json& p : parents->items()) out.push_back(&p);
     }
     return out;
@@ -33,10 +40,12 @@ std::vector<const Json*> parentObjects(Dialect dialect, const Json& document) {
 
 std::vector<Json*> parentObjects(Dialect dialect, Json& document) {
     std::vector<Json*> out;
-    if (dialect == Dialect::V1) {
-        if (Json* parent = document.get("parent"); parent != nullptr && parent->isObject())
-            out.push_back(parent);
-    } else if (Json* parents = document.get("parents"); parents != nullptr && parents->isArray()) {
+    const DialectDescription& d = describe(dialect);
+    Json* parents = document.get(d.parentMember);
+    if (parents == nullptr) return out;
+    if (!d.parentsInArray) {
+        if (parents->isObject()) out.push_back(parents);
+    } else if (parents->isArray()) {
         for (Json& p : parents->items()) out.push_back(&p);
     }
     return out;

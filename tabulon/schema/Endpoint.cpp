@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "schema/Decimal.h"
+#include "schema/DialectDescription.h"
 #include "schema/Endpoint.h"
 
 namespace ensdf {
@@ -24,9 +25,9 @@ double quadrature(double a, double b, double c, bool positron) {
     return std::hypot(std::hypot(a, b), std::hypot(c, positron ? std::sqrt(kTwoElectronMassesVariance) : 0.0));
 }
 
-Json typed(const char* type) {
+Json typed(std::string_view type) {
     Json u = Json::object();
-    u.set("type", Json::string(type));
+    u.set("type", Json::string(std::string(type)));
     return u;
 }
 
@@ -68,7 +69,7 @@ EndpointResult computeEndpoint(const ValUnc& q, const ValUnc& parentLevel, const
     if (!std::isfinite(r.energy) || !std::isfinite(r.plus) || !std::isfinite(r.minus)) {
         r.valid = false;
         r.value = Json();
-        r.uncertainty = typed(dialect == Dialect::V1 ? "none" : "unreported");
+        r.uncertainty = typed(describe(dialect).noUncertainty);
         return r;
     }
 
@@ -79,11 +80,11 @@ EndpointResult computeEndpoint(const ValUnc& q, const ValUnc& parentLevel, const
             const double e = decimal::round15(r.energy);
             r.value = Json::number(e);
             r.evaluatorInput = Json::formatNumber(e);
-            if (dialect == Dialect::V1) {
-                r.uncertainty = typed("none");
-            } else {
+            if (describe(dialect).keepsZeroUncertainty) {
                 r.uncertainty = typed("symmetric");
                 r.uncertainty.set("value", Json::number(0));
+            } else {
+                r.uncertainty = typed(describe(dialect).noUncertainty);
             }
             return r;
         }
@@ -137,7 +138,8 @@ std::vector<bool> calculatedEndpoints(Dialect dialect, const Json& document) {
     if (betas == nullptr || !betas->isArray()) return {};
     std::vector<bool> flags(betas->size(), false);
 
-    const char* energyKey = dialect == Dialect::V1 ? "energy" : "endpointEnergy";
+    const DialectDescription& d = describe(dialect);
+    const std::string_view energyKey = d.endpointEnergy;
     const Json* parent = document.find("parent");
     const Json* levelsTable = document.find("levelsTable");
     const Json* levels = levelsTable != nullptr ? levelsTable->find("levels") : nullptr;
@@ -152,7 +154,7 @@ std::vector<bool> calculatedEndpoints(Dialect dialect, const Json& document) {
             flags[i] = calculated->asBool();
             continue;
         }
-        if (dialect != Dialect::V1 || parent == nullptr || levels == nullptr || !levels->isArray()) continue;
+        if (!d.endpointsFoundByBalance || parent == nullptr || levels == nullptr || !levels->isArray()) continue;
         double g = 0.0;
         const Json* gValue = nullptr;
         double q = 0.0;
@@ -164,7 +166,7 @@ std::vector<bool> calculatedEndpoints(Dialect dialect, const Json& document) {
         double el = 0.0;
         if (!memberValue(&(*levels)[static_cast<std::size_t>(index)], "energy", el)) continue;
         double ep = 0.0;
-        if (!memberValue(parent, "energy", ep)) ep = 0.0;
+        if (!memberValue(parent, d.parentLevelEnergy, ep)) ep = 0.0;
         const double h = q + ep - el;
         const double halfUnit = 0.5 * scaleUncertainty(gValue->asString(), "1");
         const double tolerance = std::max(std::max(std::fabs(g), 1.0) * 1e-7, halfUnit);

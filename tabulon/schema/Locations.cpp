@@ -3,12 +3,18 @@
 #include <initializer_list>
 
 #include "schema/Dialect.h"
+#include "schema/DialectDescription.h"
 
 namespace ensdf {
 namespace {
 
 void place(FieldLoc& loc, std::initializer_list<std::string_view> path, Unit unit = Unit::None) {
     loc.path.assign(path.begin(), path.end());
+    loc.unit = unit;
+}
+
+void placePath(FieldLoc& loc, const MemberPath& path, Unit unit = Unit::None) {
+    loc.path.assign(path.begin(), path[1].empty() ? path.begin() + 1 : path.end());
     loc.unit = unit;
 }
 
@@ -65,43 +71,28 @@ bool reducedStrength(std::string_view field, std::string& multipole, std::string
     return true;
 }
 
-bool normalizationLocation(Dialect dialect, std::string_view key, bool nRecord, std::string_view mode,
-                           FieldLoc& loc) {
-    const bool alpha = mode == "a";
-    const bool v1 = dialect == Dialect::V1;
-    loc.anchor = v1 ? FieldLoc::Anchor::Document : FieldLoc::Anchor::Parent;
-    if (key == "NR") {
-        v1 ? place(loc, {"gammasTable", "normalization"}) : place(loc, {"normalization", "gamma"});
-    } else if (key == "NT") {
-        v1 ? place(loc, {"gammasTable", "transitionNormalization"}) : place(loc, {"normalization", "transition"});
-    } else if (key == "NB") {
-        if (v1)
-            place(loc, {alpha ? "alphasTable" : "betasTable", "normalization"});
-        else
-            place(loc, {"normalization", alpha ? "alpha" : "beta"});
-    } else if (key == "NP") {
-        v1 ? place(loc, {"delayedParticlesTable", "normalization"}) : place(loc, {"normalization", "particle"});
-    } else if (key == "BR" && nRecord) {
-        loc.anchor = FieldLoc::Anchor::Parent;
-        v1 ? place(loc, {"branchingRatio"}) : place(loc, {"normalization", "branchingRatio"});
-    } else {
-        loc = FieldLoc{};
-        return false;
+bool normalizationLocation(const DialectDescription& dialect, std::string_view key, bool nRecord,
+                           std::string_view mode, FieldLoc& loc) {
+    if (key == "BR" && !nRecord) return false;  // PN records have no BRBR
+    for (const NormalizationPlace& p : dialect.normalizations) {
+        if (p.key != key) continue;
+        loc.anchor = p.anchor;
+        placePath(loc, mode == "a" && !p.alphaPath[0].empty() ? p.alphaPath : p.path);
+        return true;
     }
-    return true;
+    return false;
 }
 
-bool betaLocation(Dialect dialect, bool ec, std::string_view f, FieldLoc& loc) {
-    const bool v1 = dialect == Dialect::V1;
+bool betaLocation(const DialectDescription& dialect, bool ec, std::string_view f, FieldLoc& loc) {
     std::string shell;
     if (f == "E") {
-        place(loc, {v1 ? "energy" : "endpointEnergy"}, Unit::Energy);
+        place(loc, {dialect.endpointEnergy}, Unit::Energy);
     } else if (f == "IB") {
-        place(loc, {ec || !v1 ? "betaIntensity" : "intensity"});
+        place(loc, {ec ? "betaIntensity" : dialect.betaIntensity});
     } else if (f == "IE") {
-        v1 ? place(loc, {"electronCaptureIntensity", "total"}) : place(loc, {"electronCaptureIntensity"});
+        placePath(loc, dialect.captureIntensity);
     } else if (f == "TI" && ec) {
-        place(loc, {v1 ? "intensity" : "transitionIntensity"});
+        place(loc, {dialect.captureTransitionIntensity});
     } else if (f == "LOGFT") {
         place(loc, {"logft"});
     } else if (f == "EAV") {
@@ -109,21 +100,21 @@ bool betaLocation(Dialect dialect, bool ec, std::string_view f, FieldLoc& loc) {
     } else if (isShapeCoefficient(f)) {
         place(loc, {"spectralShape", "coefficients", f});
     } else if (captureShell(f, shell)) {
-        place(loc, {v1 ? "electronCaptureIntensity" : "shellFractions", shell});
+        place(loc, {dialect.captureFractions, shell});
     } else {
         return false;
     }
     return true;
 }
 
-bool gammaLocation(Dialect dialect, std::string_view f, FieldLoc& loc) {
+bool gammaLocation(const DialectDescription& dialect, std::string_view f, FieldLoc& loc) {
     std::string shell;
     std::string unitText;
     bool subshell = false;
     if (f == "E") {
         place(loc, {"energy"}, Unit::Energy);
     } else if (f == "RI") {
-        place(loc, {dialect == Dialect::V1 ? "intensity" : "gammaIntensity"});
+        place(loc, {dialect.gammaIntensity});
     } else if (f == "TI") {
         place(loc, {"transitionIntensity"});
     } else if (f == "CC") {
@@ -146,6 +137,7 @@ bool gammaLocation(Dialect dialect, std::string_view f, FieldLoc& loc) {
 bool quantityLocation(Dialect dialect, std::string_view recordType, std::string_view field,
                       std::string_view mode, FieldLoc& loc) {
     loc = FieldLoc{};
+    const DialectDescription& d = describe(dialect);
     const std::string_view f = field;
     bool found = false;
     if (recordType == "A") {
@@ -159,7 +151,7 @@ bool quantityLocation(Dialect dialect, std::string_view recordType, std::string_
         else
             found = false;
     } else if (recordType == "B" || recordType == "E") {
-        found = betaLocation(dialect, recordType == "E", f, loc);
+        found = betaLocation(d, recordType == "E", f, loc);
     } else if (recordType == "L") {
         found = true;
         if (f == "E") {
@@ -176,7 +168,7 @@ bool quantityLocation(Dialect dialect, std::string_view recordType, std::string_
     } else if (recordType == "P") {
         found = true;
         if (f == "E")
-            place(loc, {dialect == Dialect::V1 ? "energy" : "levelEnergy"}, Unit::Energy);
+            place(loc, {d.parentLevelEnergy}, Unit::Energy);
         else if (f == "T")
             place(loc, {"halfLife"}, Unit::Time);
         else if (f == "QP")
@@ -184,12 +176,12 @@ bool quantityLocation(Dialect dialect, std::string_view recordType, std::string_
         else
             found = false;
     } else if (recordType == "G") {
-        found = gammaLocation(dialect, f, loc);
+        found = gammaLocation(d, f, loc);
     } else if (recordType == "N") {
-        found = f.size() == 2 && normalizationLocation(dialect, f, true, mode, loc);
+        found = f.size() == 2 && normalizationLocation(d, f, true, mode, loc);
     } else if (recordType == "PN") {
         found = f.size() == 4 && f.substr(2) == "BR" && f != "BRBR" &&
-                normalizationLocation(dialect, f.substr(0, 2), false, mode, loc);
+                normalizationLocation(d, f.substr(0, 2), false, mode, loc);
     }
     if (!found) loc = FieldLoc{};
     return found;

@@ -5,6 +5,7 @@
 
 #include "ensdf/Continuation.h"
 #include "schema/Dialect.h"
+#include "schema/DialectDescription.h"
 #include "schema/Rules.h"
 
 namespace ensdf {
@@ -94,7 +95,7 @@ std::string captureShellField(std::string_view shell) { return "C" + std::string
 
 std::string columnForField(Dialect dialect, char recordLetter, std::string_view field) {
     if (isShapeFlag(field)) return "spectralShape";
-    const bool v1 = dialect == Dialect::V1;
+    const DialectDescription& d = describe(dialect);
     switch (recordLetter) {
     case 'A':
         if (field == "E") return "energy";
@@ -103,8 +104,8 @@ std::string columnForField(Dialect dialect, char recordLetter, std::string_view 
         break;
     case 'B':
     case 'E':
-        if (field == "E") return v1 ? "energy" : "endpointEnergy";
-        if (field == "IB") return recordLetter == 'B' && v1 ? "intensity" : "betaIntensity";
+        if (field == "E") return std::string(d.endpointEnergy);
+        if (field == "IB") return std::string(recordLetter == 'B' ? d.betaIntensity : "betaIntensity");
         if (field == "IE") return "electronCaptureIntensity";
         if (field == "LOGFT") return "logft";
         if (field == "EAV") return "averageEnergy";

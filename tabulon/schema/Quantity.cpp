@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "ensdf/CardWriter.h"
+#include "schema/DialectDescription.h"
 #include "schema/Quantity.h"
 #include "schema/Spin.h"
 
@@ -18,7 +19,7 @@ Json typed(std::string_view type, const Json::allocator_type& alloc) {
 }
 
 Json noUncertainty(Dialect dialect, const Json::allocator_type& alloc) {
-    return typed(dialect == Dialect::V1 ? "none" : "unreported", alloc);
+    return typed(describe(dialect).noUncertainty, alloc);
 }
 
 // Splits an asymmetric uncertainty (+a-b or -b+a) into its upper and lower digits.
@@ -45,14 +46,11 @@ bool representable(std::string_view valueText, std::string_view digits) {
 Json limitUncertainty(std::string_view u, Dialect dialect, const Json::allocator_type& alloc) {
     const bool inclusive = u == "LE" || u == "GE";
     const char* limitType = (u == "LT" || u == "LE") ? "upper" : "lower";
+    const DialectDescription& d = describe(dialect);
     Json obj = typed("limit", alloc);
-    if (dialect == Dialect::Beta) {
-        obj.set("limitType", Json::string(limitType));
-        obj.set("isInclusive", Json::boolean(inclusive));
-    } else {
-        if (inclusive) obj.set("isInclusive", Json::boolean(true));
-        obj.set("limitType", Json::string(limitType));
-    }
+    if (d.limitTypeFirst) obj.set("limitType", Json::string(limitType));
+    if (inclusive || d.writesFalseFlags) obj.set("isInclusive", Json::boolean(inclusive));
+    if (!d.limitTypeFirst) obj.set("limitType", Json::string(limitType));
     return obj;
 }
 
@@ -62,6 +60,7 @@ Built buildQuantity(const EnsdfItem& item, Unit unit, std::string_view unitText,
                     std::vector<std::string>& warnings, std::string_view context,
                     const Json::allocator_type& alloc) {
     const std::string ctx(context);
+    const DialectDescription& d = describe(dialect);
     Built b(alloc);
     std::string v = item.value;
     std::string u = item.uncertainty;
@@ -111,7 +110,7 @@ Built buildQuantity(const EnsdfItem& item, Unit unit, std::string_view unitText,
         b.uncertainty = noUncertainty(dialect, alloc);
     } else if (allDigits(u) && representable(n, u)) {
         const double s = scaleUncertainty(n, u);
-        if (s != 0.0 || dialect == Dialect::Beta) {
+        if (s != 0.0 || d.keepsZeroUncertainty) {
             b.uncertainty = typed("symmetric", alloc);
             b.uncertainty.add("value", Json::number(s, alloc));
             b.evaluatorInput = v + " " + u;
@@ -126,25 +125,21 @@ Built buildQuantity(const EnsdfItem& item, Unit unit, std::string_view unitText,
     } else if (u == "LT" || u == "LE" || u == "GT" || u == "GE") {
         b.uncertainty = limitUncertainty(u, dialect, alloc);
     } else if (u == "AP") {
-        if (dialect == Dialect::V1) {
-            b.uncertainty = typed("approximation", alloc);
-        } else {
-            b.uncertainty = typed("approximate", alloc);
-            warnings.push_back(ctx +
-                               ": uncertainty 'AP' written as type 'approximate' (name not confirmed by the NNDC files)");
-        }
+        b.uncertainty = typed(d.approximate, alloc);
+        if (d.unconfirmedTypeNames)
+            warnings.push_back(ctx + ": uncertainty 'AP' written as type '" + std::string(d.approximate) +
+                               "' (name not confirmed by the NNDC files)");
     } else if (u == "CA" || u == "SY") {
-        if (dialect == Dialect::V1) {
+        const std::string_view type = u == "CA" ? d.calculated : d.systematics;
+        if (type.empty()) {
             // The code stays in the evaluator's text, so that the rendering writes it back.
-            b.uncertainty = typed("approximation", alloc);
+            b.uncertainty = typed(d.approximate, alloc);
             b.evaluatorInput = v + " " + u;
-            warnings.push_back(ctx + ": '" + u +
-                               "' has no equivalent in the 1.0.0 schema: written as an approximation, "
-                               "the code kept in evaluatorInput");
+            warnings.push_back(ctx + ": '" + u + "' has no equivalent in the " + std::string(d.version) +
+                               " schema: written as an approximation, the code kept in evaluatorInput");
         } else {
-            const std::string type = u == "CA" ? "calculated" : "systematics";
             b.uncertainty = typed(type, alloc);
-            warnings.push_back(ctx + ": uncertainty '" + u + "' written as type '" + type +
+            warnings.push_back(ctx + ": uncertainty '" + u + "' written as type '" + std::string(type) +
                                "' (name not confirmed by the NNDC files)");
         }
     } else {
@@ -238,8 +233,8 @@ bool sameItem(const EnsdfItem* a, const EnsdfItem* b, Unit unit) {
     if (a->nsrKeys != b->nsrKeys) return false;
     if (a->value == b->value && a->uncertainty == b->uncertainty) return true;
     std::vector<std::string> scratch;
-    const Built x = buildQuantity(*a, unit, {}, Dialect::Beta, scratch, {});
-    const Built y = buildQuantity(*b, unit, {}, Dialect::Beta, scratch, {});
+    const Built x = buildQuantity(*a, unit, {}, kComparisonDialect, scratch, {});
+    const Built y = buildQuantity(*b, unit, {}, kComparisonDialect, scratch, {});
     if (!x.numeric || !y.numeric || x.unit != y.unit || x.offset != y.offset || !close(x.value, y.value))
         return false;
     if (identical(x.uncertainty, y.uncertainty)) return true;

@@ -31,19 +31,6 @@ bool isStableText(std::string_view text) {
     return true;
 }
 
-Json unobservedBranch() {
-    Json entry = Json::object();
-    entry.set("isUnobserved", Json::boolean(true));
-    entry.set("value", Json::number(0));
-    Json limit = Json::object();
-    limit.set("type", Json::string("limit"));
-    limit.set("isInclusive", Json::boolean(true));
-    limit.set("limitType", Json::string("lower"));
-    entry.set("uncertainty", std::move(limit));
-    entry.set("evaluatorInput", Json::string("0 GE"));
-    return entry;
-}
-
 void markAbsoluteValue(Json& ratio) {
     if (Json* flag = ratio.get("isAbsoluteValue")) {
         *flag = Json::boolean(true);

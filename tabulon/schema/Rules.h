@@ -39,10 +39,9 @@ std::string flagForExistence(std::string_view existence);
 // The half-life text of a stable level, in any letter case.
 bool isStableText(std::string_view text);
 
-// The value text of an unobserved decay branch (%IT=?), and its quantity object in the
-// 1.0.0 dialect: isUnobserved, value 0 and the inclusive lower limit "0 GE".
+// The value text of an unobserved decay branch (%IT=?); its quantity object is the dialect's
+// (unobservedBranch in schema/DialectDescription.h).
 inline constexpr std::string_view kUnobservedBranch = "?";
-Json unobservedBranch();
 
 // Key of the multipolarity entry that holds a mixing ratio given without a multipolarity.
 inline constexpr std::string_view kNoMultipolarity = "";

@@ -5,6 +5,7 @@
 #include "ensdf/Continuation.h"  // isShapeFlag
 #include "schema/CommentText.h"
 #include "schema/Dialect.h"
+#include "schema/DialectDescription.h"
 #include "schema/Endpoint.h"
 #include "schema/Quantity.h"
 #include "schema/Rules.h"

@@ -2,6 +2,7 @@
 
 #include "ensdf/CardWriter.h"
 #include "schema/CommentText.h"
+#include "schema/DialectDescription.h"
 #include "schema/Quantity.h"
 #include "schema/Spin.h"
 
@@ -33,15 +34,15 @@ bool parseSpinValue(std::string_view text, int& twoJ) {
 
 Json spinEntry(int twoJ, bool tentativeSpin, std::string_view parity, bool tentativeParity, Dialect dialect,
                const Json::allocator_type& alloc) {
-    const bool beta = dialect == Dialect::Beta;
+    const bool falseFlags = describe(dialect).writesFalseFlags;
     Json entry = Json::object(alloc);
     if (twoJ >= 0) {
         entry.add("twoTimesSpin", Json::number(twoJ, alloc));
-        if (beta || tentativeSpin) entry.add("isTentativeSpin", Json::boolean(tentativeSpin, alloc));
+        if (falseFlags || tentativeSpin) entry.add("isTentativeSpin", Json::boolean(tentativeSpin, alloc));
     }
     if (!parity.empty()) {
         entry.add("parity", Json::string(parity, alloc));
-        if (beta || tentativeParity) entry.add("isTentativeParity", Json::boolean(tentativeParity, alloc));
+        if (falseFlags || tentativeParity) entry.add("isTentativeParity", Json::boolean(tentativeParity, alloc));
     }
     return entry;
 }

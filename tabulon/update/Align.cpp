@@ -243,4 +243,11 @@ void Updater::align() {
     }
 }
 
+Alignment Updater::alignRecords(EnsdfDataset baseSet, EnsdfDataset modifiedSet) {
+    base = std::move(baseSet);
+    modified = std::move(modifiedSet);
+    align();
+    return {baseMatch, modifiedMatch, warnings, recordsAddedOrRemoved};
+}
+
 }  // namespace ensdf

@@ -374,7 +374,7 @@ void Updater::addRecordComment(const EnsdfComment& c, const EnsdfRecord& record,
 void Updater::addDatasetComment(const EnsdfComment& c) {
     const char type = c.recordType;
     if (type == ' ') {
-        if (isV1 && (c.kind == 'T' || c.kind == 't')) {
+        if (dialect->tablesOfDataset && (c.kind == 'T' || c.kind == 't')) {
             ensureArray(doc, "tables").items().push_back(tableLines(c));
             modification("$.tables: added " + quoted(c));
             return;

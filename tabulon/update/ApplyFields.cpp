@@ -103,16 +103,18 @@ void Updater::applyRecord(const EnsdfRecord& baseRecord, const EnsdfRecord& modR
 
     if (transition) applyShape(baseRecord, modRecord, path);
 
-    if (isV1 && baseRecord.type == "E") {
+    if (dialect->captureTotalRequired && baseRecord.type == "E") {
         Json* object = resolve(doc, path);
         if (object == nullptr || !object->isObject()) return;
-        const Json* capture = object->get("electronCaptureIntensity");
+        const std::string_view captureMember = dialect->captureIntensity[0];
+        const std::string_view total = dialect->captureIntensity[1];
+        const Json* capture = object->get(captureMember);
         if (capture != nullptr && capture->isObject()) {
             if (capture->size() == 0)
-                object->erase("electronCaptureIntensity");
-            else if (capture->get("total") == nullptr)
-                warning(pathStr(child(path, "electronCaptureIntensity")) +
-                        ": capture fractions without IE: 'total' is required by the 1.0.0 schema");
+                object->erase(captureMember);
+            else if (capture->get(total) == nullptr)
+                warning(pathStr(child(path, captureMember)) + ": capture fractions without IE: '" +
+                        std::string(total) + "' is required by the " + std::string(dialect->version) + " schema");
         }
     }
 }
@@ -127,7 +129,7 @@ bool Updater::sameAsCalculatedEndpoint(const JsonPath& path, const EnsdfItem* ne
     if (index >= calculatedEndpointFlags.size() || !calculatedEndpointFlags[index]) return false;
     const Json* object = resolve(doc, path);
     if (object == nullptr) return false;
-    const Json* energy = object->get(isV1 ? "energy" : "endpointEnergy");
+    const Json* energy = object->get(dialect->endpointEnergy);
     if (energy == nullptr || !energy->isObject() || energy->get("isCalculated") != nullptr) return false;
     EnsdfItem held;
     if (const Json* input = energy->get("evaluatorInput")) {
@@ -213,10 +215,10 @@ void Updater::applyField(const EnsdfRecord& record, const JsonPath& path, const 
         }
         if (oldItem != nullptr && isStableText(oldItem->value)) {
             fromStable = true;
-            if (isV1)
-                object->erase("isStable");
-            else
+            if (dialect->writesFalseFlags)
                 object->set("isStable", Json::boolean(false));
+            else
+                object->erase("isStable");
         }
     }
     if (type == "G") {
@@ -305,46 +307,51 @@ void Updater::applySpinParity(const JsonPath& path, const EnsdfItem* oldItem, co
     const std::string& newValue = newItem->value;
     const Json* old = object->get("spinParity");
     Json sp = old != nullptr && old->isObject() ? *old : Json::object();
-    if (isV1) sp.set("stringRepresentation", Json::string(newValue));
+    const bool textFirst = dialect->spinTextBeforeValues;
+    if (textFirst) sp.set(dialect->spinText, Json::string(newValue));
     Json values;
-    if (parseSpinParity(newValue, values, dialect)) {
+    if (parseSpinParity(newValue, values, dialect->id)) {
         sp.set("values", std::move(values));
-    } else if (isV1 && sp.get("values") != nullptr) {
+    } else if (dialect->requiresSpinValues && sp.get("values") != nullptr) {
         warning(pathStr(spPath) + ": J '" + newValue +
-                "' not decoded, the previous 'values' are kept (required by the 1.0.0 schema)");
+                "' not decoded, the previous 'values' are kept (required by the " + std::string(dialect->version) +
+                " schema)");
     } else {
         sp.erase("values");
         warning(pathStr(spPath) + ": J '" + newValue + "' not decoded, only the string is written");
     }
-    if (!isV1) sp.set("evaluatorInput", Json::string(newValue));
+    if (!textFirst) sp.set(dialect->spinText, Json::string(newValue));
     if (store(*object, "spinParity", std::move(sp))) changeLine(spPath, oldItem, newItem);
 }
 
 void Updater::applyForbiddenness(Json& object, const JsonPath& path, const EnsdfItem* oldItem,
                                  const EnsdfItem* newItem) {
     const std::string newValue = newItem == nullptr ? std::string() : newItem->value;
-    if (isV1) {
-        bool changed = newValue.empty() ? object.erase("forbidden")
-                                        : store(object, "forbidden", Json::string(lower(newValue)));
-        if (changed) changeLine(child(path, "forbidden"), oldItem, newItem);
+    const std::string_view degree = dialect->forbiddenDegree;
+    if (dialect->forbiddenness == ForbiddennessForm::Text) {
+        bool changed =
+            newValue.empty() ? object.erase(degree) : store(object, degree, Json::string(lower(newValue)));
+        if (changed) changeLine(child(path, degree), oldItem, newItem);
         return;
     }
+    const std::string_view unique = dialect->forbiddenUnique;
     const Json before = object;
     if (newValue.empty()) {
-        object.erase("forbiddenness");
-        object.erase("unique");
+        object.erase(degree);
+        object.erase(unique);
     } else {
         std::string rest = newValue;
         if (rest.back() == 'U') {
             rest.pop_back();
-            store(object, "unique", Json::boolean(true));
+            store(object, unique, Json::boolean(true));
         } else {
-            object.erase("unique");
+            object.erase(unique);
         }
-        store(object, "forbiddenness", Json::number(std::atof(rest.c_str())));
+        store(object, degree, Json::number(std::atof(rest.c_str())));
     }
     if (!sameJson(before, object))
-        modification(pathStr(path) + ".forbiddenness/unique: " + itemText(oldItem) + " -> " + itemText(newItem));
+        modification(pathStr(path) + "." + std::string(degree) + "/" + std::string(unique) + ": " +
+                     itemText(oldItem) + " -> " + itemText(newItem));
 }
 
 // A level half-life replaced by STABLE: the half-life goes (its comments are kept), "isStable" comes.
@@ -364,12 +371,7 @@ void Updater::applyUnobservedBranch(const EnsdfRecord& record, const JsonPath& p
                                     const EnsdfItem* oldItem, const EnsdfItem* newItem) {
     FieldTargetResult t;
     if (!fieldTarget(record, path, name, true, t)) return;
-    Json q = Json::object();
-    if (isV1) {
-        q = unobservedBranch();
-    } else {
-        q.set("isObserved", Json::boolean(false));
-    }
+    Json q = unobservedBranch(*dialect);
     if (const Json* old = t.target->get(t.key); old != nullptr && old->isObject())
         if (const Json* comments = old->get("comments"); comments != nullptr && comments->isArray())
             q.set("comments", *comments);
@@ -386,15 +388,17 @@ void Updater::applyQuantityField(const EnsdfRecord& record, const JsonPath& path
                     " -> " + itemText(newItem));
         return;
     }
-    if (isV1 && record.type == "E" && name == "IE" && newItem == nullptr && t.target->size() > 1) {
-        warning(fieldPrefix(record, path, name) +
-                ": IE removed but capture fractions remain; the 1.0.0 schema requires "
-                "electronCaptureIntensity.total (not applied): " +
-                itemText(oldItem) + " -> (absent)");
+    if (dialect->captureTotalRequired && record.type == "E" && name == "IE" && newItem == nullptr &&
+        t.target->size() > 1) {
+        warning(fieldPrefix(record, path, name) + ": IE removed but capture fractions remain; the " +
+                std::string(dialect->version) + " schema requires " + std::string(dialect->captureIntensity[0]) + "." +
+                std::string(dialect->captureIntensity[1]) + " (not applied): " + itemText(oldItem) + " -> (absent)");
         return;
     }
     std::vector<std::pair<std::string, Json>> extras;
-    if (branch && !isV1) extras.emplace_back("isObserved", Json::boolean(true));
+    // A new branch quantity that the dialect marks as observed starts with the mark.
+    if (branch && dialect->unobserved == UnobservedForm::ObservedFlag)
+        extras.emplace_back(std::string(dialect->unobservedFlag), Json::boolean(true));
     RecordCtx ctx{path, name};
     const bool anchored = t.loc.anchor == FieldLoc::Anchor::Record;
     const std::size_t before = modifications.size();
@@ -405,7 +409,7 @@ void Updater::applyQuantityField(const EnsdfRecord& record, const JsonPath& path
 
 bool Updater::fieldTarget(const EnsdfRecord& record, const JsonPath& path, std::string_view name,
                           bool create, FieldTargetResult& out) {
-    if (!quantityLocation(dialect, record.type, name, effectiveMode, out.loc)) return false;
+    if (!quantityLocation(dialect->id, record.type, name, effectiveMode, out.loc)) return false;
     if (out.loc.path.empty()) return false;
     Json* at = nullptr;
     JsonPath atPath;
@@ -471,7 +475,7 @@ void Updater::setQuantity(const JsonPath& targetPath, const std::string& key, co
         if (target->erase(key)) modification(pathStr(qPath) + ": removed (was " + itemText(oldItem) + ")");
         return;
     }
-    const Built b = buildQuantity(*newItem, unit, unitText, dialect, warnings, pathStr(qPath));
+    const Built b = buildQuantity(*newItem, unit, unitText, dialect->id, warnings, pathStr(qPath));
     const Json* old = target->get(key);
     Json q;
     if (old != nullptr && old->isObject()) {
@@ -494,12 +498,7 @@ void Updater::setQuantity(const JsonPath& targetPath, const std::string& key, co
         q.erase("nsrKeys");
     else
         q.set("nsrKeys", keyArray(newItem->nsrKeys));
-    if (observedBranch) {
-        if (isV1)
-            q.erase("isUnobserved");
-        else
-            q.set("isObserved", Json::boolean(true));
-    }
+    if (observedBranch) markObserved(q, *dialect);
     if (store(*target, key, std::move(q))) changeLine(qPath, oldItem, newItem);
 }
 
@@ -524,7 +523,7 @@ void Updater::applyNormalization(const EnsdfRecord& record, const JsonPath& path
         }
     }
     std::vector<std::pair<std::string, Json>> extras;
-    if (t.key != "branchingRatio" && (isPN || !isV1))
+    if (t.key != "branchingRatio" && (isPN || dialect->writesFalseFlags))
         extras.emplace_back("includesBranchingRatio", Json::boolean(isPN));
     setQuantity(t.targetPath, t.key, newItem, Unit::None, std::string(), oldItem, extras, nullptr);
 }
@@ -566,7 +565,7 @@ void Updater::applyShape(const EnsdfRecord& baseRecord, const EnsdfRecord& modRe
         const auto& [name, item] = newCoeffs[i];
         const Json* previous = oldCoeffObject == nullptr ? nullptr : oldCoeffObject->get(name);
         Json entry = previous != nullptr && previous->isObject() ? *previous : Json::object();
-        const Built b = buildQuantity(item, Unit::None, {}, dialect, warnings, coeffPath + "." + name);
+        const Built b = buildQuantity(item, Unit::None, {}, dialect->id, warnings, coeffPath + "." + name);
         entry.set("value", builtValue(b));
         entry.set("uncertainty", b.uncertainty);
         entry.set("evaluatorInput", Json::string(b.evaluatorInput));

@@ -18,8 +18,8 @@ std::string format(const char* pattern, double a, double b, double c) {
 }  // namespace
 
 void Updater::markRecomputableEndpoints() {
-    if (!isV1) return;
-    const std::vector<const Json*> parents = parentObjects(dialect, static_cast<const Json&>(doc));
+    if (!dialect->endpointsFoundByBalance) return;
+    const std::vector<const Json*> parents = parentObjects(dialect->id, static_cast<const Json&>(doc));
     const Json* betasTable = doc.get("betasTable");
     const Json* levelsTable = doc.get("levelsTable");
     const Json* betas = betasTable == nullptr ? nullptr : betasTable->get("betas");
@@ -30,14 +30,14 @@ void Updater::markRecomputableEndpoints() {
     std::vector<std::string> scratch;
     ValUnc q, parentLevel;
     if (!readValUnc(parents.front()->get("qValue"), "Q value", q, scratch)) return;
-    if (const Json* energy = parents.front()->get("energy"))
+    if (const Json* energy = parents.front()->get(dialect->parentLevelEnergy))
         if (!readValUnc(energy, "parent level energy", parentLevel, scratch)) return;
     const bool positron = decayMode == "B+";
     roundedEndpoints.assign(betas->size(), false);
     for (std::size_t i = 0; i < betas->size(); ++i) {
         if (i < calculatedEndpointFlags.size() && calculatedEndpointFlags[i]) continue;
         const Json& beta = (*betas)[i];  // one element: items() of a const array marks them all
-        const Json* energy = beta.isObject() ? beta.get("energy") : nullptr;
+        const Json* energy = beta.isObject() ? beta.get(dialect->endpointEnergy) : nullptr;
         if (energy == nullptr || !energy->isObject() || energy->get("isCalculated") != nullptr) continue;
         const Json* input = energy->get("evaluatorInput");
         const Json* finalLevel = beta.get("finalLevel");
@@ -48,7 +48,7 @@ void Updater::markRecomputableEndpoints() {
         ValUnc levelEnergy;
         if (!level.isObject() || !readValUnc(level.get("energy"), "level energy", levelEnergy, scratch)) continue;
         for (bool rounding : {false, true}) {
-            const EndpointResult r = computeEndpoint(q, parentLevel, levelEnergy, positron, rounding, dialect);
+            const EndpointResult r = computeEndpoint(q, parentLevel, levelEnergy, positron, rounding, dialect->id);
             if (r.valid && r.evaluatorInput == input->str()) roundedEndpoints[i] = true;
         }
     }
@@ -56,7 +56,7 @@ void Updater::markRecomputableEndpoints() {
 
 void Updater::recomputeEndpoints() {
     if (!qValueChanged && changedLevels.empty()) return;
-    const std::vector<const Json*> parents = parentObjects(dialect, static_cast<const Json&>(doc));
+    const std::vector<const Json*> parents = parentObjects(dialect->id, static_cast<const Json&>(doc));
     Json* betasTable = doc.get("betasTable");
     const Json* levelsTable = doc.get("levelsTable");
     Json* betas = betasTable == nullptr ? nullptr : betasTable->get("betas");
@@ -70,11 +70,11 @@ void Updater::recomputeEndpoints() {
     const bool positron = decayMode == "B+";
     ValUnc q, parentLevel, level;
     if (!readValUnc(parent->get("qValue"), "Q value", q, warnings)) return;
-    if (const Json* energy = parent->get(isV1 ? "energy" : "levelEnergy")) {
+    if (const Json* energy = parent->get(dialect->parentLevelEnergy)) {
         if (!readValUnc(energy, "parent level energy", parentLevel, warnings)) return;
     }
 
-    const std::string member = isV1 ? "energy" : "endpointEnergy";
+    const std::string member(dialect->endpointEnergy);
     const std::size_t count = betas->size();
     for (std::size_t i = 0; i < count; ++i) {
         const bool calculated = (i < calculatedEndpointFlags.size() && calculatedEndpointFlags[i]) ||
@@ -97,7 +97,7 @@ void Updater::recomputeEndpoints() {
             warning(name + ": not recalculated");
             continue;
         }
-        const EndpointResult r = computeEndpoint(q, parentLevel, level, positron, ensdfRounding, dialect);
+        const EndpointResult r = computeEndpoint(q, parentLevel, level, positron, ensdfRounding, dialect->id);
         if (!r.valid) {  // inputs so large that the energy is not finite: nothing to write
             warning(name + ": not recalculated");
             continue;

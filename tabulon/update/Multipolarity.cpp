@@ -54,14 +54,14 @@ void Updater::applyMixing(const JsonPath& path, const EnsdfItem* oldItem, const 
         if (ratio == nullptr) return;
         const JsonPath mixPath =
             child(child(child(child(path, "multipolarity"), mpKey), "mixingRatios"), mixingKey);
-        const Built b = buildQuantity(*newItem, Unit::None, {}, dialect, warnings, pathStr(mixPath));
+        const Built b = buildQuantity(*newItem, Unit::None, {}, dialect->id, warnings, pathStr(mixPath));
         ratio->set("value", b.numeric ? Json::number(b.value) : Json::string(b.text));
         if (isUnsignedValue(newItem->value))
             markAbsoluteValue(*ratio);
-        else if (isV1)
-            ratio->erase("isAbsoluteValue");
-        else
+        else if (dialect->writesFalseFlags)
             ratio->set("isAbsoluteValue", Json::boolean(false));
+        else
+            ratio->erase("isAbsoluteValue");
         ratio->set("uncertainty", b.uncertainty);
         ratio->set("evaluatorInput", Json::string(b.evaluatorInput));
         gamma = resolve(doc, path);
@@ -119,7 +119,7 @@ void Updater::applyMultipolarity(const JsonPath& path, const EnsdfItem* oldItem,
             continue;
         }
         Json entry = Json::object();
-        if (!isV1) {
+        if (dialect->multipolarityParity) {
             const std::string parity = multipolarityParity(key);
             if (!parity.empty()) entry.set("parity", Json::string(parity));
         }

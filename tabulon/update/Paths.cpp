@@ -242,4 +242,8 @@ JsonPath Updater::remap(JsonPath path) const {
     return path;
 }
 
+void Updater::recordRename(JsonPath from, JsonPath to) { renames.emplace_back(std::move(from), std::move(to)); }
+
+void Updater::scheduleDeletion(JsonPath path) { deletions.push_back(std::move(path)); }
+
 }  // namespace ensdf

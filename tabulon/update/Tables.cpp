@@ -117,7 +117,7 @@ void Updater::tableColumnsRows(const EnsdfComment& comment, Json& object) {
         if (open != std::string::npos)
             for (char c : piece.substr(open + 1))
                 if (std::isalnum(static_cast<unsigned char>(c))) letters.insert(c);
-        std::string column = columnForField(dialect, comment.recordType, name);
+        std::string column = columnForField(dialect->id, comment.recordType, name);
         if (column.empty()) {
             warning("unknown field '" + name + "' in table comment, kept as column name");
             column = name;
@@ -146,7 +146,7 @@ void Updater::tableColumnsRows(const EnsdfComment& comment, Json& object) {
         for (std::size_t row : rows) rowArray.items().push_back(Json::number(static_cast<double>(row)));
         columnObject.set(column, std::move(rowArray));
     }
-    if (isV1) {
+    if (dialect->tableColumns == TableColumnsForm::RowsPerColumn) {
         object.erase("rows");
         if (columnObject.size() > 0)
             object.set("columns", std::move(columnObject));

@@ -66,8 +66,7 @@ void Updater::pairMovedNormalizationComments() {
 }
 
 UpdateReport Updater::run(const std::vector<std::string>& cards) {
-    dialect = detectDialect(doc);
-    isV1 = dialect == Dialect::V1;
+    dialect = &describe(detectDialect(doc));
 
     std::vector<std::string> rendered;
     {
@@ -80,7 +79,7 @@ UpdateReport Updater::run(const std::vector<std::string>& cards) {
         origins = std::move(result.origins);
     }
 
-    const std::vector<const Json*> parents = parentObjects(dialect, static_cast<const Json&>(doc));
+    const std::vector<const Json*> parents = parentObjects(dialect->id, static_cast<const Json&>(doc));
     // Paths are needed only for the values that cards were rendered from and for the parent
     // objects; recording just those keeps large documents cheap.
     for (const CardOrigin& origin : origins) {
@@ -96,7 +95,7 @@ UpdateReport Updater::run(const std::vector<std::string>& cards) {
     }
     if (const Json* mode = doc.get("decayMode")) decayMode = mode->str();
     effectiveMode = effectiveDecayMode(doc);
-    calculatedEndpointFlags = calculatedEndpoints(dialect, doc);
+    calculatedEndpointFlags = calculatedEndpoints(dialect->id, doc);
     markRecomputableEndpoints();
 
     base = parseEnsdf(rendered);
@@ -152,7 +151,7 @@ UpdateReport Updater::run(const std::vector<std::string>& cards) {
     addHistory();
 
     UpdateReport report;
-    report.dialect = dialect;
+    report.dialect = dialect->id;
     for (std::size_t i = 0; i < modifications.size(); ++i)
         if (cancelledLines.count(i) == 0) report.modifications.push_back(std::move(modifications[i]));
     report.warnings = std::move(warnings);

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "json/Json.h"
-#include "schema/Dialect.h"
+#include "schema/DialectDescription.h"
 
 namespace ensdf {
 
@@ -19,7 +19,7 @@ struct UpdateOptions {
 };
 
 struct UpdateReport {
-    Dialect dialect = Dialect::V1;           // dialect of the base document
+    Dialect dialect = kCreatedDialect;       // dialect of the base document
     std::vector<std::string> modifications;  // one line per change, in the order made
     std::vector<std::string> warnings;       // in the order raised
     std::size_t recordsAddedOrRemoved = 0;   // records present on one side of the alignment only

@@ -142,19 +142,38 @@ struct FieldTargetResult {
     FieldLoc loc;
 };
 
+// The pairing of the records of two data sets: for each record the index of its partner, or -1.
+struct Alignment {
+    std::vector<std::ptrdiff_t> baseMatch;
+    std::vector<std::ptrdiff_t> modifiedMatch;
+    std::vector<std::string> warnings;  // the added and removed records
+    std::size_t recordsAddedOrRemoved = 0;
+};
+
 class Updater {
 public:
     Updater(Json& document, const UpdateOptions& options);
 
     UpdateReport run(const std::vector<std::string>& cards);
 
+    // --- single steps, open to the tests
+    // Aligns the records of two data sets, as run does before it applies anything.
+    Alignment alignRecords(EnsdfDataset baseSet, EnsdfDataset modifiedSet);
+    // A path of the base document as it reads after the renames made so far.
+    JsonPath remap(JsonPath path) const;
+    // A value moved from one path to another (a renamed key or a comment moved to another array).
+    void recordRename(JsonPath from, JsonPath to);
+    // Removes, at the end of the run, the value at path (an object only loses its comments).
+    void scheduleDeletion(JsonPath path);
+    void performDeletions();
+
+private:
     // Alignment.
     std::string recordKey(const EnsdfRecord& record) const;
     void align();
 
     // Paths.
     bool originPath(std::size_t cardIndex, JsonPath& path) const;
-    JsonPath remap(JsonPath path) const;
     bool pathOf(const Json* value, JsonPath& path) const;
 
     // Record and field changes.
@@ -233,7 +252,6 @@ public:
     // Appends text to the "comments" array of the object at objectPath and records
     // the modification line; false when there is no object there.
     bool addComment(const JsonPath& objectPath, std::string text, const std::string& line);
-    void performDeletions();
     void dropEmptyShapes();
     // Betas whose "spectralShape" is an object without members.
     std::set<std::size_t> emptyShapes();
@@ -247,8 +265,7 @@ public:
     Json& doc;
     std::string historyAuthor, historyComment, historyDate;
     bool ensdfRounding = false;
-    Dialect dialect = Dialect::V1;
-    bool isV1 = true;
+    const DialectDescription* dialect = &describe(kCreatedDialect);
     std::vector<std::string> modifications;
     std::vector<std::string> warnings;
     std::size_t recordsAddedOrRemoved = 0;

@@ -15,6 +15,7 @@
 
 #include "TestSupport.h"
 #include "testsupport/Corpus.h"
+#include "testsupport/Program.h"
 #include "ensdf/CardWriter.h"
 
 namespace ensdf::testing {
@@ -23,12 +24,6 @@ namespace {
 namespace fs = std::filesystem;
 
 std::vector<fs::path> corpusFiles() { return dataSetFiles(ENSDF_CORPUS_DIR); }
-
-std::string quote(const std::string& text) {
-    std::string out = "'";
-    for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
 
 std::vector<std::string> fileLines(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -128,10 +123,11 @@ TEST(CreateCorpus, EveryDataSetThroughTheProgram) {
         SCOPED_TRACE(file.filename().string());
         const std::string json = (work / (file.stem().string() + ".json")).string();
         fs::remove(json);
-        const std::string command = quote(TABULON_EXE) + " " + quote(file.string()) + " -o " + quote(json) +
-                                    " --report " + quote(report) + " --history-date 2024-01-02";
-        ASSERT_EQ(std::system(command.c_str()), 0) << command;
-        pythonCheck += " " + quote(json);  // one interpreter for all outputs keeps the run short
+        const std::string args = shellWord(file.string()) + " -o " + shellWord(json) + " --report " +
+                                 shellWord(report) + " --history-date 2024-01-02";
+        const Result run = runIn(work, args);
+        ASSERT_EQ(run.code, 0) << args << "\n" << run.err;
+        pythonCheck += " " + shellWord(json);  // one interpreter for all outputs keeps the run short
 
         const std::vector<std::string> lines = fileLines(report);
         ASSERT_GE(lines.size(), 2u);
@@ -224,9 +220,9 @@ TEST(CreateProgram, ExampleDataSetConvertsWithoutWarnings) {
     const std::string input = std::string(EXAMPLES_DIR) + "/tabulon/example.ens";
     const std::string json = (work / "example.json").string();
     const std::string report = (work / "report.txt").string();
-    const std::string command = quote(TABULON_EXE) + " " + quote(input) + " -o " + quote(json) + " --report " +
-                                quote(report) + " --history-date 2025-01-01";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    const Result run = runIn(work, shellWord(input) + " -o " + shellWord(json) + " --report " + shellWord(report) +
+                                       " --history-date 2025-01-01");
+    ASSERT_EQ(run.code, 0) << run.err;
     // 5 levels; 7 gammas; 4 betas, two of them without E, so two end points are calculated.
     EXPECT_EQ(fileLines(report),
               (std::vector<std::string>{

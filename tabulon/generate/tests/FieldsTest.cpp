@@ -129,7 +129,7 @@ TEST_F(QuantityTest, WarnsAboutTypesItCannotWriteExactly) {
         "uncertainty of type 'range' written from evaluatorInput: '3 2-4'",
         "unknown uncertainty type 'fuzzy' (evaluatorInput '3 F')",
     };
-    EXPECT_EQ(converter.warnings, expected);
+    EXPECT_EQ(converter.reportedWarnings(), expected);
 }
 
 TEST_F(QuantityTest, KeepsAnUncertaintyTextTheCreationCouldNotRead) {
@@ -205,7 +205,7 @@ TEST_F(QuantityTest, SpinTextsAreMergedOrRebuilt) {
             unread.push_back(".stringRepresentation");
         EXPECT_EQ(s.unusedPaths(), unread) << c.json;
     }
-    EXPECT_TRUE(converter.warnings.empty());
+    EXPECT_TRUE(converter.reportedWarnings().empty());
 }
 
 TEST_F(QuantityTest, SpinRebuiltFromValuesWarns) {
@@ -219,10 +219,10 @@ TEST_F(QuantityTest, SpinRebuiltFromValuesWarns) {
     };
     for (const SpinCase& c : cases) {
         Json s = Json::parse(c.json);
-        converter.warnings.clear();
-        EXPECT_EQ(converter.spin(&s), c.text) << c.json;
-        ASSERT_EQ(converter.warnings.size(), 1u);
-        EXPECT_EQ(converter.warnings[0],
+        Converter fresh{document, JsonToEnsdfOptions{}};
+        EXPECT_EQ(fresh.spin(&s), c.text) << c.json;
+        ASSERT_EQ(fresh.reportedWarnings().size(), 1u);
+        EXPECT_EQ(fresh.reportedWarnings()[0],
                   "spinParity without evaluatorInput/stringRepresentation rebuilt as '" + std::string(c.text) + "'");
     }
     EXPECT_EQ(converter.spin(nullptr), "");
@@ -239,7 +239,7 @@ TEST_F(QuantityTest, ExistenceSetsColumn80) {
     EXPECT_EQ(cols(a.text(), 80, 80), "?");
     EXPECT_EQ(cols(b.text(), 80, 80), "S");
     EXPECT_EQ(c.text(), " 60NI  L");
-    EXPECT_EQ(converter.warnings, std::vector<std::string>{"unknown existence value 'maybe'"});
+    EXPECT_EQ(converter.reportedWarnings(), std::vector<std::string>{"unknown existence value 'maybe'"});
 }
 
 TEST(JoinKeys, JoinsArrayElementsOnly) {

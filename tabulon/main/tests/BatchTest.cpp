@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "main/BatchNames.h"
-#include "main/tests/RunProgram.h"
+#include "testsupport/Program.h"
 
 namespace {
 

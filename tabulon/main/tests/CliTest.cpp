@@ -1,19 +1,14 @@
 // The built program end to end: arguments, exit codes, document and report files.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <atomic>
-#include <chrono>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
-namespace fs = std::filesystem;
+#include "testsupport/Program.h"
 
 namespace {
+
+using namespace ensdf::testing;
 
 const std::string usage =
     "usage: tabulon modified.ens --base original.json [-o updated.json] [--report FILE]\n"
@@ -28,36 +23,11 @@ const std::string usage =
 
 const std::string unchangedReport = "JSON schema version: 1.0.0\n0 modification(s)\n";
 
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void writeFile(const fs::path& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-}
-
-bool startsWith(const std::string& text, const std::string& prefix) { return text.rfind(prefix, 0) == 0; }
-
-struct Result {
-    int code = -1;
-    std::string out;
-    std::string err;
-};
-
 // Each test runs the program in a folder of its own, which holds the example data set as
 // edited.ens and its creation as base.json: an update of that base with it changes nothing.
 class Cli : public ::testing::Test {
 protected:
     void SetUp() override {
-        static std::atomic<int> counter{0};
-        const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
-        dir_ = fs::temp_directory_path() /
-               ("tabulon-cli-" + std::to_string(now) + "-" + std::to_string(counter++));
-        fs::create_directories(dir_);
         const std::string example = readFile(fs::path(EXAMPLES_DIR) / "tabulon" / "example.ens");
         ASSERT_FALSE(example.empty());
         writeFile(dir_ / "edited.ens", example);
@@ -66,25 +36,11 @@ protected:
         base_ = readFile(dir_ / "base.json");
         ASSERT_FALSE(base_.empty());
     }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
 
-    Result run(const std::string& args) const {
-        const std::string command = "cd '" + dir_.string() + "' && '" + std::string(TABULON_EXE) + "' " + args +
-                                    " >stdout.txt 2>stderr.txt";
-        const int status = std::system(command.c_str());
-        Result r;
-        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        r.out = readFile(dir_ / "stdout.txt");
-        r.err = readFile(dir_ / "stderr.txt");
-        fs::remove(dir_ / "stdout.txt");
-        fs::remove(dir_ / "stderr.txt");
-        return r;
-    }
+    Result run(const std::string& args, const std::string& stdoutTo = {}) const { return runIn(dir_, args, stdoutTo); }
 
-    fs::path dir_;
+    ScratchDir scratch_{"tabulon-cli"};
+    const fs::path& dir_ = scratch_.path();
     std::string base_;
 };
 
@@ -123,12 +79,9 @@ TEST_F(Cli, UsageAndBadCommandLines) {
 TEST_F(Cli, DocumentThatCannotBeWrittenIsAnError) {
     if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this machine";
     // Standard output on a full device: the document is lost, so no summary and exit code 1.
-    const std::string command = "cd '" + dir_.string() + "' && '" + std::string(TABULON_EXE) +
-                                "' edited.ens >/dev/full 2>stderr.txt";
-    const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 1);
-    EXPECT_EQ(readFile(dir_ / "stderr.txt"), "cannot write standard output\n");
+    const Result full = run("edited.ens", "/dev/full");
+    EXPECT_EQ(full.code, 1);
+    EXPECT_EQ(full.err, "cannot write standard output\n");
     // The same device named as the output file.
     const Result r = run("edited.ens -o /dev/full");
     EXPECT_EQ(r.code, 1);

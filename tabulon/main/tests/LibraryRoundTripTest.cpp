@@ -18,7 +18,7 @@
 #include "json/Json.h"
 #include "main/BatchNames.h"
 #include "main/Render.h"
-#include "main/tests/RunProgram.h"
+#include "testsupport/Program.h"
 #include "testsupport/Corpus.h"
 #include "update/Update.h"
 

@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "main/tests/RunProgram.h"
+#include "testsupport/Program.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include <thread>
 #include <vector>
 
-#include "main/tests/RunProgram.h"
+#include "testsupport/Program.h"
 
 namespace {
 

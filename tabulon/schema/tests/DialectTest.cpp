@@ -32,6 +32,15 @@ TEST(DetectDialect, MarksTheVersionUsed) {
     EXPECT_TRUE(doc.get("header")->get("schemaVersion")->used());
 }
 
+TEST(DetectDialect, EveryDescribedDialectIsFoundByItsVersion) {
+    for (const DialectDescription* d : allDialects()) {
+        EXPECT_EQ(&describe(d->id), d) << d->version;
+        const Json doc = Json::parse(R"({"header": {"schemaVersion": ")" + std::string(d->version) + R"("}})");
+        EXPECT_EQ(detectDialect(doc), d->id) << d->version;
+        EXPECT_EQ(dialectName(d->id), d->version);
+    }
+}
+
 TEST(DialectName, Texts) {
     EXPECT_EQ(dialectName(Dialect::Beta), "beta");
     EXPECT_EQ(dialectName(Dialect::V1), "1.0.0");

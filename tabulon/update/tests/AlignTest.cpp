@@ -26,10 +26,8 @@ struct Aligned {
 Aligned alignCards(const std::vector<std::string>& baseCards, const std::vector<std::string>& modCards) {
     Json doc = Json::object();
     Updater updater(doc, UpdateOptions{});
-    updater.base = parseEnsdf(baseCards);
-    updater.modified = parseEnsdf(modCards);
-    updater.align();
-    return {updater.baseMatch, updater.modifiedMatch, updater.warnings, updater.recordsAddedOrRemoved};
+    Alignment a = updater.alignRecords(parseEnsdf(baseCards), parseEnsdf(modCards));
+    return {std::move(a.baseMatch), std::move(a.modifiedMatch), std::move(a.warnings), a.recordsAddedOrRemoved};
 }
 
 const std::string kId = card(" 60NI", "60CO B- DECAY");

@@ -115,5 +115,60 @@ TEST(BetaDialect, TableCommentAddedWithColumnsAndRows) {
               Json::parse(R"({"text":"new note","columns":["energy","gammaIntensity"],"rows":[0]})").dump(0));
 }
 
+void insertAfterGroundState(std::vector<std::string>& cards, const std::string& line) {
+    cards.insert(cards.begin() + static_cast<std::ptrdiff_t>(lineStarting(cards, " 60NI  L 0.0") + 1), line);
+}
+
+// The conventions of the dialect where the update writes members of its own: false flags are
+// written, a branch is marked observed or not, a new normalization says it excludes the
+// branching ratio.
+TEST(BetaDialect, NewMembersTakeTheBetaForms) {
+    struct Case {
+        const char* name;
+        void (*prepare)(Json& doc);
+        void (*edit)(std::vector<std::string>& cards);
+        std::vector<std::string> at;  // member path of the value checked
+        const char* want;
+    };
+    const Case cases[] = {
+        {"unobserved branch", [](Json&) {},
+         [](std::vector<std::string>& cards) { insertAfterGroundState(cards, card(" 60NI2 L", "%B-=?")); },
+         {"levelsTable", "levels", "0", "decayBranchingRatios", "B-"}, R"({"isObserved": false})"},
+        {"observed branch", [](Json&) {},
+         [](std::vector<std::string>& cards) { insertAfterGroundState(cards, card(" 60NI2 L", "%B-=100")); },
+         {"levelsTable", "levels", "0", "decayBranchingRatios", "B-"},
+         R"({"isObserved": true, "value": 100, "uncertainty": {"type": "unreported"}, "evaluatorInput": "100"})"},
+        {"new normalization of an N record", [](Json&) {},
+         [](std::vector<std::string>& cards) { setColumns(cards[lineStarting(cards, " 60NI  N")], 22, 29, "0.5"); },
+         {"parents", "0", "normalization", "transition"},
+         R"({"includesBranchingRatio": false, "value": 0.5, "uncertainty": {"type": "unreported"},
+             "evaluatorInput": "0.5"})"},
+        {"stable level given a half-life",
+         [](Json& doc) {
+             doc.get("levelsTable")->get("levels")->items()[0].set("isStable", Json::boolean(true));
+         },
+         [](std::vector<std::string>& cards) {
+             setColumns(cards[lineStarting(cards, " 60NI  L 0.0")], 40, 49, "1.2 S");
+         },
+         {"levelsTable", "levels", "0", "isStable"}, "false"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Json doc = betaDocument();
+        c.prepare(doc);
+        doc = Json::parse(doc.dump(4));
+        std::vector<std::string> cards = rendering(doc);
+        c.edit(cards);
+        updateJsonFromEnsdf(doc, cards, UpdateOptions{});
+        const Json* value = &doc;
+        for (const std::string& step : c.at) {
+            ASSERT_NE(value, nullptr) << step;
+            value = value->isArray() ? &value->items()[std::stoul(step)] : value->get(step);
+        }
+        ASSERT_NE(value, nullptr);
+        EXPECT_EQ(value->dump(0), Json::parse(c.want).dump(0));
+    }
+}
+
 }  // namespace
 }  // namespace ensdf

@@ -2,14 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "generate/Generate.h"
+#include "testsupport/Program.h"
 #include "update/tests/TestSupport.h"
 
 namespace ensdf {
@@ -47,22 +46,21 @@ protected:
         text << in.rdbuf();
         return text.str();
     }
-    // Runs the program with the arguments; standard output and error go to files.
-    int run(const std::string& arguments) const {
-        const std::string command = std::string("\"") + TABULON_EXE + "\" " + arguments + " >\"" + path("out.txt") +
-                                    "\" 2>\"" + path("err.txt") + "\"";
-        const int status = std::system(command.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    // Runs the program with the arguments; its standard output and error are kept in `last`.
+    int run(const std::string& arguments) {
+        last = runIn(dir, arguments);
+        return last.code;
     }
 
     fs::path dir;
     std::vector<std::string> cards;
+    Result last;
 };
 
 TEST_F(Cli, UnchangedFileGivesNoModification) {
     EXPECT_EQ(run(path("small.ens") + " --base " + path("base.json")), 0);
-    EXPECT_EQ(read("out.txt"), read("base.json"));
-    EXPECT_EQ(read("err.txt"), "JSON schema version: 1.0.0\n0 modification(s)\n");
+    EXPECT_EQ(last.out, read("base.json"));
+    EXPECT_EQ(last.err, "JSON schema version: 1.0.0\n0 modification(s)\n");
 }
 
 TEST_F(Cli, ReportListsModificationsThenWarnings) {
@@ -73,7 +71,7 @@ TEST_F(Cli, ReportListsModificationsThenWarnings) {
     EXPECT_EQ(run(path("edited.ens") + " --base " + path("base.json") + " -o " + path("new.json") + " --report " +
                   path("report.txt")),
               0);
-    EXPECT_EQ(read("err.txt"), "");
+    EXPECT_EQ(last.err, "");
     EXPECT_EQ(read("report.txt"),
               "JSON schema version: 1.0.0\n1 modification(s)\n"
               "  $.gammasTable.gammas[0].intensity: '100' -> '90'\n"
@@ -89,15 +87,15 @@ TEST_F(Cli, AddedRecordsGiveExitCodeThree) {
 
     EXPECT_EQ(run(path("edited.ens") + " --base " + path("base.json") + " -o " + path("new.json")), 3);
     EXPECT_EQ(read("new.json"), read("base.json"));
-    EXPECT_EQ(read("err.txt"), "JSON schema version: 1.0.0\n0 modification(s)\n" + warning);
+    EXPECT_EQ(last.err, "JSON schema version: 1.0.0\n0 modification(s)\n" + warning);
 
     EXPECT_EQ(run(path("edited.ens") + " --base " + path("base.json") + " -q"), 3);
-    EXPECT_EQ(read("err.txt"), "");
+    EXPECT_EQ(last.err, "");
 
     EXPECT_EQ(run(path("edited.ens") + " --base " + path("base.json") + " --strict -o " + path("strict.json")), 3);
     EXPECT_FALSE(fs::exists(path("strict.json")));
-    EXPECT_EQ(read("out.txt"), "");
-    EXPECT_EQ(read("err.txt"), warning + "error: records added or removed in " + path("edited.ens") +
+    EXPECT_EQ(last.out, "");
+    EXPECT_EQ(last.err, warning + "error: records added or removed in " + path("edited.ens") +
                                    " (--strict): JSON not written\n");
 }
 
@@ -105,12 +103,12 @@ TEST_F(Cli, FailedRunLeavesTheOutputFileAsItWas) {
     writeText("good.json", "{\"keep\": true}");
     writeText("noheader.json", "{\"levelsTable\": {}}");
     EXPECT_EQ(run(path("small.ens") + " --base " + path("noheader.json") + " -o " + path("good.json")), 1);
-    EXPECT_EQ(read("err.txt"), "error: no 'header' object: not an ENSDF-JSON file?\n");
+    EXPECT_EQ(last.err, "error: no 'header' object: not an ENSDF-JSON file?\n");
     EXPECT_EQ(read("good.json"), "{\"keep\": true}");
 
     writeText("broken.json", "{\n\"header\": ");
     EXPECT_EQ(run(path("small.ens") + " --base " + path("broken.json") + " -o " + path("good.json")), 1);
-    EXPECT_EQ(read("err.txt").rfind("error: ", 0), 0u);
+    EXPECT_EQ(last.err.rfind("error: ", 0), 0u);
     EXPECT_EQ(read("good.json"), "{\"keep\": true}");
     // Only the document itself is in the folder afterwards: no temporary file is left behind.
     std::size_t files = 0;
@@ -126,7 +124,7 @@ TEST_F(Cli, HistoryEntryAndDialectOfABetaDocument) {
     EXPECT_EQ(run(path("beta.ens") + " --base " + path("beta.json") + " -o " + path("new.json") +
                   " --history-author \"A. Name\" --history-date 2024-02-03"),
               0);
-    EXPECT_EQ(read("err.txt"), "JSON schema version: beta\n1 modification(s)\n  $.header.history.updates: entry added\n");
+    EXPECT_EQ(last.err, "JSON schema version: beta\n1 modification(s)\n  $.header.history.updates: entry added\n");
     const Json doc = Json::parse(read("new.json"));
     EXPECT_EQ(doc.get("header")->get("history")->get("updates")->dump(0),
               Json::parse(R"([{"date":"2024-02-03","authors":[{"name":"A. Name"}]}])").dump(0));

@@ -78,9 +78,9 @@ TEST(Helpers, Shorten) {
 TEST(Helpers, RemapAppliesRenamesInOrder) {
     Json doc = Json::object();
     Updater u(doc, UpdateOptions{});
-    u.renames.emplace_back(path({key("m"), key("E2"), key("comments"), index(0)}),
-                           path({key("m"), key("M1+E2"), key("comments"), index(2)}));
-    u.renames.emplace_back(path({key("m"), key("M1+E2")}), path({key("x")}));
+    u.recordRename(path({key("m"), key("E2"), key("comments"), index(0)}),
+                   path({key("m"), key("M1+E2"), key("comments"), index(2)}));
+    u.recordRename(path({key("m"), key("M1+E2")}), path({key("x")}));
     EXPECT_EQ(pathStr(u.remap(path({key("m"), key("E2"), key("comments"), index(0)}))), "$.x.comments[2]");
     EXPECT_EQ(pathStr(u.remap(path({key("m"), key("E2"), key("comments"), index(1)}))), "$.m.E2.comments[1]");
     // An index step never matches a key step.
@@ -91,12 +91,14 @@ TEST(Helpers, DeletionsNeverShiftEachOther) {
     Json doc = Json::parse(R"({"c": ["a", "b", "c"], "d": ["x"], "q": {"comments": ["y"], "v": 1}, "s": "z",
                                "o": {"k": 1}})");
     Updater u(doc, UpdateOptions{});
-    u.deletions = {path({key("c"), index(0)}), path({key("c"), index(1)}), path({key("d"), index(0)}),
-                   path({key("s")}), path({key("o")}), path({key("c"), index(9)}), path({key("c"), index(1)})};
+    for (JsonPath p : {path({key("c"), index(0)}), path({key("c"), index(1)}), path({key("d"), index(0)}),
+                       path({key("s")}), path({key("o")}), path({key("c"), index(9)}), path({key("c"), index(1)})})
+        u.scheduleDeletion(std::move(p));
     u.performDeletions();
     EXPECT_EQ(doc.dump(0), Json::parse(R"({"c": ["c"], "q": {"comments": ["y"], "v": 1}, "o": {"k": 1}})").dump(0));
-    u.deletions = {path({key("q")})};  // an object loses its comments, not itself
-    u.performDeletions();
+    Updater again(doc, UpdateOptions{});
+    again.scheduleDeletion(path({key("q")}));  // an object loses its comments, not itself
+    again.performDeletions();
     EXPECT_EQ(doc.dump(0), Json::parse(R"({"c": ["c"], "q": {"v": 1}, "o": {"k": 1}})").dump(0));
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// Running the built program in a folder of its own, for the end-to-end suites.
+// Running the built program in a folder of its own: the one way every end-to-end test starts
+// it. Header only, since the path of the program (TABULON_EXE) is known to the test suites only.
 
 #include <sys/wait.h>
 
@@ -55,13 +56,22 @@ private:
     fs::path path_;
 };
 
+// A text as one shell word.
+inline std::string shellWord(const std::string& text) {
+    std::string quoted = "'";
+    for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
 // Runs the program with the arguments (shell words) in the folder; standard output and error
-// are caught in files beside it.
-inline Result runIn(const fs::path& dir, const std::string& args) {
+// are caught in files beside it. With `stdoutTo` standard output goes to that file instead
+// (for a device such as /dev/full) and `out` stays empty.
+inline Result runIn(const fs::path& dir, const std::string& args, const std::string& stdoutTo = {}) {
     const fs::path out = dir.parent_path() / (dir.filename().string() + ".stdout");
     const fs::path err = dir.parent_path() / (dir.filename().string() + ".stderr");
-    const std::string command = "cd '" + dir.string() + "' && '" + std::string(TABULON_EXE) + "' " + args + " >'" +
-                                out.string() + "' 2>'" + err.string() + "'";
+    const std::string command = "cd " + shellWord(dir.string()) + " && " + shellWord(TABULON_EXE) + " " + args +
+                                " >" + shellWord(stdoutTo.empty() ? out.string() : stdoutTo) + " 2>" +
+                                shellWord(err.string());
     const int status = std::system(command.c_str());
     Result r;
     r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
