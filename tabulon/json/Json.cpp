@@ -50,7 +50,7 @@ public:
     JsonArena(const JsonArena&) = delete;
     JsonArena& operator=(const JsonArena&) = delete;
     ~JsonArena() override {
-        for (const auto& [p, size] : live_) ::operator delete(p, size.first, std::align_val_t(size.second));
+        for (const auto& [p, size] : live_) ::operator delete(p, std::align_val_t(size.second));
     }
 
 private:
@@ -59,9 +59,9 @@ private:
         live_.emplace(p, std::make_pair(bytes, align));
         return p;
     }
-    void do_deallocate(void* p, std::size_t bytes, std::size_t align) override {
+    void do_deallocate(void* p, std::size_t /*bytes*/, std::size_t align) override {
         live_.erase(p);
-        ::operator delete(p, bytes, std::align_val_t(align));
+        ::operator delete(p, std::align_val_t(align));
     }
     bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override { return this == &other; }
 
