@@ -3,7 +3,7 @@
 # sanitizers) in build-fuzz and runs each for SECONDS seconds, after replaying
 # the saved reproducers of fuzz/regressions/<target>/.
 #   fuzz/run.sh SECONDS [TARGET...]
-# Targets whose module does not build or link yet are skipped with a message.
+# A target that does not build or link fails the run (also with FUZZ_REPORT_ONLY=1).
 # Corpora, crashes and logs go to fuzz/out/ (not committed).
 # Exit code 1 when a target finds a crash, a leak, a timeout or a broken
 # property, or when a saved reproducer fails again; FUZZ_REPORT_ONLY=1 makes
@@ -56,12 +56,17 @@ if ! cmake -S "$here" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYP
   exit 1
 fi
 
+# A target that does not build is a fault of the code (clang may reject what g++ takes), not a
+# finding of the search: it fails the run even when findings are only reported.
 built=()
+broken=0
 for t in "${targets[@]}"; do
   if cmake --build "$build" --target "fuzz_$t" -j"$jobs" > "$out/logs/build_$t.log" 2>&1; then
     built+=("$t")
   else
-    echo "fuzz: skipping $t: its module does not build or link yet (see fuzz/out/logs/build_$t.log)"
+    echo "fuzz: $t does not build or link (see fuzz/out/logs/build_$t.log):"
+    grep -m5 -E "error" "$out/logs/build_$t.log" | sed 's/^/    /'
+    broken=$((broken + 1))
   fi
 done
 echo "fuzz: built ${#built[@]} target(s) in $(( $(date +%s) - start )) s"
@@ -126,6 +131,10 @@ done
 
 echo "fuzz summary (${seconds} s per target, $(( $(date +%s) - start )) s in all):"
 for line in "${summary[@]}"; do echo "  $line"; done
+if [ $broken -gt 0 ]; then
+  echo "fuzz: $broken target(s) do not build"
+  exit 1
+fi
 if [ $findings -gt 0 ]; then
   echo "fuzz: $findings finding(s)"
   [ "${FUZZ_REPORT_ONLY:-0}" = 1 ] && exit 0
