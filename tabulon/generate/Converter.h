@@ -192,4 +192,10 @@ private:
     bool levelEnergiesSorted = false;
 };
 
+// A card that starts a record, as the reader takes it: column 6 blank (no continuation) and no
+// comment letter in column 7.
+bool startsRecordCard(std::string_view card);
+// The record type of a card with columns 6 and 7 blank: the letter of column 8; else a blank.
+char keptRecordType(std::string_view card);
+
 }  // namespace ensdf

@@ -150,20 +150,17 @@ void Converter::writeTableComments() {
 // kept record still follows the same record of the document and reads back into the same place.
 void Converter::moveKeptRecordsPast(std::size_t begin) {
     std::size_t end = out.cards.size();
-    std::string aboutTypes;
+    std::string aboutTypes;  // column 8 of each table comment
     for (std::size_t i = begin; i < end; ++i)
-        if (out.origins[i].kind == CardOrigin::TableComment) aboutTypes += (out.cards[i] + std::string(8, ' '))[7];
+        if (out.origins[i].kind == CardOrigin::TableComment && out.cards[i].size() >= 8)
+            aboutTypes += out.cards[i][7];
     while (begin > 0 && !aboutTypes.empty()) {
-        std::size_t record = begin;
-        while (record > 0) {
-            --record;
-            const std::string padded = out.cards[record] + std::string(8, ' ');
-            if (padded[5] == ' ' && std::string_view("CDTcdt").find(padded[6]) == std::string_view::npos) break;
-        }
+        std::size_t record = begin - 1;
+        while (record > 0 && !startsRecordCard(out.cards[record])) --record;
         const CardOrigin& origin = out.origins[record];
         const bool kept = origin.kind == CardOrigin::Record && origin.source != nullptr && origin.source->isArray();
-        const std::string padded = out.cards[record] + std::string(8, ' ');
-        if (!kept || padded[6] != ' ' || aboutTypes.find(padded[7]) == std::string::npos) return;
+        const char type = keptRecordType(out.cards[record]);
+        if (!kept || type == ' ' || aboutTypes.find(type) == std::string::npos) return;
         std::size_t recordEnd = record + 1;
         while (recordEnd < begin && out.origins[recordEnd].kind == CardOrigin::None) ++recordEnd;
         const auto at = [](auto& v, std::size_t k) { return v.begin() + static_cast<std::ptrdiff_t>(k); };

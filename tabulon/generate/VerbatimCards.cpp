@@ -9,11 +9,19 @@ namespace ensdf {
 
 namespace {
 
-// The record type a card starts with blank columns 6 and 7: the letter of column 8.
-char keptType(const std::string& card) {
-    const std::string padded = card + std::string(8, ' ');
-    return padded[5] == ' ' && padded[6] == ' ' ? padded[7] : ' ';
+char cardColumn(std::string_view card, std::size_t n) { return n <= card.size() ? card[n - 1] : ' '; }
+
+}  // namespace
+
+bool startsRecordCard(std::string_view card) {
+    return cardColumn(card, 6) == ' ' && std::string_view("CDTcdt").find(cardColumn(card, 7)) == std::string_view::npos;
 }
+
+char keptRecordType(std::string_view card) {
+    return cardColumn(card, 6) == ' ' && cardColumn(card, 7) == ' ' ? cardColumn(card, 8) : ' ';
+}
+
+namespace {
 
 bool wanted(Converter::KeptRecords which, char type) {
     switch (which) {
@@ -36,14 +44,12 @@ void Converter::writeVerbatim(const Json* owner, KeptRecords which) {
     }
     for (const Json& record : records->items()) {
         const bool readable = record.isArray() && record.size() > 0 && record[0].isString();
-        if (!wanted(which, readable ? keptType(std::string(record[0].asString())) : ' ')) continue;
+        if (!wanted(which, readable ? keptRecordType(record[0].asString()) : ' ')) continue;
         const std::vector<std::string> cards = verbatimCards(record, &warnings);
         if (cards.empty()) continue;
         // Only a card that starts a record may stand for the kept record: the update must not
         // take a comment or continuation card for it.
-        const std::string first = cards.front() + std::string(8, ' ');
-        const bool startsRecord =
-            first[5] == ' ' && std::string_view("CDTcdt").find(first[6]) == std::string_view::npos;
+        const bool startsRecord = startsRecordCard(cards.front());
         if (!startsRecord)
             warn(std::string(kVerbatimRecords) + ": a record does not begin with a record card: " + cards.front());
         out.append(cards, startsRecord ? CardOrigin{CardOrigin::Record, &record, nullptr} : CardOrigin{});

@@ -50,13 +50,13 @@ public:
     JsonArena(const JsonArena&) = delete;
     JsonArena& operator=(const JsonArena&) = delete;
     ~JsonArena() override {
-        for (const auto& [p, size] : live_) ::operator delete(p, std::align_val_t(size.second));
+        for (const auto& [p, align] : live_) ::operator delete(p, std::align_val_t(align));
     }
 
 private:
     void* do_allocate(std::size_t bytes, std::size_t align) override {
         void* p = ::operator new(bytes, std::align_val_t(align));
-        live_.emplace(p, std::make_pair(bytes, align));
+        live_.emplace(p, align);
         return p;
     }
     void do_deallocate(void* p, std::size_t /*bytes*/, std::size_t align) override {
@@ -65,7 +65,7 @@ private:
     }
     bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override { return this == &other; }
 
-    std::unordered_map<void*, std::pair<std::size_t, std::size_t>> live_;
+    std::unordered_map<void*, std::size_t> live_;  // alignment of each live piece
 };
 #else
 // Blocks from the heap, cut in order; what a document gives back (the old storage of a sequence
