@@ -73,12 +73,14 @@ void Builder::beta(const EnsdfRecord& record) {
     const std::string rowLabel = where("betasTable.betas", b);
     const std::string& type = record.type;
     Json row = Json::object(alloc_);
+    row.members().reserve(record.items.size() + 2);  // a member per field, and the links
     std::vector<const std::pair<std::string, EnsdfItem>*> coefficients;
 
+    std::string labelBuffer;
     for (const auto& field : record.items) {
         const auto& [name, item] = field;
         if (name == "Q") continue;
-        const std::string label = rowLabel + " [" + type + " " + name + "]";
+        const std::string& label = fieldLabel(labelBuffer, rowLabel, type, name);
         if (name == "UN") {
             const std::string forbidden = lower(item.value);
             if (!forbiddennessOk(forbidden))

@@ -23,6 +23,8 @@ namespace ensdf {
 // key keeps its first member only.
 void reorder(Json& object, std::initializer_list<std::string_view> names);
 void reorder(Json& object, std::span<const std::string_view> names);
+// set() and then reorder(), for one new member of an object whose members are in that order.
+Json& setInOrder(Json& object, std::string_view key, Json value, std::span<const std::string_view> names);
 // Walks the path creating objects on the way and sets the last member.
 void putPath(Json& object, const std::vector<std::string>& path, Json value);
 // The array member of that name, replacing any other value by an empty array.
@@ -31,6 +33,10 @@ Json& arrayMember(Json& object, std::string_view name);
 std::vector<std::size_t> sortBy(std::vector<Json>& rows, std::vector<std::string>& flags);
 // "$." + table path + "[" + row + "]".
 std::string where(std::string_view tablePath, std::size_t row);
+// The label of a field in warnings, "<row> [<type> <name>]", written into a buffer that the
+// fields of a record share, so that a label costs no allocation of its own.
+const std::string& fieldLabel(std::string& buffer, std::string_view rowLabel, std::string_view type,
+                              std::string_view name);
 // Top-level comma-separated names as [{"name": ...}, ...].
 Json authors(std::string_view text);
 // Day-month-year with a three-letter month, or year-month-day; false for anything else.

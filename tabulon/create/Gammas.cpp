@@ -29,12 +29,14 @@ void Builder::gamma(const EnsdfRecord& record) {
     const std::size_t g = gammas_.size();
     const std::string rowLabel = where("gammasTable.gammas", g);
     Json row = Json::object(alloc_);
+    row.members().reserve(record.items.size() + 3);  // a member per field, and the links
     const EnsdfItem* mixing = nullptr;
     std::string fl;
 
+    std::string labelBuffer;
     for (const auto& [name, item] : record.items) {
         if (name == "Q") continue;
-        const std::string label = rowLabel + " [G " + name + "]";
+        const std::string& label = fieldLabel(labelBuffer, rowLabel, "G", name);
         if (name == "M") {
             Json multipolarity = Json::object(alloc_);
             for (const std::string& key : multipolarityKeys(item.value)) multipolarity.set(key, Json::object(alloc_));

@@ -46,10 +46,12 @@ void Builder::level(const EnsdfRecord& record) {
     const std::size_t r = levels_.size();
     const std::string rowLabel = where("levelsTable.levels", r);
     Json row = Json::object(alloc_);
+    row.members().reserve(record.items.size() + 2);  // a member per field, and the links
 
+    std::string labelBuffer;
     for (const auto& [name, item] : record.items) {
         if (name == "Q") continue;  // column 80 feeds the existence flag
-        const std::string label = rowLabel + " [L " + name + "]";
+        const std::string& label = fieldLabel(labelBuffer, rowLabel, "L", name);
         if (name == "J") {
             row.set("spinParity", spinParity(item, label));
         } else if (name == "T") {
@@ -94,9 +96,11 @@ void Builder::alpha(const EnsdfRecord& record) {
     const std::size_t a = alphas_.size();
     const std::string rowLabel = where("alphasTable.alphas", a);
     Json row = Json::object(alloc_);
+    row.members().reserve(record.items.size() + 2);  // a member per field, and the links
+    std::string labelBuffer;
     for (const auto& [name, item] : record.items) {
         if (name == "Q") continue;
-        const std::string label = rowLabel + " [A " + name + "]";
+        const std::string& label = fieldLabel(labelBuffer, rowLabel, "A", name);
         if (!commonField("A", name, item, row, label)) notRepresented(label, item, false);
     }
     existence(record, row);

@@ -144,12 +144,12 @@ void Builder::resolveFinalLevels() {
 
     for (const PendingFinalLevel& pending : pendingFinalLevels_) {
         Json& gamma = gammas_[pending.gamma];
-        const std::string rowLabel = where("gammasTable.gammas", pending.gamma);
+        const auto rowLabel = [&pending] { return where("gammasTable.gammas", pending.gamma); };
         std::optional<std::size_t> found;
 
         if (!pending.fl.empty()) {
             found = index.byFinalLevelText(pending.fl);
-            if (!found) warn(rowLabel + ": FL=" + pending.fl + " matches no level");
+            if (!found) warn(rowLabel() + ": FL=" + pending.fl + " matches no level");
         }
 
         const Json* gammaEnergy = gamma.get("energy");
@@ -162,18 +162,17 @@ void Builder::resolveFinalLevels() {
             if (found && best > std::max(0.01 * eg, 2.0)) {
                 char buffer[400];  // "%f" of any finite double fits
                 std::snprintf(buffer, sizeof buffer, "%f", best);
-                warn(rowLabel + ": final level uncertain (closest level " + std::to_string(*found) + " at " +
+                warn(rowLabel() + ": final level uncertain (closest level " + std::to_string(*found) + " at " +
                      buffer + " keV from E(initial) - E(gamma))");
             }
         }
 
         if (!found) {
             // The level the gamma leaves is known: it stays there, without a final level.
-            warn(rowLabel + ": final level not found, the gamma is written without final level");
+            warn(rowLabel() + ": final level not found, the gamma is written without final level");
             continue;
         }
-        gamma.set("finalLevel", Json::number(static_cast<double>(*found), alloc_));
-        reorder(gamma, kGammaMembers);
+        setInOrder(gamma, "finalLevel", Json::number(static_cast<double>(*found), alloc_), kGammaMembers);
         feeding_[*found].push_back(pending.gamma);
     }
 

@@ -16,28 +16,38 @@ void reorder(Json& object, std::initializer_list<std::string_view> names) {
     reorder(object, std::span<const std::string_view>(names.begin(), names.size()));
 }
 
+namespace {
+
+// The place of a key in a member order; keys not named come after all named ones.
+std::size_t rankOf(std::span<const std::string_view> names, std::string_view key) {
+    std::size_t r = 0;
+    for (std::string_view name : names) {
+        if (name == key) break;
+        ++r;
+    }
+    return r;
+}
+
+// True when the members already stand in the order reorder() would give them.
+bool inNameOrder(const Json::Members& members, std::span<const std::string_view> names) {
+    std::size_t last = 0;
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        const std::size_t r = rankOf(names, members[i].first);
+        if (r < last || (i > 0 && r == last && r < names.size())) return false;  // moved, or a repeated name
+        for (std::size_t j = 0; j < i && r == names.size(); ++j)
+            if (members[j].first == members[i].first) return false;  // a repeated other key
+        last = r;
+    }
+    return true;
+}
+
+}  // namespace
+
 void reorder(Json& object, std::span<const std::string_view> names) {
     if (!object.isObject()) return;
     Json::Members& old = object.members();
     // Rows are mostly built in this order already: leave those alone, without a copy.
-    const auto rank = [&names](std::string_view key) {
-        std::size_t r = 0;
-        for (std::string_view name : names) {
-            if (name == key) break;
-            ++r;
-        }
-        return r;
-    };
-    bool inOrder = true;
-    std::size_t last = 0;
-    for (std::size_t i = 0; i < old.size() && inOrder; ++i) {
-        const std::size_t r = rank(old[i].first);
-        if (r < last || (i > 0 && r == last && r < names.size())) inOrder = false;  // moved, or a repeated name
-        for (std::size_t j = 0; j < i && inOrder && r == names.size(); ++j)
-            if (old[j].first == old[i].first) inOrder = false;  // a repeated other key
-        last = r;
-    }
-    if (inOrder) return;
+    if (inNameOrder(old, names)) return;
 
     Json::Members fresh(old.get_allocator());  // the same resource: the members move, not copy
     fresh.reserve(old.size());
@@ -59,6 +69,24 @@ void reorder(Json& object, std::span<const std::string_view> names) {
         if (!seen(old[i].first)) fresh.push_back(std::move(old[i]));
     }
     old = std::move(fresh);
+}
+
+Json& setInOrder(Json& object, std::string_view key, Json value, std::span<const std::string_view> names) {
+    const std::size_t rank = rankOf(names, key);
+    if (!object.isObject() || rank == names.size() || object.get(key) != nullptr ||
+        !inNameOrder(object.members(), names)) {
+        object.set(key, std::move(value));
+        reorder(object, names);
+        return *object.get(key);
+    }
+    // An ordered object and a new named key: inserting it where it belongs is what the reorder
+    // would give, without moving every member into a new sequence.
+    Json::Members& members = object.members();
+    std::size_t at = 0;
+    while (at < members.size() && rankOf(names, members[at].first) <= rank) ++at;
+    const auto it = members.emplace(members.begin() + static_cast<std::ptrdiff_t>(at), std::piecewise_construct,
+                                    std::forward_as_tuple(key), std::forward_as_tuple(std::move(value)));
+    return it->second;
 }
 
 void putPath(Json& object, const std::vector<std::string>& path, Json value) {
@@ -105,6 +133,12 @@ std::vector<std::size_t> sortBy(std::vector<Json>& rows, std::vector<std::string
     rows = std::move(sortedRows);
     flags = std::move(sortedFlags);
     return newIndex;
+}
+
+const std::string& fieldLabel(std::string& buffer, std::string_view rowLabel, std::string_view type,
+                              std::string_view name) {
+    buffer.assign(rowLabel).append(" [").append(type).append(" ").append(name).append("]");
+    return buffer;
 }
 
 std::string where(std::string_view tablePath, std::size_t row) {

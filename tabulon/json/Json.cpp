@@ -176,8 +176,8 @@ Json::Json(const Json& other, const allocator_type& alloc)
     copySeqFrom(other);
 }
 
-Json::Json(Json&& other, const allocator_type& alloc) : text_(alloc) {
-    std::pmr::memory_resource* const to = alloc.resource();
+void Json::takeFrom(Json& other) {
+    std::pmr::memory_resource* const to = resource();
     // A document taken by a heap value keeps its arena; a value already in the resource is taken
     // as it is; anything else is copied into the resource.
     if (other.owner_ ? to == heap() : other.resource() == to) {

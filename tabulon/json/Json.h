@@ -141,6 +141,7 @@ private:
     void collectUnusedInto(std::string& path, std::vector<std::string>& out) const;
     void copySeqFrom(const Json& other);
     void stealFrom(Json& other) noexcept;  // takes other's contents as they are; other becomes null
+    void takeFrom(Json& other);            // a move into this value's resource, which other is not of
     void reset(Kind kind);  // drops every content and becomes an empty value of that kind
 
     Text text_;                  // the bytes of a string, the text of a number
@@ -158,6 +159,17 @@ private:
 
 // Moving and destroying are inline: vectors of values do both in bulk.
 inline Json::Json(Json&& other) noexcept : text_(std::move(other.text_)) { stealFrom(other); }
+
+// Vectors of a document move their elements with the document's allocator, nearly always the
+// one the elements already have: that case is a plain move and is kept inline.
+inline Json::Json(Json&& other, const allocator_type& alloc) : text_(alloc) {
+    if (!other.owner_ && other.resource() == alloc.resource()) {
+        text_ = std::move(other.text_);
+        stealFrom(other);
+    } else {
+        takeFrom(other);
+    }
+}
 
 inline void Json::stealFrom(Json& other) noexcept {
     if (other.owner_) arena_ = other.arena_;

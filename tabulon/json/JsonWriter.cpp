@@ -167,9 +167,24 @@ constexpr std::array<char, 256> escapeTable = [] {
 
 bool needsEscape(char c) { return escapeTable[static_cast<unsigned char>(c)] != 0; }
 
-// The index of the first byte of text that needs an escape, or text.size().
+// True when none of the eight bytes of w needs an escape: no byte below 0x20, no quote and no
+// backslash. Each test is exact for "any byte" (bytes from 0x80 never set a flag).
+inline bool cleanWord(std::uint64_t w) {
+    constexpr std::uint64_t ones = 0x0101010101010101ULL;
+    constexpr std::uint64_t highs = 0x8080808080808080ULL;
+    const auto below = [](std::uint64_t v, std::uint64_t n) { return (v - ones * n) & ~v & highs; };
+    return (below(w, 0x20) | below(w ^ (ones * '"'), 1) | below(w ^ (ones * '\\'), 1)) == 0;
+}
+
+// The index of the first byte of text that needs an escape, or text.size(); eight bytes at a
+// time, since texts almost never need one.
 std::size_t cleanPrefix(std::string_view text) {
     std::size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, text.data() + i, 8);
+        if (!cleanWord(w)) break;
+    }
     while (i < text.size() && !needsEscape(text[i])) ++i;
     return i;
 }

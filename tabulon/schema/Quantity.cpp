@@ -12,8 +12,10 @@
 namespace ensdf {
 namespace {
 
-Json typed(std::string_view type, const Json::allocator_type& alloc) {
+// An uncertainty object of that type, with room for the members it is to hold.
+Json typed(std::string_view type, const Json::allocator_type& alloc, std::size_t members = 1) {
     Json u = Json::object(alloc);
+    u.members().reserve(members);
     u.add("type", Json::string(type, alloc));
     return u;
 }
@@ -59,7 +61,6 @@ Json limitUncertainty(std::string_view u, Dialect dialect, const Json::allocator
 Built buildQuantity(const EnsdfItem& item, Unit unit, std::string_view unitText, Dialect dialect,
                     std::vector<std::string>& warnings, std::string_view context,
                     const Json::allocator_type& alloc) {
-    const std::string ctx(context);
     const DialectDescription& d = describe(dialect);
     Built b(alloc);
     std::string v = item.value;
@@ -80,7 +81,7 @@ Built buildQuantity(const EnsdfItem& item, Unit unit, std::string_view unitText,
             u = trim(std::string_view(u).substr(end));
             break;
         }
-        warnings.push_back(ctx + ": time without unit '" + v + "'");
+        warnings.push_back(std::string(context) + ": time without unit '" + v + "'");
         break;
     }
     case Unit::Energy: b.unit = "keV"; break;
@@ -100,7 +101,7 @@ Built buildQuantity(const EnsdfItem& item, Unit unit, std::string_view unitText,
         n = numberText;
     } else {
         b.text = v;
-        warnings.push_back(ctx + ": non-numeric value '" + v + "' written as a string");
+        warnings.push_back(std::string(context) + ": non-numeric value '" + v + "' written as a string");
     }
 
     b.evaluatorInput = v;
@@ -111,14 +112,14 @@ Built buildQuantity(const EnsdfItem& item, Unit unit, std::string_view unitText,
     } else if (allDigits(u) && representable(n, u)) {
         const double s = scaleUncertainty(n, u);
         if (s != 0.0 || d.keepsZeroUncertainty) {
-            b.uncertainty = typed("symmetric", alloc);
+            b.uncertainty = typed("symmetric", alloc, 2);
             b.uncertainty.add("value", Json::number(s, alloc));
             b.evaluatorInput = v + " " + u;
         } else {
             b.uncertainty = noUncertainty(dialect, alloc);
         }
     } else if (asymmetricParts(u, upper, lower) && representable(n, upper) && representable(n, lower)) {
-        b.uncertainty = typed("asymmetric", alloc);
+        b.uncertainty = typed("asymmetric", alloc, 3);
         b.uncertainty.add("upperLimit", Json::number(scaleUncertainty(n, upper), alloc));
         b.uncertainty.add("lowerLimit", Json::number(scaleUncertainty(n, lower), alloc));
         b.evaluatorInput = v + " " + u;
@@ -127,7 +128,7 @@ Built buildQuantity(const EnsdfItem& item, Unit unit, std::string_view unitText,
     } else if (u == "AP") {
         b.uncertainty = typed(d.approximate, alloc);
         if (d.unconfirmedTypeNames)
-            warnings.push_back(ctx + ": uncertainty 'AP' written as type '" + std::string(d.approximate) +
+            warnings.push_back(std::string(context) + ": uncertainty 'AP' written as type '" + std::string(d.approximate) +
                                "' (name not confirmed by the NNDC files)");
     } else if (u == "CA" || u == "SY") {
         const std::string_view type = u == "CA" ? d.calculated : d.systematics;
@@ -135,17 +136,17 @@ Built buildQuantity(const EnsdfItem& item, Unit unit, std::string_view unitText,
             // The code stays in the evaluator's text, so that the rendering writes it back.
             b.uncertainty = typed(d.approximate, alloc);
             b.evaluatorInput = v + " " + u;
-            warnings.push_back(ctx + ": '" + u + "' has no equivalent in the " + std::string(d.version) +
+            warnings.push_back(std::string(context) + ": '" + u + "' has no equivalent in the " + std::string(d.version) +
                                " schema: written as an approximation, the code kept in evaluatorInput");
         } else {
             b.uncertainty = typed(type, alloc);
-            warnings.push_back(ctx + ": uncertainty '" + u + "' written as type '" + std::string(type) +
+            warnings.push_back(std::string(context) + ": uncertainty '" + u + "' written as type '" + std::string(type) +
                                "' (name not confirmed by the NNDC files)");
         }
     } else {
         b.uncertainty = noUncertainty(dialect, alloc);
         b.evaluatorInput = v + " " + u;
-        warnings.push_back(ctx + ": uncertainty '" + u + "' not understood (kept in evaluatorInput)");
+        warnings.push_back(std::string(context) + ": uncertainty '" + u + "' not understood (kept in evaluatorInput)");
     }
     return b;
 }

@@ -213,6 +213,30 @@ TEST(JsonText, StringEscapes) {
     EXPECT_EQ(Json::parse(std::string("\"\x01\xff\"")).asString(), std::string("\x01\xff"));
 }
 
+// The writer tests eight bytes at a time: a byte that needs an escape is found wherever it
+// stands in a longer text, in values and in keys, and bytes from 0x7f up never count as one.
+TEST(JsonText, EscapesAtEveryPlaceOfALongText) {
+    const std::pair<char, std::string> escapes[] = {
+        {'"', "\\\""}, {'\\', "\\\\"}, {'\b', "\\b"}, {'\f', "\\f"}, {'\n', "\\n"}, {'\r', "\\r"}, {'\t', "\\t"},
+        {'\x01', "\\u0001"}, {'\x1f', "\\u001f"}, {'\0', "\\u0000"}};
+    const std::string clean = "ab\x7f\xc3\xa9 /~!#$%&'()*+,-.";  // 20 bytes, none escaped
+    for (const auto& [byte, escaped] : escapes) {
+        for (std::size_t at = 0; at <= clean.size(); ++at) {
+            const std::string text = clean.substr(0, at) + byte + clean.substr(at);
+            const std::string expected = "\"" + clean.substr(0, at) + escaped + clean.substr(at) + "\"";
+            std::string out;
+            ensdf::dumpString(out, text);
+            ASSERT_EQ(out, expected) << "byte " << int(byte) << " at " << at;
+            Json object = Json::object();
+            object.set(text, Json::string(text));
+            ASSERT_EQ(object.dump(0), "{\n" + expected + ": " + expected + "\n}") << int(byte) << " at " << at;
+        }
+    }
+    std::string out;
+    ensdf::dumpString(out, clean + clean);
+    EXPECT_EQ(out, "\"" + clean + clean + "\"");
+}
+
 TEST(JsonText, UnicodeEscapes) {
     EXPECT_EQ(Json::parse(R"("\u0041\u00e9\u20AC")").asString(), "A\xc3\xa9\xe2\x82\xac");
     EXPECT_EQ(Json::parse(R"("\ud83d\ude00")").asString(), "\xf0\x9f\x98\x80");
