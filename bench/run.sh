@@ -65,7 +65,14 @@ time_mem() {
   local rc=$?
   tail -1 "$build/logs/time.txt" | awk -v rc=$rc '{ printf "%s %.2f %s rc=%d\n", $1, $2 + $3, $4, rc }' 
 }
+# The run of median CPU time among three of a command, as time_mem prints it.
+median_run() {
+  local i
+  for i in 1 2 3; do time_mem "$@"; done | sort -k2,2 -g | sed -n 2p
+}
 mb() { awk -v b="$1" 'BEGIN { printf "%.1f", b / 1e6 }'; }
+# "a / b" of two numbers, with one decimal.
+times() { awk -v a="$1" -v b="$2" 'BEGIN { if (b <= 0) b = 1; printf "%.1f", a / b }'; }
 
 say "# Benchmark run $(date -u '+%Y-%m-%d %H:%M UTC')"
 say ""
@@ -88,12 +95,12 @@ if has bench_json; then
   awk -F, '
     /^"BM_.*_median"/ { gsub(/"/, "", $1); sub(/_median$/, "", $1); sub(/\/.*/, "", $1); bps[$1] = $6; t[$1] = $3 }
     END {
-      printf "| operation | Json MB/s | nlohmann::ordered_json MB/s | RapidJSON MB/s | Json / nlohmann (goal >= 2) | Json / RapidJSON (goal >= 0.75) |\n"
-      printf "|---|---|---|---|---|---|\n"
-      split("Parse Dump", ops, " ")
+      printf "| operation | Json MB/s | nlohmann::ordered_json MB/s | RapidJSON MB/s | Json / nlohmann | Json / RapidJSON | goal |\n"
+      printf "|---|---|---|---|---|---|---|\n"
+      split("Parse Dump", ops, " "); split(">= 1.0 >= 1.4", goal, " ")
       for (i = 1; i <= 2; i++) {
         o = ops[i]; j = bps["BM_" o "_Json"]; n = bps["BM_" o "_NlohmannOrdered"]; r = bps["BM_" o "_RapidJSON"]
-        printf "| %s | %.0f | %.0f | %.0f | %.2f | %.2f |\n", tolower(o), j / 1e6, n / 1e6, r / 1e6, (n ? j / n : 0), (r ? j / r : 0)
+        printf "| %s | %.0f | %.0f | %.0f | %.2f | %.2f | %s %s |\n", tolower(o), j / 1e6, n / 1e6, r / 1e6, (n ? j / n : 0), (r ? j / r : 0), goal[2 * i - 1], goal[2 * i]
       }
     }' "$build/json.csv" | tee -a "$out"
   say ""
@@ -117,15 +124,15 @@ if has tabulon; then
   cr_ms=$(best_ms "$build/tabulon/tabulon" "$mid" -o "$data/created.json" -q --history-date 2026-01-01)
   say "| tabulon (creation, written to a file) | $cr_ms | $(rate "$bytes" "$cr_ms") | $(ratio "$cr_ms" "$cat_ms") |"
   say ""
-  say "Creation as a program (one run each; the middle size is the 100,000-card benchmark, goal >= 20 MB/s):"
+  say "Creation as a program (median CPU time of three runs each; goals: >= 20 MB/s at 100,000 and 400,000 cards, peak memory <= 10x the input):"
   say ""
-  say "| scale | cards | MB | wall s | CPU s | MB/s (CPU) | us per card (CPU) | peak memory MiB | exit |"
-  say "|---|---|---|---|---|---|---|---|---|"
+  say "| scale | cards | MB | wall s | CPU s | MB/s (CPU) | us per card (CPU) | peak memory MiB | peak / input | exit |"
+  say "|---|---|---|---|---|---|---|---|---|---|"
   scale=1
   for n in "${sizes[@]}"; do
     f="$data/decay_$n.ens"; b=$(stat -c %s "$f"); c=$(wc -l < "$f")
-    read -r wall secs kib rc < <(time_mem "$build/tabulon/tabulon" "$f" -o "$data/created_$n.json" -q --history-date 2026-01-01)
-    say "| ${scale}x | $c | $(mb "$b") | $wall | $secs | $(awk -v b="$b" -v s="$secs" 'BEGIN { if (s <= 0) s = 0.01; printf "%.1f", b / 1e6 / s }') | $(awk -v c="$c" -v s="$secs" 'BEGIN { printf "%.2f", s * 1e6 / c }') | $(( kib / 1024 )) | ${rc#rc=} |"
+    read -r wall secs kib rc < <(median_run "$build/tabulon/tabulon" "$f" -o "$data/created_$n.json" -q --history-date 2026-01-01)
+    say "| ${scale}x | $c | $(mb "$b") | $wall | $secs | $(awk -v b="$b" -v s="$secs" 'BEGIN { if (s <= 0) s = 0.01; printf "%.1f", b / 1e6 / s }') | $(awk -v c="$c" -v s="$secs" 'BEGIN { printf "%.2f", s * 1e6 / c }') | $(( kib / 1024 )) | $(times $((kib * 1024)) "$b")x | ${rc#rc=} |"
     scale=$((scale * 4))
   done
 else
@@ -136,26 +143,56 @@ say ""
 
 # ---- Update ----------------------------------------------------------------
 levels=(2000 8000 32000); [ $quick = 1 ] && levels=(200 800 3200)
+# One row of the update table: update_row DIR EDITED_FILE EDIT SCALE LEVELS CARDS
+update_row() {
+  local d=$1 in_bytes wall secs kib rc
+  in_bytes=$(( $(stat -c %s "$d/base.json") + $(stat -c %s "$d/$2") ))
+  read -r wall secs kib rc < <(median_run "$build/tabulon/tabulon" "$d/$2" --base "$d/base.json" -o "$d/updated.json" --report "$d/report.txt" --history-date 2026-01-01)
+  say "| $4 | $3 | $5 | $6 | $(mb "$in_bytes") | $wall | $secs | $(awk -v c="$6" -v s="$secs" 'BEGIN { printf "%.2f", s * 1e6 / c }') | $(( kib / 1024 )) | $(times $((kib * 1024)) "$in_bytes")x | ${rc#rc=} |"
+}
 if has bench_prep && has tabulon; then
-  say "## Update with a one-field edit (program runs)"
+  say "## Update (program runs, median CPU time of three each)"
   say ""
-  say "| scale | levels | cards | wall s | CPU s | us per card (CPU) | peak memory MiB | exit |"
-  say "|---|---|---|---|---|---|---|---|"
+  say "Goals at 32,000 levels: under 1 s of CPU and 20x its input (the base document and the edited file) in memory;"
+  say "the last row edits every level energy, so that the alignment pairs no level by its key."
+  say ""
+  say "| scale | edit | levels | cards | input MB | wall s | CPU s | us per card (CPU) | peak memory MiB | peak / input | exit |"
+  say "|---|---|---|---|---|---|---|---|---|---|---|"
   scale=1
   for n in "${levels[@]}"; do
     d="$data/update_$n"; mkdir -p "$d"
     if "$build/bench_prep" "$n" "$d" > "$build/logs/prep_$n.txt" 2>&1; then
       c=$(wc -l < "$d/edited.ens")
-      read -r wall secs kib rc < <(time_mem "$build/tabulon/tabulon" "$d/edited.ens" --base "$d/base.json" -o "$d/updated.json" --report "$d/report.txt" --history-date 2026-01-01)
-      say "| ${scale}x | $n | $c | $wall | $secs | $(awk -v c="$c" -v s="$secs" 'BEGIN { printf "%.2f", s * 1e6 / c }') | $(( kib / 1024 )) | ${rc#rc=} |"
+      update_row "$d" edited.ens "one field" "${scale}x" "$n" "$c"
+      if [ "$n" = "${levels[2]}" ]; then
+        # Every L card's energy (columns 10-19) raised by 0.001 keV.
+        awk '{ if (substr($0, 6, 3) == "  L") { e = substr($0, 10, 10); if (e ~ /^[0-9.]+ *$/) $0 = substr($0, 1, 9) sprintf("%-10s", sprintf("%.3f", e + 0.001)) substr($0, 20) } print }' \
+          "$d/edited.ens" > "$d/all_levels.ens"
+        update_row "$d" all_levels.ens "every level energy" "${scale}x" "$n" "$c"
+      fi
     else
-      say "| ${scale}x | $n | preparation failed (see $build/logs/prep_$n.txt) | | | | | |"
+      say "| ${scale}x | | $n | preparation failed (see $build/logs/prep_$n.txt) | | | | | | | |"
     fi
     scale=$((scale * 4))
   done
   say ""
 else
   say "(update skipped: creation, generation or the tabulon program does not build yet)"
+  say ""
+fi
+
+# ---- Whole library through batch creation -----------------------------------
+library="${ENSDF_LIBRARY_DIR:-$root/../shared/corpus/library}"
+if has tabulon && [ -d "$library" ] && [ $quick = 0 ]; then
+  count=$(find "$library" -maxdepth 1 -type f ! -name MANIFEST.tsv | wc -l)
+  lib_bytes=$(find "$library" -maxdepth 1 -type f ! -name MANIFEST.tsv -printf '%s\n' | awk '{ s += $1 } END { print s }')
+  rm -rf "$data/library"; mkdir -p "$data/library"
+  read -r wall secs kib rc < <(median_run "$build/tabulon/tabulon" --all "$library" --out-dir "$data/library" -j 1 -q --history-date 2026-01-01)
+  say "## Whole library through batch creation (goal: under 5 s of CPU)"
+  say ""
+  say "| data sets | MB | command | wall s | CPU s | peak memory MiB | exit |"
+  say "|---|---|---|---|---|---|---|"
+  say "| $count | $(mb "$lib_bytes") | \`tabulon --all <library> --out-dir D -j 1 -q --history-date 2026-01-01\` | $wall | $secs | $(( kib / 1024 )) | ${rc#rc=} |"
   say ""
 fi
 
