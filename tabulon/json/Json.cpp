@@ -171,7 +171,7 @@ const Json::Members* Json::memberContent() const noexcept {
 Json::Json(const Json& other) : Json(other, heap()) {}
 
 Json::Json(const Json& other, const allocator_type& alloc)
-    : text_(other.text_, alloc), kind_(other.kind_), boolean_(other.boolean_), used_(other.used_) {
+    : res_(alloc.resource()), text_(other.text_, alloc), kind_(other.kind_), boolean_(other.boolean_), used_(other.used_) {
     if (!other.owner_) number_ = other.number_;
     copySeqFrom(other);
 }
@@ -185,7 +185,7 @@ void Json::takeFrom(Json& other) {
         stealFrom(other);
         return;
     }
-    text_ = other.text_;
+    text_.assign(other.text_.view(), res_);
     kind_ = other.kind_;
     boolean_ = other.boolean_;
     used_ = other.used_;
@@ -293,7 +293,7 @@ Json Json::array(const allocator_type& alloc) {
 Json Json::string(std::string_view text, const allocator_type& alloc) {
     Json j(alloc);
     j.kind_ = Kind::String;
-    j.text_.assign(text);
+    j.text_.assign(text, j.res_);
     j.used_ = true;
     return j;
 }
@@ -351,7 +351,7 @@ int Json::asInt(int def) const {
 
 std::string_view Json::asString() const {
     used_ = true;
-    return text_;
+    return text_.view();
 }
 
 std::string Json::str(std::string_view def) const {
@@ -359,7 +359,7 @@ std::string Json::str(std::string_view def) const {
     switch (kind_) {
         case Kind::Bool: return boolean_ ? "true" : "false";
         case Kind::String:
-        case Kind::Number: return std::string(text_);
+        case Kind::Number: return std::string(text_.view());
         default: return std::string(def);
     }
 }
@@ -539,7 +539,7 @@ Json& Json::makeArray() {
 
 Json& Json::makeString(std::string_view text) {
     // Made before the old contents go: the text may be part of them.
-    Text fresh(text, allocator_type(resource()));
+    CompactText fresh(text, allocator_type(res_));
     reset(Kind::String);
     text_.swap(fresh);
     used_ = true;
@@ -557,13 +557,13 @@ Json& Json::makeNumber(double x) {
     reset(Kind::Number);
     number_ = x;
     char buffer[32];
-    text_.assign(buffer, formatNumberTo(x, buffer));
+    text_.assign(std::string_view(buffer, formatNumberTo(x, buffer)), res_);
     used_ = true;
     return *this;
 }
 
 Json& Json::makeNumber(double x, std::string_view text) {
-    Text fresh(text, allocator_type(resource()));
+    CompactText fresh(text, allocator_type(res_));
     reset(Kind::Number);
     number_ = x;
     text_.swap(fresh);

@@ -19,19 +19,21 @@
 #include <utility>
 #include <vector>
 
+#include "json/CompactText.h"
+
 namespace ensdf {
 
 class Json {
 public:
     enum class Kind : std::uint8_t { Null = 0, Bool = 1, Number = 2, String = 3, Array = 4, Object = 5 };
     using allocator_type = std::pmr::polymorphic_allocator<std::byte>;
-    using Text = std::pmr::string;
+    using Text = CompactText;  // keys
     using Member = std::pair<Text, Json>;
     using Members = std::pmr::vector<Member>;
     using Items = std::pmr::vector<Json>;
 
-    Json() noexcept : text_(heap()) {}  // null, not used
-    explicit Json(const allocator_type& alloc) noexcept : text_(alloc) {}
+    Json() noexcept : res_(heap()) {}  // null, not used
+    explicit Json(const allocator_type& alloc) noexcept : res_(alloc.resource()) {}
     Json(const Json& other);
     Json(const Json& other, const allocator_type& alloc);
     Json(Json&& other) noexcept;
@@ -126,7 +128,7 @@ private:
 
     // The resource of this value's own text; its sequence and everything below it come from
     // childResource(), which differs only for a value that owns an arena.
-    std::pmr::memory_resource* resource() const noexcept { return text_.get_allocator().resource(); }
+    std::pmr::memory_resource* resource() const noexcept { return res_; }
     std::pmr::memory_resource* childResource() const noexcept { return owner_ ? arena_ : resource(); }
 
     Items* itemsPtr() const noexcept;
@@ -144,12 +146,13 @@ private:
     void takeFrom(Json& other);            // a move into this value's resource, which other is not of
     void reset(Kind kind);  // drops every content and becomes an empty value of that kind
 
-    Text text_;                  // the bytes of a string, the text of a number
+    std::pmr::memory_resource* res_;  // where this value's text, and unless owner_ its contents, live
     union {
         double number_ = 0.0;    // the value of a number
         std::pmr::memory_resource* arena_;  // the owned arena (a JsonArena), when owner_
     };
     void* seq_ = nullptr;        // Items*, Members* or BothSeqs*, owned, as seqKind_ says
+    CompactText text_;           // the bytes of a string, the text of a number
     Kind kind_ = Kind::Null;
     bool boolean_ = false;
     mutable bool used_ = false;
@@ -158,11 +161,11 @@ private:
 };
 
 // Moving and destroying are inline: vectors of values do both in bulk.
-inline Json::Json(Json&& other) noexcept : text_(std::move(other.text_)) { stealFrom(other); }
+inline Json::Json(Json&& other) noexcept : res_(other.res_), text_(std::move(other.text_)) { stealFrom(other); }
 
 // Vectors of a document move their elements with the document's allocator, nearly always the
 // one the elements already have: that case is a plain move and is kept inline.
-inline Json::Json(Json&& other, const allocator_type& alloc) : text_(alloc) {
+inline Json::Json(Json&& other, const allocator_type& alloc) : res_(alloc.resource()) {
     if (!other.owner_ && other.resource() == alloc.resource()) {
         text_ = std::move(other.text_);
         stealFrom(other);

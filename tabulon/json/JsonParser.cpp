@@ -76,7 +76,7 @@ const char* findQuoteOrBackslash(const char* p, const char* end) {
     return p;
 }
 
-void appendUtf8(Json::Text& out, unsigned cp) {
+void appendUtf8(std::string& out, unsigned cp) {
     if (cp < 0x80) {
         out += static_cast<char>(cp);
     } else if (cp < 0x800) {
@@ -151,7 +151,7 @@ void JsonParser::parseValue(Json& out) {
         case '[': parseArray(out); return;
         case '"':
             out.kind_ = Json::Kind::String;
-            parseStringInto(out.text_);
+            out.text_.assign(readString(), out.res_);
             return;
         case 't':
             if (text_.substr(pos_, 4) == "true") {
@@ -200,7 +200,7 @@ void JsonParser::parseNumber(Json& out) {
             x = std::strtod(std::string(first, last).c_str(), nullptr);
         }
     }
-    out.text_.assign(first, static_cast<std::size_t>(last - first));
+    out.text_.assign(std::string_view(first, static_cast<std::size_t>(last - first)), out.res_);
     out.number_ = x;
     pos_ = static_cast<std::size_t>(last - text_.data());
 }
@@ -230,7 +230,7 @@ void JsonParser::parseObject(Json& out) {
         skipWhite();
         if (pos_ >= text_.size() || text_[pos_] != '"') fail("object key expected");
         Json::Member& m = members->emplace_back();
-        parseStringInto(m.first);
+        m.first.assign(readString(), members->get_allocator().resource());
         skipWhite();
         if (pos_ >= text_.size() || text_[pos_] != ':') fail("':' expected");
         ++pos_;
@@ -292,32 +292,33 @@ void JsonParser::parseArray(Json& out) {
     --depth_;
 }
 
-std::string JsonParser::parseString() {
-    Json::Text out;
-    parseStringInto(out);
-    return std::string(out);
-}
+std::string JsonParser::parseString() { return std::string(readString()); }
 
-void JsonParser::parseStringInto(Json::Text& out) {
+std::string_view JsonParser::readString() {
     ++pos_;  // opening quote
     const char* data = text_.data();
     const std::size_t size = text_.size();
-    // Plain runs are copied in one piece; only escapes are handled byte by byte.
+    // A string without escapes, nearly every one, is read where it stands; otherwise plain runs
+    // are copied in one piece and only escapes are handled byte by byte.
     std::size_t runStart = pos_;
+    pos_ = static_cast<std::size_t>(findQuoteOrBackslash(data + pos_, data + size) - data);
+    if (pos_ >= size) fail("unterminated string");
+    if (data[pos_] == '"') return std::string_view(data + runStart, pos_++ - runStart);
+    scratch_.clear();
     for (;;) {
-        pos_ = static_cast<std::size_t>(findQuoteOrBackslash(data + pos_, data + size) - data);
-        if (pos_ >= size) fail("unterminated string");
-        out.append(data + runStart, pos_ - runStart);
+        scratch_.append(data + runStart, pos_ - runStart);
         if (data[pos_] == '"') {
             ++pos_;
-            return;
+            return scratch_;
         }
-        appendEscape(out);
+        appendEscape(scratch_);
         runStart = pos_;
+        pos_ = static_cast<std::size_t>(findQuoteOrBackslash(data + pos_, data + size) - data);
+        if (pos_ >= size) fail("unterminated string");
     }
 }
 
-void JsonParser::appendEscape(Json::Text& out) {
+void JsonParser::appendEscape(std::string& out) {
     ++pos_;  // backslash
     if (pos_ >= text_.size()) fail("unterminated string");
     char c = text_[pos_];

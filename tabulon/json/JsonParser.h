@@ -34,15 +34,18 @@ public:
 
 private:
     void skipWhite();
-    void parseStringInto(Json::Text& out);
+    // Reads the string whose opening quote is at the current position: a view of the input, or
+    // of scratch_ when it has escapes, valid until the next string is read.
+    std::string_view readString();
     void parseObject(Json& out);
     void parseArray(Json& out);
     void parseNumber(Json& out);
-    void appendEscape(Json::Text& out);
+    void appendEscape(std::string& out);
     std::size_t sizeHint(std::vector<std::size_t>& hints);
 
     std::string_view text_;
     std::size_t pos_ = 0;
+    std::string scratch_;  // the bytes of a string with escapes
     int depth_ = 0;
     // Per nesting level, the size of the last object and array read there. Documents repeat
     // records of one shape, so sequences are reserved at that size and usually neither grow nor

@@ -449,7 +449,7 @@ bool Updater::fieldTarget(const EnsdfRecord& record, const JsonPath& path, std::
             // The multipole key holds the Weisskopf value of this multipole: it moves aside.
             if (!create) return false;
             for (auto& member : at->members())
-                if (member.first == std::string_view(out.key)) member.first = out.key + "W";
+                if (member.first == std::string_view(out.key)) member.first.assign(out.key + "W", at->allocator().resource());
             renames.emplace_back(child(atPath, out.key), child(atPath, out.key + "W"));
         }
     }

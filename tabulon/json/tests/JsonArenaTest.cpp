@@ -99,3 +99,29 @@ TEST(JsonArena, ValuesBuiltInADocumentsArenaGiveTheSameDocument) {
 }
 
 }  // namespace
+
+// Keys and texts of up to 15 bytes are held in the value itself, longer ones in its memory:
+// texts on both sides of that boundary survive building, copying into a document, moving
+// between documents and reading back.
+TEST(JsonArena, TextsAroundTheInlineLengthKeepTheirBytes) {
+    for (const std::size_t n : {0, 1, 14, 15, 16, 17, 100}) {
+        const std::string key(n, 'k');
+        const std::string text = std::string(n, 't') + std::string(n > 0 ? 1 : 0, '\0');
+        Json heap = Json::object();
+        heap.set(key, Json::string(text));
+        heap.members().emplace_back(key + "2", Json::number(1.5));
+        Json doc = Json::document();
+        {
+            Json source = Json::parse(heap.dump());
+            doc.set("copied", heap);
+            doc.set("moved", std::move(source));
+        }
+        for (const char* name : {"copied", "moved"}) {
+            const Json* value = doc.get(name)->get(key);
+            ASSERT_NE(value, nullptr) << name << " " << n;
+            EXPECT_EQ(value->asString(), text) << name << " " << n;
+            EXPECT_EQ(doc.get(name)->members().back().first, key + "2") << name << " " << n;
+        }
+        EXPECT_EQ(Json::parse(doc.dump()).dump(), doc.dump()) << n;
+    }
+}
