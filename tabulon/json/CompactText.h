@@ -76,6 +76,17 @@ public:
     operator std::string_view() const noexcept { return view(); }
     std::size_t find(char c, std::size_t from = 0) const noexcept { return view().find(c, from); }
 
+    // The 16 bytes a text of up to 15 bytes is held in, which are the same for equal texts:
+    // comparing them is how keys are looked up. False, with `image` untouched, for a longer text.
+    static bool inlineImage(std::string_view text, unsigned char (&image)[16]) noexcept {
+        if (text.size() > inlineCapacity) return false;
+        std::memset(image, 0, 16);
+        if (!text.empty()) std::memcpy(image, text.data(), text.size());
+        image[15] = static_cast<unsigned char>(inlineCapacity - text.size());
+        return true;
+    }
+    bool hasImage(const unsigned char (&image)[16]) const noexcept { return std::memcmp(bytes_, image, 16) == 0; }
+
     friend bool operator==(const CompactText& a, const CompactText& b) noexcept { return a.view() == b.view(); }
     friend bool operator==(const CompactText& a, std::string_view b) noexcept { return a.view() == b; }
     friend bool operator==(const CompactText& a, const char* b) noexcept { return a.view() == b; }
@@ -107,8 +118,9 @@ private:
     std::pmr::memory_resource* resourceOr(std::pmr::memory_resource* other) const noexcept {
         return isFar() ? block()->resource : other;
     }
+    // Every byte past the text is zero, so that equal inline texts have equal images.
     void setInline(std::size_t size) noexcept {
-        bytes_[size] = 0;
+        std::memset(bytes_ + size, 0, 15 - size);
         bytes_[15] = static_cast<unsigned char>(inlineCapacity - size);
     }
     void make(std::string_view text, std::pmr::memory_resource* resource) {

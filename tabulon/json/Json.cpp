@@ -374,13 +374,16 @@ const Json* Json::find(std::string_view key) const {
 Json* Json::get(std::string_view key) {
     const Members* ms = memberContent();
     if (!ms) return nullptr;
-    // Keys that differ mostly differ in length or first byte: those are told apart inline.
-    const std::size_t n = key.size();
-    for (Member& m : *const_cast<Members*>(ms)) {
-        const Text& k = m.first;
-        if (k.size() == n && (n == 0 || (k[0] == key[0] && std::memcmp(k.data(), key.data(), n) == 0)))
-            return &m.second;
+    Members& members = *const_cast<Members*>(ms);
+    // Nearly every key is held inline: those compare as two words each.
+    unsigned char image[16];
+    if (CompactText::inlineImage(key, image)) {
+        for (Member& m : members)
+            if (m.first.hasImage(image)) return &m.second;
+        return nullptr;
     }
+    for (Member& m : members)
+        if (m.first == key) return &m.second;
     return nullptr;
 }
 

@@ -104,6 +104,11 @@ std::size_t Json::formatNumberTo(double x, char* const begin) {
     }
     if (x < 0) *out++ = '-';
     const double m = std::fabs(x);
+    // Whole numbers below 10^15, every index among them, are written as their digits.
+    if (m < 1e15 && m == std::floor(m)) {
+        out = std::to_chars(out, begin + 32, static_cast<std::uint64_t>(m)).ptr;
+        return static_cast<std::size_t>(out - begin);
+    }
 
     SciDigits d;
     if (!shortDecimal(m, d)) {
