@@ -10,6 +10,7 @@
 #include <iterator>
 #include <stdexcept>
 #include <system_error>
+#include <tuple>
 
 namespace ensdf {
 
@@ -229,8 +230,8 @@ void JsonParser::parseObject(Json& out) {
     for (;;) {
         skipWhite();
         if (pos_ >= text_.size() || text_[pos_] != '"') fail("object key expected");
-        Json::Member& m = members->emplace_back();
-        m.first.assign(readString(), members->get_allocator().resource());
+        Json::Member& m = members->emplace_back(std::piecewise_construct, std::forward_as_tuple(readString()),
+                                                std::forward_as_tuple());
         skipWhite();
         if (pos_ >= text_.size() || text_[pos_] != ':') fail("':' expected");
         ++pos_;
