@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <initializer_list>
 #include <map>
+#include <optional>
 #include <set>
 #include <span>
 #include <string>
@@ -48,6 +49,7 @@ struct PendingFinalLevel {
     std::size_t gamma = 0;
     std::size_t initial = 0;
     std::string fl;
+    std::optional<double> energy;  // the gamma's energy value, taken while its row is at hand
 };
 
 // Where a record of the data set went in the document; None for a record the document does

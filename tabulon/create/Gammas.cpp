@@ -104,7 +104,11 @@ void Builder::gamma(const EnsdfRecord& record) {
         const auto i = static_cast<std::size_t>(currentLevel_);
         row.set("initialLevel", Json::number(static_cast<double>(i), alloc_));
         arrayMember(levels_[i], "emittedGammas").items().push_back(Json::number(static_cast<double>(g), alloc_));
-        pendingFinalLevels_.push_back({g, i, fl});
+        const Json* energy = row.get("energy");
+        const Json* value = energy != nullptr ? energy->get("value") : nullptr;
+        std::optional<double> eg;
+        if (value != nullptr && value->isNumber()) eg = value->asNumber();
+        pendingFinalLevels_.push_back({g, i, fl, eg});
     }
     attachComments(record, row, "G", rowLabel);
     reorder(row, kGammaMembers);

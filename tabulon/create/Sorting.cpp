@@ -143,7 +143,6 @@ void Builder::resolveFinalLevels() {
     const LevelIndex index(keys);
 
     for (const PendingFinalLevel& pending : pendingFinalLevels_) {
-        Json& gamma = gammas_[pending.gamma];
         const auto rowLabel = [&pending] { return where("gammasTable.gammas", pending.gamma); };
         std::optional<std::size_t> found;
 
@@ -152,11 +151,9 @@ void Builder::resolveFinalLevels() {
             if (!found) warn(rowLabel() + ": FL=" + pending.fl + " matches no level");
         }
 
-        const Json* gammaEnergy = gamma.get("energy");
-        const Json* egValue = gammaEnergy != nullptr ? gammaEnergy->get("value") : nullptr;
         const std::size_t i = pending.initial;
-        if (!found && keys[i] && egValue != nullptr && egValue->isNumber()) {
-            const double eg = egValue->asNumber();
+        if (!found && keys[i] && pending.energy) {
+            const double eg = *pending.energy;
             double best = 0;
             found = index.closestBelow(i, eg, best);
             if (found && best > std::max(0.01 * eg, 2.0)) {
@@ -172,7 +169,7 @@ void Builder::resolveFinalLevels() {
             warn(rowLabel() + ": final level not found, the gamma is written without final level");
             continue;
         }
-        setInOrder(gamma, "finalLevel", Json::number(static_cast<double>(*found), alloc_), kGammaMembers);
+        setInOrder(gammas_[pending.gamma], "finalLevel", Json::number(static_cast<double>(*found), alloc_), kGammaMembers);
         feeding_[*found].push_back(pending.gamma);
     }
 
