@@ -84,7 +84,7 @@ private:
     static constexpr std::size_t grain = 16;
     static constexpr std::size_t classes = 256;  // sizes up to 4 KiB are reused
     static constexpr std::size_t firstBlock = 16 * 1024;
-    static constexpr std::size_t largestBlock = 1024 * 1024;
+    static constexpr std::size_t largestBlock = 64 * 1024;
 
     static std::size_t rounded(std::size_t bytes) { return bytes == 0 ? grain : (bytes + grain - 1) & ~(grain - 1); }
 
