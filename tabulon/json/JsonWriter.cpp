@@ -308,6 +308,7 @@ private:
     void string(std::string_view text);
     void key(std::string_view key);
     void lineBreak(bool comma, std::size_t pad);
+    void memberStart(bool comma, std::size_t pad, std::string_view key);
 
     char block_[blockSize];
     char* cur_ = block_;
@@ -349,6 +350,27 @@ void JsonWriter::key(std::string_view key) {
     }
     string(key);
     write(": ", 2);
+}
+
+// The line a member starts: the comma ending the line before, the indentation and `"key": `,
+// written in one go when there is room and the key needs no escape, as nearly always.
+void JsonWriter::memberStart(bool comma, std::size_t pad, std::string_view key) {
+    if (pad + key.size() + 6 <= room() && pad <= blankCount && cleanPrefix(key) == key.size()) {
+        char* p = cur_;
+        *p = ',';
+        p += comma ? 1 : 0;
+        *p++ = '\n';
+        copyBytes(p, blanks.data(), pad);
+        p += pad;
+        *p++ = '"';
+        copyBytes(p, key.data(), key.size());
+        p += key.size();
+        std::memcpy(p, "\": ", 3);
+        cur_ = p + 3;
+        return;
+    }
+    lineBreak(comma, pad);
+    this->key(key);
 }
 
 // Ends a line (after a comma when asked) and indents the next one by pad blanks.
@@ -393,9 +415,8 @@ void JsonWriter::value(const Json& j, std::size_t depth) {
             put('{');
             bool comma = false;
             for (const Json::Member& m : *ms) {
-                lineBreak(comma, pad);
+                memberStart(comma, pad, m.first);
                 comma = true;
-                key(m.first);
                 value(m.second, depth + 1);
             }
             lineBreak(false, pad - indent_);
