@@ -6,8 +6,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <memory>
 #include <ostream>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "json/Json.h"
 
@@ -258,13 +261,13 @@ void dumpString(std::string& out, std::string_view text) {
 // copied straight into the block, which is what makes writing cheap.
 class JsonWriter {
 public:
-    JsonWriter(std::string& text, int indent) : text_(&text), indent_(indentOf(indent)) {}
+    JsonWriter(std::string& text, int indent) : text_(&text), indent_(indentOf(indent)) { newBlock(); }
     JsonWriter(std::ostream& stream, int indent) : stream_(&stream), indent_(indentOf(indent)) {}
     JsonWriter(const JsonWriter&) = delete;
     JsonWriter& operator=(const JsonWriter&) = delete;
 
     void value(const Json& j, std::size_t depth);
-    void finish() { flush(); }
+    void finish();
 
 private:
     static constexpr std::size_t blockSize = 64 * 1024;
@@ -274,16 +277,35 @@ private:
     std::size_t room() const { return static_cast<std::size_t>(blockEnd() - cur_); }
     const char* blockEnd() const { return block_ + blockSize; }
 
+    // For a text, the filled blocks are kept and copied into it once at the end, at its final
+    // size: appending block by block would copy the growing text again at each reallocation.
+    void newBlock() {
+        held_.emplace_back(new char[blockSize], 0);
+        block_ = cur_ = held_.back().first.get();
+    }
+
     void flush() {
         const auto n = static_cast<std::size_t>(cur_ - block_);
         if (n == 0) return;
-        deliver(block_, n);
-        cur_ = block_;
+        if (text_) {
+            held_.back().second = n;
+            newBlock();
+        } else {
+            stream_->write(block_, static_cast<std::streamsize>(n));
+            cur_ = block_;
+        }
     }
 
+    // A piece too long for a block, handed on as it is after what is written so far.
     void deliver(const char* data, std::size_t n) {
-        if (text_) text_->append(data, n);
-        else stream_->write(data, static_cast<std::streamsize>(n));
+        if (text_) {
+            held_.back().first.reset(new char[n]);
+            std::memcpy(held_.back().first.get(), data, n);
+            held_.back().second = n;
+            newBlock();
+        } else {
+            stream_->write(data, static_cast<std::streamsize>(n));
+        }
     }
 
     void write(const char* data, std::size_t n) {
@@ -293,7 +315,7 @@ private:
             return;
         }
         flush();
-        if (n >= blockSize) deliver(data, n);  // too long for the block: handed on as it is
+        if (n >= blockSize) deliver(data, n);
         else {
             std::memcpy(cur_, data, n);
             cur_ += n;
@@ -310,12 +332,27 @@ private:
     void lineBreak(bool comma, std::size_t pad);
     void memberStart(bool comma, std::size_t pad, std::string_view key);
 
-    char block_[blockSize];
-    char* cur_ = block_;
+    char buffer_[blockSize];  // the block of a stream
+    char* block_ = buffer_;
+    char* cur_ = buffer_;
+    std::vector<std::pair<std::unique_ptr<char[]>, std::size_t>> held_;  // for a text: blocks and their fill
     std::string* text_ = nullptr;
     std::ostream* stream_ = nullptr;
     std::size_t indent_;
 };
+
+void JsonWriter::finish() {
+    if (!text_) {
+        flush();
+        return;
+    }
+    held_.back().second = static_cast<std::size_t>(cur_ - block_);
+    std::size_t total = text_->size();
+    for (const auto& piece : held_) total += piece.second;
+    text_->reserve(total);
+    for (const auto& piece : held_) text_->append(piece.first.get(), piece.second);
+    held_.clear();
+}
 
 void JsonWriter::string(std::string_view text) {
     std::size_t clean = cleanPrefix(text);

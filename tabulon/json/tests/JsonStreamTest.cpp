@@ -124,6 +124,9 @@ TEST(JsonStream, LargeDocumentGoesOutInBlocks) {
     // Only the long string may be handed on in one piece larger than a block.
     EXPECT_GE(small, log.pieces.size() - 1);
     EXPECT_EQ(Json::parse(text).dump(4), text);
+    std::string prefixed = "before ";
+    doc.dumpTo(prefixed, 4, 0);  // appends
+    EXPECT_EQ(prefixed, "before " + text);
 }
 
 TEST(JsonStream, StreamErrorsAreLeftInTheStream) {
