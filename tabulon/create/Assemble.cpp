@@ -6,29 +6,6 @@
 
 namespace ensdf {
 
-namespace {
-
-void reorderGamma(Json& gamma) {
-    if (Json* conversion = gamma.get("internalConversion"); conversion != nullptr && conversion->isObject()) {
-        reorder(*conversion, {"coefficients", "measurements"});
-        if (Json* coefficients = conversion->get("coefficients"); coefficients != nullptr && coefficients->isObject()) {
-            reorder(*coefficients, {"total", "pairCreation", "shells", "subshells"});
-            if (Json* shells = coefficients->get("shells")) canonicalShells(*shells);
-            if (Json* subshells = coefficients->get("subshells")) canonicalShells(*subshells);
-        }
-        if (Json* measurements = conversion->get("measurements"); measurements != nullptr && measurements->isObject())
-            if (Json* shells = measurements->get("shells")) canonicalShells(*shells);
-    }
-    reorder(gamma, kGammaMembers);
-}
-
-void reorderBeta(Json& beta) {
-    if (Json* capture = beta.get("electronCaptureIntensity")) canonicalShells(*capture);
-    reorder(beta, kBetaMembers);
-}
-
-}  // namespace
-
 void Builder::buildTable(Json& document, const std::string& tableName, const std::string& rowsName,
                          std::vector<Json>& rows, const std::vector<std::pair<std::string, Json*>>& extras) {
     Json table = Json::object(alloc_);
@@ -56,12 +33,10 @@ void Builder::buildTable(Json& document, const std::string& tableName, const std
 }
 
 Json Builder::assemble() {
+    // Gamma, beta and alpha rows are put in order as they are built, and whatever is added to
+    // them later keeps that order; levels gain members from the rows that follow them.
     for (Json& level : levels_)
         reorder(level, kLevelMembers);
-    for (Json& gamma : gammas_) reorderGamma(gamma);
-    for (Json& beta : betas_) reorderBeta(beta);
-    for (Json& alpha : alphas_)
-        reorder(alpha, kAlphaMembers);
 
     if (branchingRatio_.isObject()) parent_.set("branchingRatio", branchingRatio_);
     reorder(parent_, kParentMembers);

@@ -125,7 +125,7 @@ void Builder::beta(const EnsdfRecord& record) {
         fed.set("beta", Json::number(static_cast<double>(b), alloc_));
 
     attachComments(record, row, type, rowLabel);
-    reorder(row, kBetaMembers);
+    orderBetaRow(row);
     betas_.push_back(std::move(row));
     betaFlags_.push_back(record.flags);
 }

@@ -24,6 +24,10 @@ namespace ensdf {
 // key keeps its first member only.
 void reorder(Json& object, std::initializer_list<std::string_view> names);
 void reorder(Json& object, std::span<const std::string_view> names);
+// The member order of a gamma row (its conversion coefficients and shells included) and of a
+// beta row (its capture shells included).
+void orderGammaRow(Json& gamma);
+void orderBetaRow(Json& beta);
 // set() and then reorder(), for one new member of an object whose members are in that order.
 Json& setInOrder(Json& object, std::string_view key, Json value, std::span<const std::string_view> names);
 // Walks the path creating objects on the way and sets the last member.

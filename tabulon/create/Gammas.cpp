@@ -111,7 +111,7 @@ void Builder::gamma(const EnsdfRecord& record) {
         pendingFinalLevels_.push_back({g, i, fl, eg});
     }
     attachComments(record, row, "G", rowLabel);
-    reorder(row, kGammaMembers);
+    orderGammaRow(row);
     gammas_.push_back(std::move(row));
     gammaFlags_.push_back(record.flags);
 }

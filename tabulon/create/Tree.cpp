@@ -9,6 +9,7 @@
 #include "create/Builder.h"
 #include "ensdf/CardWriter.h"
 #include "schema/CommentText.h"
+#include "schema/Rules.h"
 
 namespace ensdf {
 
@@ -202,6 +203,25 @@ bool isoDate(std::string_view text, std::string& out) {
         return true;
     }
     return false;
+}
+
+void orderGammaRow(Json& gamma) {
+    if (Json* conversion = gamma.get("internalConversion"); conversion != nullptr && conversion->isObject()) {
+        reorder(*conversion, {"coefficients", "measurements"});
+        if (Json* coefficients = conversion->get("coefficients"); coefficients != nullptr && coefficients->isObject()) {
+            reorder(*coefficients, {"total", "pairCreation", "shells", "subshells"});
+            if (Json* shells = coefficients->get("shells")) canonicalShells(*shells);
+            if (Json* subshells = coefficients->get("subshells")) canonicalShells(*subshells);
+        }
+        if (Json* measurements = conversion->get("measurements"); measurements != nullptr && measurements->isObject())
+            if (Json* shells = measurements->get("shells")) canonicalShells(*shells);
+    }
+    reorder(gamma, kGammaMembers);
+}
+
+void orderBetaRow(Json& beta) {
+    if (Json* capture = beta.get("electronCaptureIntensity")) canonicalShells(*capture);
+    reorder(beta, kBetaMembers);
 }
 
 void canonicalShells(Json& object) {
