@@ -36,6 +36,11 @@ void putPath(Json& object, const std::vector<std::string>& path, Json value);
 Json& arrayMember(Json& object, std::string_view name);
 // Stable sort of the rows by energy value; the flags follow. Returns old index -> new index.
 std::vector<std::size_t> sortBy(std::vector<Json>& rows, std::vector<std::string>& flags);
+// The same with the rows' energies already taken (sortEnergy of each row, in row order).
+std::vector<std::size_t> sortBy(std::vector<Json>& rows, std::vector<std::string>& flags,
+                                const std::vector<double>& keys);
+// A row's energy value for sorting; rows without a numeric one go last.
+double sortEnergy(const Json& row);
 // "$." + table path + "[" + row + "]".
 std::string where(std::string_view tablePath, std::size_t row);
 // The label of a field in warnings, "<row> [<type> <name>]", written into a buffer that the
@@ -163,6 +168,7 @@ private:
     std::vector<EnsdfComment> pendingNormalizationComments_;
     std::vector<Json> levels_, gammas_, betas_, alphas_;
     std::vector<std::string> levelFlags_, gammaFlags_, betaFlags_, alphaFlags_;
+    std::vector<double> gammaEnergies_;  // sortEnergy of each gamma row, taken while it is built
     std::map<std::string, std::vector<Json>> tableComments_;
     std::vector<PendingFinalLevel> pendingFinalLevels_;
     std::map<std::size_t, std::vector<std::size_t>> feeding_;

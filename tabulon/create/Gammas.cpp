@@ -112,6 +112,7 @@ void Builder::gamma(const EnsdfRecord& record) {
     }
     attachComments(record, row, "G", rowLabel);
     orderGammaRow(row);
+    gammaEnergies_.push_back(sortEnergy(row));
     gammas_.push_back(std::move(row));
     gammaFlags_.push_back(record.flags);
 }

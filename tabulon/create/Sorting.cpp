@@ -181,7 +181,7 @@ void Builder::resolveFinalLevels() {
 }
 
 void Builder::sortTables() {
-    const std::vector<std::size_t> gammaOrder = sortBy(gammas_, gammaFlags_);
+    const std::vector<std::size_t> gammaOrder = sortBy(gammas_, gammaFlags_, gammaEnergies_);
     const std::vector<std::size_t> alphaOrder = sortBy(alphas_, alphaFlags_);
     for (Json& level : levels_) {
         renumber(level.get("emittedGammas"), gammaOrder);

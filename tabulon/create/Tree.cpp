@@ -108,17 +108,24 @@ Json& arrayMember(Json& object, std::string_view name) {
     return object.set(name, Json::array(object.allocator()));
 }
 
+double sortEnergy(const Json& row) {
+    const Json* energy = row.get("energy");
+    const Json* value = energy != nullptr ? energy->get("value") : nullptr;
+    return value != nullptr && value->isNumber() ? value->asNumber() : 1e300;
+}
+
 std::vector<std::size_t> sortBy(std::vector<Json>& rows, std::vector<std::string>& flags) {
-    auto energyOf = [](const Json& row) {
-        const Json* energy = row.get("energy");
-        const Json* value = energy != nullptr ? energy->get("value") : nullptr;
-        return value != nullptr && value->isNumber() ? value->asNumber() : 1e300;
-    };
-    std::vector<std::size_t> order(rows.size());
-    std::iota(order.begin(), order.end(), std::size_t{0});
     std::vector<double> keys;
     keys.reserve(rows.size());
-    for (const Json& row : rows) keys.push_back(energyOf(row));
+    for (const Json& row : rows) keys.push_back(sortEnergy(row));
+    return sortBy(rows, flags, keys);
+}
+
+std::vector<std::size_t> sortBy(std::vector<Json>& rows, std::vector<std::string>& flags,
+                                const std::vector<double>& keys) {
+    if (keys.size() != rows.size()) return sortBy(rows, flags);  // not taken row by row: take them now
+    std::vector<std::size_t> order(rows.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
     std::stable_sort(order.begin(), order.end(), [&keys](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
 
     std::vector<Json> sortedRows;
