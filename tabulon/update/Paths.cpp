@@ -1,5 +1,7 @@
 // Paths into the document, and the lookup of the JSON value a rendered card came from.
 
+#include <algorithm>
+
 #include "update/Updater.h"
 
 namespace ensdf {
@@ -128,6 +130,7 @@ std::size_t ValuePaths::lookup(const Json* value) const {
 
 void ValuePaths::grow() {
     std::vector<const Json*> old = std::move(keys_);
+    const std::vector<Entry> oldEntries = std::move(entries_);
     const std::size_t size = old.empty() ? 64 : old.size() * 2;
     keys_.assign(size, nullptr);
     entries_.assign(size, Entry{});
@@ -135,19 +138,23 @@ void ValuePaths::grow() {
     shift_ = 64;
     for (std::size_t n = size; n > 1; n >>= 1) --shift_;
     used_ = 0;
-    for (const Json* value : old)
-        if (value != nullptr) want(value);
+    for (std::size_t i = 0; i < old.size(); ++i)
+        if (old[i] != nullptr) want(old[i], !oldEntries[i].leaf);
 }
 
-void ValuePaths::want(const Json* value) {
+void ValuePaths::want(const Json* value, bool holdsOthers) {
     if (value == nullptr) return;
     if (2 * (used_ + 1) > keys_.size()) grow();  // at most half full: short probe runs
     std::size_t slot = slotOf(value);
     while (keys_[slot] != nullptr) {
-        if (keys_[slot] == value) return;
+        if (keys_[slot] == value) {
+            entries_[slot].leaf = entries_[slot].leaf && !holdsOthers;  // one ask that holds others wins
+            return;
+        }
         slot = (slot + 1) & (keys_.size() - 1);
     }
     keys_[slot] = value;
+    entries_[slot].leaf = !holdsOthers;
     const auto bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(value));
     const std::size_t bit = static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15ull) >> (shift_ - 3));
     filter_[bit >> 6] |= std::uint64_t{1} << (bit & 63);
@@ -163,6 +170,7 @@ std::uint32_t ValuePaths::keyId(std::string_view key) {
 void ValuePaths::record(std::size_t slot, const std::vector<Step>& stack) {
     // A value met twice (it cannot be, in a tree) keeps its last path, as a map would.
     Entry& e = entries_[slot];
+    if (!e.met) ++met_;
     e.first = static_cast<std::uint32_t>(steps_.size());
     e.count = static_cast<std::uint32_t>(stack.size());
     e.met = true;
@@ -171,31 +179,54 @@ void ValuePaths::record(std::size_t slot, const std::vector<Step>& stack) {
 }
 
 // The parent looks up each child and descends into containers only: leaves, most of a
-// document, cost one filter test and no call.
-void ValuePaths::walk(Json& value, std::vector<Step>& stack) {
+// document, cost one filter test and no call. With trustLeaves, neither does a value asked for
+// as holding no other.
+void ValuePaths::walk(Json& value, std::vector<Step>& stack, bool trustLeaves) {
+    auto visit = [&](Json& child) {
+        const std::size_t slot = lookup(&child);
+        if (slot != std::string::npos) record(slot, stack);
+        if (!child.isObject() && !child.isArray()) return;
+        if (trustLeaves && slot != std::string::npos && entries_[slot].leaf) return;
+        walk(child, stack, trustLeaves);
+    };
     if (value.isObject()) {
         for (auto& [key, member] : value.members()) {
             stack.push_back(Step{&key, 0});
-            if (const std::size_t slot = lookup(&member); slot != std::string::npos) record(slot, stack);
-            if (member.isObject() || member.isArray()) walk(member, stack);
+            visit(member);
             stack.pop_back();
         }
     } else if (value.isArray()) {
         auto& items = value.items();
         for (std::size_t i = 0; i < items.size(); ++i) {
             stack.push_back(Step{nullptr, i});
-            if (const std::size_t slot = lookup(&items[i]); slot != std::string::npos) record(slot, stack);
-            if (items[i].isObject() || items[i].isArray()) walk(items[i], stack);
+            visit(items[i]);
             stack.pop_back();
         }
     }
 }
 
+void ValuePaths::forgetMet() {
+    for (Entry& e : entries_) e.met = false;
+    steps_.clear();
+    met_ = 0;
+}
+
 void ValuePaths::collect(Json& root) {
+    walkedTwice_ = false;
     if (used_ == 0) return;
-    std::vector<Step> stack;
-    if (const std::size_t slot = lookup(&root); slot != std::string::npos) record(slot, stack);
-    walk(root, stack);
+    auto walkFrom = [&](bool trustLeaves) {
+        std::vector<Step> stack;
+        const std::size_t slot = lookup(&root);
+        if (slot != std::string::npos) record(slot, stack);
+        if (!(trustLeaves && slot != std::string::npos && entries_[slot].leaf)) walk(root, stack, trustLeaves);
+    };
+    const bool anyLeaf = std::any_of(entries_.begin(), entries_.end(), [](const Entry& e) { return e.leaf; });
+    walkFrom(anyLeaf);
+    if (!anyLeaf || met_ == used_) return;
+    // A guess was wrong (or a value asked for is not in the document): the whole walk settles it.
+    walkedTwice_ = true;
+    forgetMet();
+    walkFrom(false);
 }
 
 bool ValuePaths::find(const Json* value, JsonPath& path) const {

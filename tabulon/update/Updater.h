@@ -52,10 +52,15 @@ bool sameJson(const Json& a, const Json& b);
 class ValuePaths {
 public:
     // Asks for the path of a value; null is ignored. All asks come before collect().
-    void want(const Json* value);
-    // Walks the document once and records the path of every value asked for. The walk uses
-    // the writable accessors only to avoid setting read marks; it changes nothing.
+    // holdsOthers false is a guess that no other value asked for lies below this one, so that
+    // the walk can pass over its contents (most of a large document); a wrong guess costs a
+    // second, whole walk, never a path.
+    void want(const Json* value, bool holdsOthers = true);
+    // Walks the document and records the path of every value asked for. The walk uses the
+    // writable accessors only to avoid setting read marks; it changes nothing.
     void collect(Json& root);
+    // Whether the last collect() needed the whole walk after the walk that trusts the guesses.
+    bool walkedTwice() const { return walkedTwice_; }
     // The recorded path of a value; false when it was not asked for or not met.
     bool find(const Json* value, JsonPath& path) const;
 
@@ -64,6 +69,7 @@ private:
         std::uint32_t first = 0;  // steps [first, first + count) of steps_
         std::uint32_t count = 0;
         bool met = false;
+        bool leaf = false;  // guessed to hold no other value asked for
     };
     struct Step {
         const Json::Text* key = nullptr;  // null: an index step
@@ -73,13 +79,17 @@ private:
     std::size_t lookup(const Json* value) const;  // slot of the value, or npos
     void grow();
     void record(std::size_t slot, const std::vector<Step>& stack);
-    void walk(Json& value, std::vector<Step>& stack);
+    void walk(Json& value, std::vector<Step>& stack, bool trustLeaves);
     std::uint32_t keyId(std::string_view key);
+    void forgetMet();
 
     std::vector<const Json*> keys_;  // open addressing, null for a free slot
     std::vector<Entry> entries_;     // beside keys_
     std::vector<std::uint64_t> filter_;  // one bit per hash value of a wanted address
     std::size_t used_ = 0;
+    std::size_t met_ = 0;  // entries met by the walk
+    std::size_t leaves_ = 0;
+    bool walkedTwice_ = false;
     unsigned shift_ = 64;
     std::vector<std::uint32_t> steps_;  // kKeyStep | key id, or an index
     std::vector<std::string> keyNames_;
