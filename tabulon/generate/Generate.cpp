@@ -44,6 +44,7 @@ JsonToEnsdfResult Converter::takeResult() {
     result.cards = std::move(out.cards);
     result.origins = std::move(out.origins);
     result.warnings = std::move(warnings);
+    result.calculatedEndpoints = std::move(calculatedEndpoints);
     return result;
 }
 

@@ -113,6 +113,8 @@ UpdateReport Updater::run(const std::vector<std::string>& cards) {
         JsonToEnsdfResult result = jsonToEnsdf(doc, renderOptions);
         rendered = std::move(result.cards);
         origins = std::move(result.origins);
+        // The rendering read the document as it stands now: its flags are this document's.
+        calculatedEndpointFlags = std::move(result.calculatedEndpoints);
     }
 
     const std::vector<const Json*> parents = parentObjects(dialect->id, static_cast<const Json&>(doc));
@@ -132,7 +134,6 @@ UpdateReport Updater::run(const std::vector<std::string>& cards) {
     }
     if (const Json* mode = doc.get("decayMode")) decayMode = mode->str();
     effectiveMode = effectiveDecayMode(doc);
-    calculatedEndpointFlags = calculatedEndpoints(dialect->id, doc);
     markRecomputableEndpoints();
 
     base = parseEnsdf(rendered);
