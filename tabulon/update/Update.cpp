@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <set>
 
 #include "ensdf/CardReader.h"
@@ -152,7 +153,9 @@ UpdateReport Updater::run(const std::vector<std::string>& cards) {
         return out;
     };
 
-    const RecordCards modifiedCards(modified, cards);
+    // The cards of each edited record are needed for records kept as cards only: found when the
+    // first of those is met.
+    std::optional<RecordCards> modifiedCards;
     for (std::size_t b = 0; b < base.records.size(); ++b) {
         if (baseMatch[b] < 0) continue;
         const EnsdfRecord& baseRecord = base.records[b];
@@ -163,7 +166,8 @@ UpdateReport Updater::run(const std::vector<std::string>& cards) {
             continue;
         }
         if (isVerbatimPath(path)) {
-            applyVerbatim(path, modifiedCards.of(static_cast<std::size_t>(baseMatch[b])));
+            if (!modifiedCards) modifiedCards.emplace(modified, cards);
+            applyVerbatim(path, modifiedCards->of(static_cast<std::size_t>(baseMatch[b])));
             continue;
         }
         applyRecord(baseRecord, modRecord, path);
