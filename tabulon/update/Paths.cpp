@@ -167,15 +167,22 @@ std::uint32_t ValuePaths::keyId(std::string_view key) {
     return it->second;
 }
 
-void ValuePaths::record(std::size_t slot, const std::vector<Step>& stack) {
+void ValuePaths::record(std::size_t slot, std::vector<Step>& stack) {
     // A value met twice (it cannot be, in a tree) keeps its last path, as a map would.
     Entry& e = entries_[slot];
     if (!e.met) ++met_;
     e.first = static_cast<std::uint32_t>(steps_.size());
     e.count = static_cast<std::uint32_t>(stack.size());
     e.met = true;
-    for (const Step& step : stack)
-        steps_.push_back(step.key != nullptr ? kKeyStep | keyId(*step.key) : static_cast<std::uint32_t>(step.index));
+    for (Step& step : stack) {
+        if (step.key == nullptr) {
+            steps_.push_back(static_cast<std::uint32_t>(step.index));
+            continue;
+        }
+        // The steps above the rows of a table are recorded once per row: their keys are interned once.
+        if (step.id == kNoId) step.id = keyId(*step.key);
+        steps_.push_back(kKeyStep | step.id);
+    }
 }
 
 // The parent looks up each child and descends into containers only: leaves, most of a
@@ -189,15 +196,19 @@ void ValuePaths::walk(Json& value, std::vector<Step>& stack, bool trustLeaves) {
         if (trustLeaves && slot != std::string::npos && entries_[slot].leaf) return;
         walk(child, stack, trustLeaves);
     };
+    constexpr std::size_t kAhead = 8;
     if (value.isObject()) {
-        for (auto& [key, member] : value.members()) {
-            stack.push_back(Step{&key, 0});
-            visit(member);
+        auto& members = value.members();
+        for (std::size_t i = 0; i < members.size(); ++i) {
+            if (i + kAhead < members.size()) prefetch(&members[i + kAhead].second);
+            stack.push_back(Step{&members[i].first, 0});
+            visit(members[i].second);
             stack.pop_back();
         }
     } else if (value.isArray()) {
         auto& items = value.items();
         for (std::size_t i = 0; i < items.size(); ++i) {
+            if (i + kAhead < items.size()) prefetch(&items[i + kAhead]);
             stack.push_back(Step{nullptr, i});
             visit(items[i]);
             stack.pop_back();
@@ -227,6 +238,16 @@ void ValuePaths::collect(Json& root) {
     walkedTwice_ = true;
     forgetMet();
     walkFrom(false);
+}
+
+void ValuePaths::prefetch(const Json* value) const {
+    if (keys_.empty()) return;
+    const std::size_t slot = slotOf(value);
+    const auto bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(value));
+    const std::size_t bit = static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15ull) >> (shift_ - 3));
+    __builtin_prefetch(&filter_[bit >> 6]);
+    __builtin_prefetch(&keys_[slot]);
+    __builtin_prefetch(&entries_[slot]);
 }
 
 bool ValuePaths::find(const Json* value, JsonPath& path) const {

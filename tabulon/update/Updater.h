@@ -63,6 +63,9 @@ public:
     bool walkedTwice() const { return walkedTwice_; }
     // The recorded path of a value; false when it was not asked for or not met.
     bool find(const Json* value, JsonPath& path) const;
+    // Starts loading what find(value) reads: the table is too large for the cache, and a lookup
+    // started a few values ahead costs no wait.
+    void prefetch(const Json* value) const;
 
 private:
     struct Entry {
@@ -74,11 +77,13 @@ private:
     struct Step {
         const Json::Text* key = nullptr;  // null: an index step
         std::size_t index = 0;
+        std::uint32_t id = kNoId;  // of key, once recorded
     };
+    static constexpr std::uint32_t kNoId = 0xffffffffu;
     std::size_t slotOf(const Json* value) const;
     std::size_t lookup(const Json* value) const;  // slot of the value, or npos
     void grow();
-    void record(std::size_t slot, const std::vector<Step>& stack);
+    void record(std::size_t slot, std::vector<Step>& stack);
     void walk(Json& value, std::vector<Step>& stack, bool trustLeaves);
     std::uint32_t keyId(std::string_view key);
     void forgetMet();
