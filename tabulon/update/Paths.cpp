@@ -128,10 +128,15 @@ std::size_t ValuePaths::lookup(const Json* value) const {
     return std::string::npos;
 }
 
-void ValuePaths::grow() {
+void ValuePaths::reserve(std::size_t count) {
+    std::size_t size = std::max<std::size_t>(keys_.size(), 64);
+    while (size < 2 * count) size *= 2;  // at most half full
+    if (size > keys_.size()) grow(size);
+}
+
+void ValuePaths::grow(std::size_t size) {
     std::vector<const Json*> old = std::move(keys_);
     const std::vector<Entry> oldEntries = std::move(entries_);
-    const std::size_t size = old.empty() ? 64 : old.size() * 2;
     keys_.assign(size, nullptr);
     entries_.assign(size, Entry{});
     filter_.assign(size * 8 / 64, 0);
@@ -144,7 +149,7 @@ void ValuePaths::grow() {
 
 void ValuePaths::want(const Json* value, bool holdsOthers) {
     if (value == nullptr) return;
-    if (2 * (used_ + 1) > keys_.size()) grow();  // at most half full: short probe runs
+    if (2 * (used_ + 1) > keys_.size()) grow(keys_.empty() ? 64 : keys_.size() * 2);  // at most half full
     std::size_t slot = slotOf(value);
     while (keys_[slot] != nullptr) {
         if (keys_[slot] == value) {

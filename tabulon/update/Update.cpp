@@ -122,6 +122,10 @@ UpdateReport Updater::run(const std::vector<std::string>& cards) {
     // Paths are needed only for the values that cards were rendered from and for the parent
     // objects; recording just those keeps large documents cheap.
     const std::vector<bool> leaves = leafGuesses(doc, origins);
+    std::size_t asked = parents.size();
+    for (const CardOrigin& origin : origins)
+        asked += (origin.source != nullptr ? 1 : 0) + (origin.mergedComment != nullptr ? 1 : 0);
+    paths.reserve(asked);
     for (std::size_t i = 0; i < origins.size(); ++i) {
         paths.want(origins[i].source, !leaves[i]);
         paths.want(origins[i].mergedComment);

@@ -56,6 +56,8 @@ public:
     // the walk can pass over its contents (most of a large document); a wrong guess costs a
     // second, whole walk, never a path.
     void want(const Json* value, bool holdsOthers = true);
+    // Makes room for at least `count` values asked for, so that asking never rebuilds the table.
+    void reserve(std::size_t count);
     // Walks the document and records the path of every value asked for. The walk uses the
     // writable accessors only to avoid setting read marks; it changes nothing.
     void collect(Json& root);
@@ -82,7 +84,7 @@ private:
     static constexpr std::uint32_t kNoId = 0xffffffffu;
     std::size_t slotOf(const Json* value) const;
     std::size_t lookup(const Json* value) const;  // slot of the value, or npos
-    void grow();
+    void grow(std::size_t size);
     void record(std::size_t slot, std::vector<Step>& stack);
     void walk(Json& value, std::vector<Step>& stack, bool trustLeaves);
     std::uint32_t keyId(std::string_view key);
