@@ -1,7 +1,6 @@
 // The update driver: render, align, apply, then the deferred steps and the report.
 
 #include <algorithm>
-#include <functional>
 #include <optional>
 #include <set>
 
@@ -10,41 +9,6 @@
 #include "update/Updater.h"
 
 namespace ensdf {
-
-namespace {
-
-// For each card, whether the value it was rendered from is a row of the level, gamma, beta or
-// alpha table followed directly by the card of another such row. The cards of values below a
-// row (its comments, its kept records) follow its own cards, so such a row holds no other value
-// cards came from: a guess the walk for paths may trust, since a wrong one only costs a walk.
-std::vector<bool> leafGuesses(Json& doc, const std::vector<CardOrigin>& origins) {
-    std::vector<std::pair<const Json*, const Json*>> rows;  // [first, last) of each table's rows
-    for (const auto& [table, array] : {std::pair{"levelsTable", "levels"}, std::pair{"gammasTable", "gammas"},
-                                       std::pair{"betasTable", "betas"}, std::pair{"alphasTable", "alphas"}}) {
-        Json* holder = doc.get(table);
-        Json* list = holder != nullptr ? holder->get(array) : nullptr;
-        if (list == nullptr || !list->isArray()) continue;
-        Json::Items& items = list->items();  // the writable access sets no read marks on the rows
-        rows.emplace_back(items.data(), items.data() + items.size());
-    }
-    auto isRow = [&rows](const CardOrigin& origin) {
-        const std::less<const Json*> before;
-        if (origin.kind != CardOrigin::Record || origin.source == nullptr) return false;
-        for (const auto& [first, last] : rows)
-            if (!before(origin.source, first) && before(origin.source, last)) return true;
-        return false;
-    };
-    std::vector<bool> leaves(origins.size(), false);
-    std::size_t next = origins.size();  // the next card that starts something
-    for (std::size_t i = origins.size(); i-- > 0;) {
-        if (origins[i].kind == CardOrigin::None) continue;
-        leaves[i] = isRow(origins[i]) && (next == origins.size() || isRow(origins[next]));
-        next = i;
-    }
-    return leaves;
-}
-
-}  // namespace
 
 UpdateReport updateJsonFromEnsdf(Json& doc, const std::vector<std::string>& cards,
                                  const UpdateOptions& options) {
@@ -118,25 +82,7 @@ UpdateReport Updater::run(const std::vector<std::string>& cards) {
         calculatedEndpointFlags = std::move(result.calculatedEndpoints);
     }
 
-    const std::vector<const Json*> parents = parentObjects(dialect->id, static_cast<const Json&>(doc));
-    // Paths are needed only for the values that cards were rendered from and for the parent
-    // objects; recording just those keeps large documents cheap.
-    const std::vector<bool> leaves = leafGuesses(doc, origins);
-    std::size_t asked = parents.size();
-    for (const CardOrigin& origin : origins)
-        asked += (origin.source != nullptr ? 1 : 0) + (origin.mergedComment != nullptr ? 1 : 0);
-    paths.reserve(asked);
-    for (std::size_t i = 0; i < origins.size(); ++i) {
-        paths.want(origins[i].source, !leaves[i]);
-        paths.want(origins[i].mergedComment);
-    }
-    for (const Json* parent : parents) paths.want(parent);
-    paths.collect(doc);
-    for (const Json* parent : parents) {
-        JsonPath path;
-        if (!paths.find(parent, path)) path.clear();
-        parentPaths.push_back(std::move(path));
-    }
+    collectPaths();
     if (const Json* mode = doc.get("decayMode")) decayMode = mode->str();
     effectiveMode = effectiveDecayMode(doc);
     markRecomputableEndpoints();
@@ -145,7 +91,6 @@ UpdateReport Updater::run(const std::vector<std::string>& cards) {
     std::vector<std::string>().swap(rendered);  // the records keep what is needed of the cards
     modified = parseEnsdf(cards);
     for (const std::string& w : modified.warnings) warning("ENSDF: " + w);
-
 
     emptyShapesBefore = emptyShapes();
     align();

@@ -190,6 +190,7 @@ private:
     void align();
 
     // Paths.
+    void collectPaths();  // of the values cards came from and of the parents
     bool originPath(std::size_t cardIndex, JsonPath& path) const;
     bool pathOf(const Json* value, JsonPath& path) const;
 
