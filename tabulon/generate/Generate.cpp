@@ -44,6 +44,7 @@ JsonToEnsdfResult Converter::takeResult() {
     result.cards = std::move(out.cards);
     result.origins = std::move(out.origins);
     result.warnings = std::move(warnings);
+    result.calculatedEndpoints = std::move(calculatedEndpoints);
     return result;
 }
 
@@ -192,8 +193,11 @@ void Converter::run() {
                 if (b >= 0) beta(b);
             for (long long a : indexList(level.find("alpha")))
                 if (a >= 0) alpha(a);
-            for (long long b : betasByFinalLevel[m]) beta(b);
-            for (long long a : alphasByFinalLevel[m]) alpha(a);
+            // Looked up, not indexed: most levels have no such transitions and get no entry.
+            if (auto held = betasByFinalLevel.find(m); held != betasByFinalLevel.end())
+                for (long long b : held->second) beta(b);
+            if (auto held = alphasByFinalLevel.find(m); held != alphasByFinalLevel.end())
+                for (long long a : held->second) alpha(a);
             for (long long g : indexList(level.find(dialect->levelGammas))) gamma(g, m);
             ++m;
         }

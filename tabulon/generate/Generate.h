@@ -55,6 +55,9 @@ struct JsonToEnsdfResult {
     std::vector<CardOrigin> origins; // one per card
     std::vector<std::string> warnings;
     std::vector<std::string> unusedPaths;
+    // One flag per row of betasTable.betas: true when the row holds a calculated end point
+    // (calculatedEndpoints of the document, as the rendering read it).
+    std::vector<bool> calculatedEndpoints;
 };
 
 // Throws std::runtime_error when the document has no top-level "header".

@@ -12,7 +12,9 @@ namespace ensdf {
 namespace {
 
 bool isLevelScheme(const std::string& type) {
-    return type == "L" || type == "G" || type == "B" || type == "E" || type == "A";
+    if (type.size() != 1) return false;
+    const char c = type[0];
+    return c == 'L' || c == 'G' || c == 'B' || c == 'E' || c == 'A';
 }
 
 struct Group {
@@ -103,9 +105,23 @@ constexpr std::size_t kSmallGroup = 32;
 // pairByKey for small groups, without maps: the queue of a key holds the edited members of
 // that key in order that are not yet paired, which a scan of the group finds directly.
 void pairByKeySmall(const Group& bg, const Group& mg, Matching& matching) {
+    auto candidates = [&](const std::string& key) {  // the first one, and whether there are more
+        std::ptrdiff_t first = -1;
+        for (std::size_t m : mg.members) {
+            if (matching.modifiedMatch[m] != -1 || matching.modKeys[m] != key) continue;
+            if (first >= 0) return std::pair{first, true};
+            first = static_cast<std::ptrdiff_t>(m);
+        }
+        return std::pair{first, false};
+    };
     for (std::size_t b : bg.members) {
         const std::string& key = matching.baseKeys[b];
         const EnsdfRecord& record = matching.base.records[b];
+        // A key of one edited record (the rule) pairs without reading the cards.
+        if (const auto [only, several] = candidates(key); !several) {
+            if (only >= 0) matching.pair(b, static_cast<std::size_t>(only));
+            continue;
+        }
         std::ptrdiff_t first = -1, sameFlags = -1, sameCard = -1;
         for (std::size_t m : mg.members) {
             if (matching.modifiedMatch[m] != -1 || matching.modKeys[m] != key) continue;

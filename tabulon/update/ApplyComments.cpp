@@ -126,6 +126,25 @@ void Updater::applyComments(const std::vector<EnsdfComment>& baseComments,
 // Exact pairs change nothing.
 void Updater::pairIdenticalComments(const std::vector<EnsdfComment>& baseComments,
                                     const std::vector<EnsdfComment>& modComments, CommentPairing& pairing) {
+    // Each edited comment takes the first base comment of its key not yet taken. A record has a
+    // few comments: a scan finds that one without the map (the cost of most records' pairing).
+    constexpr std::size_t kFew = 8;
+    if (baseComments.size() <= kFew) {
+        std::string keys[kFew];
+        bool taken[kFew] = {};
+        for (std::size_t b = 0; b < baseComments.size(); ++b) keys[b] = commentKey(baseComments[b]);
+        for (std::size_t m = 0; m < modComments.size(); ++m) {
+            const std::string key = commentKey(modComments[m]);
+            for (std::size_t b = 0; b < baseComments.size(); ++b) {
+                if (taken[b] || keys[b] != key) continue;
+                taken[b] = true;
+                pairing.base[b] = true;
+                pairing.modified[m] = true;
+                break;
+            }
+        }
+        return;
+    }
     std::map<std::string, std::deque<std::size_t>> byKey;
     for (std::size_t b = 0; b < baseComments.size(); ++b) byKey[commentKey(baseComments[b])].push_back(b);
     for (std::size_t m = 0; m < modComments.size(); ++m) {

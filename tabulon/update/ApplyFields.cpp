@@ -77,10 +77,14 @@ void Updater::applyRecord(const EnsdfRecord& baseRecord, const EnsdfRecord& modR
         warning("JSON object not found: " + pathStr(path));
         return;
     }
+    // Items equal name by name and text by text (most records of an edit) change no field: the
+    // comparison of each field is left out.
     std::vector<std::string> names;
-    for (const auto& item : baseRecord.items) names.push_back(item.first);
-    for (const auto& item : modRecord.items)
-        if (baseRecord.item(item.first) == nullptr) names.push_back(item.first);
+    if (baseRecord.items != modRecord.items) {
+        for (const auto& item : baseRecord.items) names.push_back(item.first);
+        for (const auto& item : modRecord.items)
+            if (baseRecord.item(item.first) == nullptr) names.push_back(item.first);
+    }
 
     const bool transition = isTransition(baseRecord.type);
     const bool rounded = transition && !path.empty() && path.back().isIndex &&

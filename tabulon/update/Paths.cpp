@@ -1,5 +1,8 @@
 // Paths into the document, and the lookup of the JSON value a rendered card came from.
 
+#include <algorithm>
+#include <functional>
+
 #include "update/Updater.h"
 
 namespace ensdf {
@@ -126,28 +129,38 @@ std::size_t ValuePaths::lookup(const Json* value) const {
     return std::string::npos;
 }
 
-void ValuePaths::grow() {
+void ValuePaths::reserve(std::size_t count) {
+    std::size_t size = std::max<std::size_t>(keys_.size(), 64);
+    while (size < 2 * count) size *= 2;  // at most half full
+    if (size > keys_.size()) grow(size);
+}
+
+void ValuePaths::grow(std::size_t size) {
     std::vector<const Json*> old = std::move(keys_);
-    const std::size_t size = old.empty() ? 64 : old.size() * 2;
+    const std::vector<Entry> oldEntries = std::move(entries_);
     keys_.assign(size, nullptr);
     entries_.assign(size, Entry{});
     filter_.assign(size * 8 / 64, 0);
     shift_ = 64;
     for (std::size_t n = size; n > 1; n >>= 1) --shift_;
     used_ = 0;
-    for (const Json* value : old)
-        if (value != nullptr) want(value);
+    for (std::size_t i = 0; i < old.size(); ++i)
+        if (old[i] != nullptr) want(old[i], !oldEntries[i].leaf);
 }
 
-void ValuePaths::want(const Json* value) {
+void ValuePaths::want(const Json* value, bool holdsOthers) {
     if (value == nullptr) return;
-    if (2 * (used_ + 1) > keys_.size()) grow();  // at most half full: short probe runs
+    if (2 * (used_ + 1) > keys_.size()) grow(keys_.empty() ? 64 : keys_.size() * 2);  // at most half full
     std::size_t slot = slotOf(value);
     while (keys_[slot] != nullptr) {
-        if (keys_[slot] == value) return;
+        if (keys_[slot] == value) {
+            entries_[slot].leaf = entries_[slot].leaf && !holdsOthers;  // one ask that holds others wins
+            return;
+        }
         slot = (slot + 1) & (keys_.size() - 1);
     }
     keys_[slot] = value;
+    entries_[slot].leaf = !holdsOthers;
     const auto bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(value));
     const std::size_t bit = static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15ull) >> (shift_ - 3));
     filter_[bit >> 6] |= std::uint64_t{1} << (bit & 63);
@@ -160,42 +173,87 @@ std::uint32_t ValuePaths::keyId(std::string_view key) {
     return it->second;
 }
 
-void ValuePaths::record(std::size_t slot, const std::vector<Step>& stack) {
+void ValuePaths::record(std::size_t slot, std::vector<Step>& stack) {
     // A value met twice (it cannot be, in a tree) keeps its last path, as a map would.
     Entry& e = entries_[slot];
+    if (!e.met) ++met_;
     e.first = static_cast<std::uint32_t>(steps_.size());
     e.count = static_cast<std::uint32_t>(stack.size());
     e.met = true;
-    for (const Step& step : stack)
-        steps_.push_back(step.key != nullptr ? kKeyStep | keyId(*step.key) : static_cast<std::uint32_t>(step.index));
+    for (Step& step : stack) {
+        if (step.key == nullptr) {
+            steps_.push_back(static_cast<std::uint32_t>(step.index));
+            continue;
+        }
+        // The steps above the rows of a table are recorded once per row: their keys are interned once.
+        if (step.id == kNoId) step.id = keyId(*step.key);
+        steps_.push_back(kKeyStep | step.id);
+    }
 }
 
 // The parent looks up each child and descends into containers only: leaves, most of a
-// document, cost one filter test and no call.
-void ValuePaths::walk(Json& value, std::vector<Step>& stack) {
+// document, cost one filter test and no call. With trustLeaves, neither does a value asked for
+// as holding no other.
+void ValuePaths::walk(Json& value, std::vector<Step>& stack, bool trustLeaves) {
+    auto visit = [&](Json& child) {
+        const std::size_t slot = lookup(&child);
+        if (slot != std::string::npos) record(slot, stack);
+        if (!child.isObject() && !child.isArray()) return;
+        if (trustLeaves && slot != std::string::npos && entries_[slot].leaf) return;
+        walk(child, stack, trustLeaves);
+    };
+    constexpr std::size_t kAhead = 8;
     if (value.isObject()) {
-        for (auto& [key, member] : value.members()) {
-            stack.push_back(Step{&key, 0});
-            if (const std::size_t slot = lookup(&member); slot != std::string::npos) record(slot, stack);
-            if (member.isObject() || member.isArray()) walk(member, stack);
+        auto& members = value.members();
+        for (std::size_t i = 0; i < members.size(); ++i) {
+            if (i + kAhead < members.size()) prefetch(&members[i + kAhead].second);
+            stack.push_back(Step{&members[i].first, 0});
+            visit(members[i].second);
             stack.pop_back();
         }
     } else if (value.isArray()) {
         auto& items = value.items();
         for (std::size_t i = 0; i < items.size(); ++i) {
+            if (i + kAhead < items.size()) prefetch(&items[i + kAhead]);
             stack.push_back(Step{nullptr, i});
-            if (const std::size_t slot = lookup(&items[i]); slot != std::string::npos) record(slot, stack);
-            if (items[i].isObject() || items[i].isArray()) walk(items[i], stack);
+            visit(items[i]);
             stack.pop_back();
         }
     }
 }
 
+void ValuePaths::forgetMet() {
+    for (Entry& e : entries_) e.met = false;
+    steps_.clear();
+    met_ = 0;
+}
+
 void ValuePaths::collect(Json& root) {
+    walkedTwice_ = false;
     if (used_ == 0) return;
-    std::vector<Step> stack;
-    if (const std::size_t slot = lookup(&root); slot != std::string::npos) record(slot, stack);
-    walk(root, stack);
+    auto walkFrom = [&](bool trustLeaves) {
+        std::vector<Step> stack;
+        const std::size_t slot = lookup(&root);
+        if (slot != std::string::npos) record(slot, stack);
+        if (!(trustLeaves && slot != std::string::npos && entries_[slot].leaf)) walk(root, stack, trustLeaves);
+    };
+    const bool anyLeaf = std::any_of(entries_.begin(), entries_.end(), [](const Entry& e) { return e.leaf; });
+    walkFrom(anyLeaf);
+    if (!anyLeaf || met_ == used_) return;
+    // A guess was wrong (or a value asked for is not in the document): the whole walk settles it.
+    walkedTwice_ = true;
+    forgetMet();
+    walkFrom(false);
+}
+
+void ValuePaths::prefetch(const Json* value) const {
+    if (keys_.empty()) return;
+    const std::size_t slot = slotOf(value);
+    const auto bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(value));
+    const std::size_t bit = static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15ull) >> (shift_ - 3));
+    __builtin_prefetch(&filter_[bit >> 6]);
+    __builtin_prefetch(&keys_[slot]);
+    __builtin_prefetch(&entries_[slot]);
 }
 
 bool ValuePaths::find(const Json* value, JsonPath& path) const {
@@ -212,6 +270,63 @@ bool ValuePaths::find(const Json* value, JsonPath& path) const {
             path.push_back(PathElem{true, {}, step});
     }
     return true;
+}
+
+namespace {
+
+// For each card, whether the value it was rendered from is a row of the level, gamma, beta or
+// alpha table followed directly by the card of another such row. The cards of values below a
+// row (its comments, its kept records) follow its own cards, so such a row holds no other value
+// cards came from: a guess the walk for paths may trust, since a wrong one only costs a walk.
+std::vector<bool> leafGuesses(Json& doc, const std::vector<CardOrigin>& origins) {
+    std::vector<std::pair<const Json*, const Json*>> rows;  // [first, last) of each table's rows
+    for (const auto& [table, array] : {std::pair{"levelsTable", "levels"}, std::pair{"gammasTable", "gammas"},
+                                       std::pair{"betasTable", "betas"}, std::pair{"alphasTable", "alphas"}}) {
+        Json* holder = doc.get(table);
+        Json* list = holder != nullptr ? holder->get(array) : nullptr;
+        if (list == nullptr || !list->isArray()) continue;
+        Json::Items& items = list->items();  // the writable access sets no read marks on the rows
+        rows.emplace_back(items.data(), items.data() + items.size());
+    }
+    auto isRow = [&rows](const CardOrigin& origin) {
+        const std::less<const Json*> before;
+        if (origin.kind != CardOrigin::Record || origin.source == nullptr) return false;
+        for (const auto& [first, last] : rows)
+            if (!before(origin.source, first) && before(origin.source, last)) return true;
+        return false;
+    };
+    std::vector<bool> leaves(origins.size(), false);
+    std::size_t next = origins.size();  // the next card that starts something
+    for (std::size_t i = origins.size(); i-- > 0;) {
+        if (origins[i].kind == CardOrigin::None) continue;
+        leaves[i] = isRow(origins[i]) && (next == origins.size() || isRow(origins[next]));
+        next = i;
+    }
+    return leaves;
+}
+
+}  // namespace
+
+// Paths are needed only for the values that cards were rendered from and for the parent
+// objects; recording just those keeps large documents cheap.
+void Updater::collectPaths() {
+    const std::vector<const Json*> parents = parentObjects(dialect->id, static_cast<const Json&>(doc));
+    const std::vector<bool> leaves = leafGuesses(doc, origins);
+    std::size_t asked = parents.size();
+    for (const CardOrigin& origin : origins)
+        asked += (origin.source != nullptr ? 1 : 0) + (origin.mergedComment != nullptr ? 1 : 0);
+    paths.reserve(asked);
+    for (std::size_t i = 0; i < origins.size(); ++i) {
+        paths.want(origins[i].source, !leaves[i]);
+        paths.want(origins[i].mergedComment);
+    }
+    for (const Json* parent : parents) paths.want(parent);
+    paths.collect(doc);
+    for (const Json* parent : parents) {
+        JsonPath path;
+        if (!paths.find(parent, path)) path.clear();
+        parentPaths.push_back(std::move(path));
+    }
 }
 
 bool Updater::pathOf(const Json* value, JsonPath& path) const {

@@ -1,6 +1,7 @@
 // The update driver: render, align, apply, then the deferred steps and the report.
 
 #include <algorithm>
+#include <optional>
 #include <set>
 
 #include "ensdf/CardReader.h"
@@ -77,32 +78,19 @@ UpdateReport Updater::run(const std::vector<std::string>& cards) {
         JsonToEnsdfResult result = jsonToEnsdf(doc, renderOptions);
         rendered = std::move(result.cards);
         origins = std::move(result.origins);
+        // The rendering read the document as it stands now: its flags are this document's.
+        calculatedEndpointFlags = std::move(result.calculatedEndpoints);
     }
 
-    const std::vector<const Json*> parents = parentObjects(dialect->id, static_cast<const Json&>(doc));
-    // Paths are needed only for the values that cards were rendered from and for the parent
-    // objects; recording just those keeps large documents cheap.
-    for (const CardOrigin& origin : origins) {
-        paths.want(origin.source);
-        paths.want(origin.mergedComment);
-    }
-    for (const Json* parent : parents) paths.want(parent);
-    paths.collect(doc);
-    for (const Json* parent : parents) {
-        JsonPath path;
-        if (!paths.find(parent, path)) path.clear();
-        parentPaths.push_back(std::move(path));
-    }
+    collectPaths();
     if (const Json* mode = doc.get("decayMode")) decayMode = mode->str();
     effectiveMode = effectiveDecayMode(doc);
-    calculatedEndpointFlags = calculatedEndpoints(dialect->id, doc);
     markRecomputableEndpoints();
 
     base = parseEnsdf(rendered);
     std::vector<std::string>().swap(rendered);  // the records keep what is needed of the cards
     modified = parseEnsdf(cards);
     for (const std::string& w : modified.warnings) warning("ENSDF: " + w);
-
 
     emptyShapesBefore = emptyShapes();
     align();
@@ -114,8 +102,14 @@ UpdateReport Updater::run(const std::vector<std::string>& cards) {
         return out;
     };
 
-    const RecordCards modifiedCards(modified, cards);
+    // The cards of each edited record are needed for records kept as cards only: found when the
+    // first of those is met.
+    std::optional<RecordCards> modifiedCards;
+    constexpr std::size_t kAhead = 8;  // records whose path lookups start early
     for (std::size_t b = 0; b < base.records.size(); ++b) {
+        if (const std::size_t ahead = base.records.size() > b + kAhead ? base.records[b + kAhead].cardIndex : 0;
+            ahead < origins.size() && ahead > 0)
+            paths.prefetch(origins[ahead].source);
         if (baseMatch[b] < 0) continue;
         const EnsdfRecord& baseRecord = base.records[b];
         const EnsdfRecord& modRecord = modified.records[static_cast<std::size_t>(baseMatch[b])];
@@ -125,7 +119,8 @@ UpdateReport Updater::run(const std::vector<std::string>& cards) {
             continue;
         }
         if (isVerbatimPath(path)) {
-            applyVerbatim(path, modifiedCards.of(static_cast<std::size_t>(baseMatch[b])));
+            if (!modifiedCards) modifiedCards.emplace(modified, cards);
+            applyVerbatim(path, modifiedCards->of(static_cast<std::size_t>(baseMatch[b])));
             continue;
         }
         applyRecord(baseRecord, modRecord, path);

@@ -52,34 +52,51 @@ bool sameJson(const Json& a, const Json& b);
 class ValuePaths {
 public:
     // Asks for the path of a value; null is ignored. All asks come before collect().
-    void want(const Json* value);
-    // Walks the document once and records the path of every value asked for. The walk uses
-    // the writable accessors only to avoid setting read marks; it changes nothing.
+    // holdsOthers false is a guess that no other value asked for lies below this one, so that
+    // the walk can pass over its contents (most of a large document); a wrong guess costs a
+    // second, whole walk, never a path.
+    void want(const Json* value, bool holdsOthers = true);
+    // Makes room for at least `count` values asked for, so that asking never rebuilds the table.
+    void reserve(std::size_t count);
+    // Walks the document and records the path of every value asked for. The walk uses the
+    // writable accessors only to avoid setting read marks; it changes nothing.
     void collect(Json& root);
+    // Whether the last collect() needed the whole walk after the walk that trusts the guesses.
+    bool walkedTwice() const { return walkedTwice_; }
     // The recorded path of a value; false when it was not asked for or not met.
     bool find(const Json* value, JsonPath& path) const;
+    // Starts loading what find(value) reads: the table is too large for the cache, and a lookup
+    // started a few values ahead costs no wait.
+    void prefetch(const Json* value) const;
 
 private:
     struct Entry {
         std::uint32_t first = 0;  // steps [first, first + count) of steps_
         std::uint32_t count = 0;
         bool met = false;
+        bool leaf = false;  // guessed to hold no other value asked for
     };
     struct Step {
         const Json::Text* key = nullptr;  // null: an index step
         std::size_t index = 0;
+        std::uint32_t id = kNoId;  // of key, once recorded
     };
+    static constexpr std::uint32_t kNoId = 0xffffffffu;
     std::size_t slotOf(const Json* value) const;
     std::size_t lookup(const Json* value) const;  // slot of the value, or npos
-    void grow();
-    void record(std::size_t slot, const std::vector<Step>& stack);
-    void walk(Json& value, std::vector<Step>& stack);
+    void grow(std::size_t size);
+    void record(std::size_t slot, std::vector<Step>& stack);
+    void walk(Json& value, std::vector<Step>& stack, bool trustLeaves);
     std::uint32_t keyId(std::string_view key);
+    void forgetMet();
 
     std::vector<const Json*> keys_;  // open addressing, null for a free slot
     std::vector<Entry> entries_;     // beside keys_
     std::vector<std::uint64_t> filter_;  // one bit per hash value of a wanted address
     std::size_t used_ = 0;
+    std::size_t met_ = 0;  // entries met by the walk
+    std::size_t leaves_ = 0;
+    bool walkedTwice_ = false;
     unsigned shift_ = 64;
     std::vector<std::uint32_t> steps_;  // kKeyStep | key id, or an index
     std::vector<std::string> keyNames_;
@@ -173,6 +190,7 @@ private:
     void align();
 
     // Paths.
+    void collectPaths();  // of the values cards came from and of the parents
     bool originPath(std::size_t cardIndex, JsonPath& path) const;
     bool pathOf(const Json* value, JsonPath& path) const;
 

@@ -70,6 +70,44 @@ TEST(Helpers, ValuePathsAgreeWithTheWholeTreeMap) {
     EXPECT_FALSE(unasked.find(&doc, none));
 }
 
+// A value asked for as holding no other lets the walk pass over its contents; when that guess
+// is wrong the paths are still those of the whole tree, at the cost of a second walk.
+TEST(Helpers, ValuePathsSurviveWrongGuessesOfValuesThatHoldNoOther) {
+    Json doc = Json::parse(R"({"rows": [{"e": 1, "comments": ["a"]}, {"e": 2}], "tail": {"x": "y"}})");
+    std::unordered_map<const Json*, JsonPath> all;
+    buildPaths(doc, {}, all);
+    const Json* rows = doc.get("rows");
+    const Json* first = &rows->items()[0];
+    const Json* second = &rows->items()[1];
+    const Json* comment = &first->get("comments")->items()[0];
+    const Json* tail = doc.get("tail")->get("x");
+    struct Case {
+        const char* name;
+        bool firstHoldsOthers;
+        bool walkedTwice;
+    };
+    for (const Case& c : {Case{"right guess", true, false}, Case{"wrong guess", false, true}}) {
+        ValuePaths paths;
+        paths.want(first, c.firstHoldsOthers);
+        paths.want(second, false);
+        paths.want(comment);
+        paths.want(tail);
+        paths.collect(doc);
+        EXPECT_EQ(paths.walkedTwice(), c.walkedTwice) << c.name;
+        for (const Json* value : {first, second, comment, tail}) {
+            JsonPath found;
+            ASSERT_TRUE(paths.find(value, found)) << c.name << " " << pathStr(all[value]);
+            EXPECT_EQ(found, all[value]) << c.name;
+        }
+    }
+    ValuePaths both;  // asked once as holding others and once not: it holds others
+    both.want(first, false);
+    both.want(first, true);
+    both.want(comment);
+    both.collect(doc);
+    EXPECT_FALSE(both.walkedTwice());
+}
+
 TEST(Helpers, Shorten) {
     EXPECT_EQ(shorten(std::string(100, 'x')), std::string(100, 'x'));
     EXPECT_EQ(shorten(std::string(101, 'x')), std::string(100, 'x') + "...");
