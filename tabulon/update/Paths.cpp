@@ -246,7 +246,9 @@ void ValuePaths::collect(Json& root) {
     walkFrom(false);
 }
 
-void ValuePaths::prefetch(const Json* value) const {
+// Only a hint to the processor; compilers without the builtin do without it.
+void ValuePaths::prefetch([[maybe_unused]] const Json* value) const {
+#if defined(__GNUC__) || defined(__clang__)
     if (keys_.empty()) return;
     const std::size_t slot = slotOf(value);
     const auto bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(value));
@@ -254,6 +256,7 @@ void ValuePaths::prefetch(const Json* value) const {
     __builtin_prefetch(&filter_[bit >> 6]);
     __builtin_prefetch(&keys_[slot]);
     __builtin_prefetch(&entries_[slot]);
+#endif
 }
 
 bool ValuePaths::find(const Json* value, JsonPath& path) const {
