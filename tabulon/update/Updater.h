@@ -95,7 +95,6 @@ private:
     std::vector<std::uint64_t> filter_;  // one bit per hash value of a wanted address
     std::size_t used_ = 0;
     std::size_t met_ = 0;  // entries met by the walk
-    std::size_t leaves_ = 0;
     bool walkedTwice_ = false;
     unsigned shift_ = 64;
     std::vector<std::uint32_t> steps_;  // kKeyStep | key id, or an index
