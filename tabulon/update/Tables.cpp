@@ -180,7 +180,7 @@ void Updater::rescueComments(const JsonPath& targetPath, const Json* source, con
     const std::string label = fieldsLabel(field);
     static constexpr std::string_view document = "Document: ";
     for (std::size_t i = 0; i < copy.size(); ++i) {
-        const std::string text = copy.items()[i].str("");
+        const std::string text = copy[i].str("");  // one element: items() would mark them all each time
         if (text.compare(0, document.size(), document) == 0)
             array.items().push_back(Json::string(std::string(document) + label + ": " + text.substr(document.size())));
         else
