@@ -39,7 +39,10 @@ std::vector<std::size_t> sortBy(std::vector<Json>& rows, std::vector<std::string
 // The same with the rows' energies already taken (sortEnergy of each row, in row order).
 std::vector<std::size_t> sortBy(std::vector<Json>& rows, std::vector<std::string>& flags,
                                 const std::vector<double>& keys);
-// A row's energy value for sorting; rows without a numeric one go last.
+// A row's numeric energy value, if it has one.
+std::optional<double> energyValue(const Json& row);
+// A row's energy value for sorting: energyValue, or kNoEnergy, which sorts after every energy.
+inline constexpr double kNoEnergy = 1e300;
 double sortEnergy(const Json& row);
 // "$." + table path + "[" + row + "]".
 std::string where(std::string_view tablePath, std::size_t row);

@@ -100,19 +100,16 @@ void Builder::gamma(const EnsdfRecord& record) {
     }
 
     existence(record, row);
+    const std::optional<double> energy = energyValue(row);  // for the final level and the sorting
     if (currentLevel_ >= 0) {
         const auto i = static_cast<std::size_t>(currentLevel_);
         row.set("initialLevel", Json::number(static_cast<double>(i), alloc_));
         arrayMember(levels_[i], "emittedGammas").items().push_back(Json::number(static_cast<double>(g), alloc_));
-        const Json* energy = row.get("energy");
-        const Json* value = energy != nullptr ? energy->get("value") : nullptr;
-        std::optional<double> eg;
-        if (value != nullptr && value->isNumber()) eg = value->asNumber();
-        pendingFinalLevels_.push_back({g, i, fl, eg});
+        pendingFinalLevels_.push_back({g, i, fl, energy});
     }
     attachComments(record, row, "G", rowLabel);
     orderGammaRow(row);
-    gammaEnergies_.push_back(sortEnergy(row));
+    gammaEnergies_.push_back(energy.value_or(kNoEnergy));
     gammas_.push_back(std::move(row));
     gammaFlags_.push_back(record.flags);
 }

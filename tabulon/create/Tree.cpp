@@ -108,11 +108,14 @@ Json& arrayMember(Json& object, std::string_view name) {
     return object.set(name, Json::array(object.allocator()));
 }
 
-double sortEnergy(const Json& row) {
+std::optional<double> energyValue(const Json& row) {
     const Json* energy = row.get("energy");
     const Json* value = energy != nullptr ? energy->get("value") : nullptr;
-    return value != nullptr && value->isNumber() ? value->asNumber() : 1e300;
+    if (value == nullptr || !value->isNumber()) return std::nullopt;
+    return value->asNumber();
 }
+
+double sortEnergy(const Json& row) { return energyValue(row).value_or(kNoEnergy); }
 
 std::vector<std::size_t> sortBy(std::vector<Json>& rows, std::vector<std::string>& flags) {
     std::vector<double> keys;

@@ -91,11 +91,6 @@ public:
     friend bool operator==(const CompactText& a, std::string_view b) noexcept { return a.view() == b; }
     friend bool operator==(const CompactText& a, const char* b) noexcept { return a.view() == b; }
     friend bool operator==(const CompactText& a, const std::string& b) noexcept { return a.view() == b; }
-    friend auto operator<=>(const CompactText& a, const CompactText& b) noexcept { return a.view() <=> b.view(); }
-    friend std::string operator+(const std::string& a, const CompactText& b) { return a + std::string(b.view()); }
-    friend std::string operator+(const CompactText& a, const std::string& b) { return std::string(a.view()) + b; }
-    friend std::string operator+(const char* a, const CompactText& b) { return a + std::string(b.view()); }
-    friend std::string operator+(const CompactText& a, const char* b) { return std::string(a.view()) + b; }
 
 private:
     // The head of a long text's block; the bytes and a NUL follow it.

@@ -241,6 +241,25 @@ inline void copyBytes(char* to, const char* from, std::size_t n) {
     }
 }
 
+// Writes at p, which has room for them, the comma (when asked) and line break that end a line
+// and the pad blanks (at most blankCount) that indent the next; returns the end.
+inline char* lineStartAt(char* p, bool comma, std::size_t pad) {
+    *p = ',';
+    p += comma ? 1 : 0;
+    *p++ = '\n';
+    copyBytes(p, blanks.data(), pad);
+    return p + pad;
+}
+
+// Writes `"key": ` at p, which has room for it, for a key that needs no escape; returns the end.
+inline char* keyAt(char* p, std::string_view key) {
+    *p++ = '"';
+    copyBytes(p, key.data(), key.size());
+    p += key.size();
+    std::memcpy(p, "\": ", 3);
+    return p + 3;
+}
+
 }  // namespace
 
 void dumpString(std::string& out, std::string_view text) {
@@ -378,11 +397,7 @@ void JsonWriter::string(std::string_view text) {
 // Writes `"key": ` in one copy when the key needs no escape, as keys almost never do.
 void JsonWriter::key(std::string_view key) {
     if (key.size() + 4 <= room() && cleanPrefix(key) == key.size()) {
-        *cur_++ = '"';
-        copyBytes(cur_, key.data(), key.size());
-        cur_ += key.size();
-        std::memcpy(cur_, "\": ", 3);
-        cur_ += 3;
+        cur_ = keyAt(cur_, key);
         return;
     }
     string(key);
@@ -393,17 +408,7 @@ void JsonWriter::key(std::string_view key) {
 // written in one go when there is room and the key needs no escape, as nearly always.
 void JsonWriter::memberStart(bool comma, std::size_t pad, std::string_view key) {
     if (pad + key.size() + 6 <= room() && pad <= blankCount && cleanPrefix(key) == key.size()) {
-        char* p = cur_;
-        *p = ',';
-        p += comma ? 1 : 0;
-        *p++ = '\n';
-        copyBytes(p, blanks.data(), pad);
-        p += pad;
-        *p++ = '"';
-        copyBytes(p, key.data(), key.size());
-        p += key.size();
-        std::memcpy(p, "\": ", 3);
-        cur_ = p + 3;
+        cur_ = keyAt(lineStartAt(cur_, comma, pad), key);
         return;
     }
     lineBreak(comma, pad);
@@ -413,10 +418,7 @@ void JsonWriter::memberStart(bool comma, std::size_t pad, std::string_view key) 
 // Ends a line (after a comma when asked) and indents the next one by pad blanks.
 void JsonWriter::lineBreak(bool comma, std::size_t pad) {
     if (pad + 2 <= room() && pad <= blankCount) {
-        if (comma) *cur_++ = ',';
-        *cur_++ = '\n';
-        copyBytes(cur_, blanks.data(), pad);
-        cur_ += pad;
+        cur_ = lineStartAt(cur_, comma, pad);
         return;
     }
     if (comma) put(',');

@@ -109,18 +109,19 @@ constexpr std::uint32_t kKeyStep = 0x80000000u;
 
 }  // namespace
 
-std::size_t ValuePaths::slotOf(const Json* value) const {
-    // Fibonacci hashing: the top bits of the product spread neighbouring addresses.
+// Fibonacci hashing: the top bits of the product spread neighbouring addresses. The filter has
+// eight bits per slot, indexed by the three hash bits below the slot's.
+std::size_t ValuePaths::filterBitOf(const Json* value) const {
     const auto bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(value));
-    return static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15ull) >> shift_);
+    return static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15ull) >> (shift_ - 3));
 }
+
+std::size_t ValuePaths::slotOf(const Json* value) const { return filterBitOf(value) >> 3; }
 
 std::size_t ValuePaths::lookup(const Json* value) const {
     if (keys_.empty() || value == nullptr) return std::string::npos;
     std::size_t slot = slotOf(value);
-    // The filter has eight bits per slot, indexed by the three hash bits below the slot's.
-    const auto bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(value));
-    const std::size_t bit = static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15ull) >> (shift_ - 3));
+    const std::size_t bit = filterBitOf(value);
     if ((filter_[bit >> 6] & (std::uint64_t{1} << (bit & 63))) == 0) return std::string::npos;
     while (keys_[slot] != nullptr) {
         if (keys_[slot] == value) return slot;
@@ -161,8 +162,7 @@ void ValuePaths::want(const Json* value, bool holdsOthers) {
     }
     keys_[slot] = value;
     entries_[slot].leaf = !holdsOthers;
-    const auto bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(value));
-    const std::size_t bit = static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15ull) >> (shift_ - 3));
+    const std::size_t bit = filterBitOf(value);
     filter_[bit >> 6] |= std::uint64_t{1} << (bit & 63);
     ++used_;
 }
@@ -251,8 +251,7 @@ void ValuePaths::prefetch([[maybe_unused]] const Json* value) const {
 #if defined(__GNUC__) || defined(__clang__)
     if (keys_.empty()) return;
     const std::size_t slot = slotOf(value);
-    const auto bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(value));
-    const std::size_t bit = static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15ull) >> (shift_ - 3));
+    const std::size_t bit = filterBitOf(value);
     __builtin_prefetch(&filter_[bit >> 6]);
     __builtin_prefetch(&keys_[slot]);
     __builtin_prefetch(&entries_[slot]);

@@ -83,6 +83,7 @@ private:
     };
     static constexpr std::uint32_t kNoId = 0xffffffffu;
     std::size_t slotOf(const Json* value) const;
+    std::size_t filterBitOf(const Json* value) const;  // the value's bit in filter_
     std::size_t lookup(const Json* value) const;  // slot of the value, or npos
     void grow(std::size_t size);
     void record(std::size_t slot, std::vector<Step>& stack);
