@@ -11,6 +11,7 @@
 #include "ensdf/CardStream.h"
 #include "json/Json.h"
 #include "main/Batch.h"
+#include "main/DrawMode.h"
 #include "main/Options.h"
 #include "main/Output.h"
 #include "main/Render.h"
@@ -30,6 +31,8 @@ constexpr std::string_view usageText =
     "                  (creation of a JSON file, schema 1.0.0, without --base)\n"
     "       tabulon --render master.json [-o master.ens] [--report FILE] [-q]\n"
     "                  (the ENSDF cards of a JSON document, as an update compares them)\n"
+    "       tabulon --draw master.json [-o scheme.svg] [--report FILE] [-q]\n"
+    "                  (the level scheme of a JSON document as one SVG picture; a large scheme grows wider)\n"
     "       tabulon --all INPUT... --out-dir DIR [-j N] [--report FILE] [-q] [--history-...] [--endpoint-rounding ...]\n"
     "                  (every decay data set of ENSDF files and folders, one JSON file each)\n";
 
@@ -73,6 +76,7 @@ ScanResult scanArguments(int argc, char** argv) {
         else if (arg == "--history-comment") valueOf = &o.historyComment;
         else if (arg == "--history-date") valueOf = &o.historyDate;
         else if (arg == "--render") valueOf = &o.renderPath;
+        else if (arg == "--draw") valueOf = &o.drawPath;
         else if (arg == "--out-dir") valueOf = &o.outDir;
         else if (arg == "--endpoint-rounding") rounding = true;
         else if (arg == "-j") threads = true;
@@ -121,6 +125,7 @@ ScanResult scanArguments(int argc, char** argv) {
     if (o.all) {
         if (!o.basePath.empty()) return conflict("--all", "--base");
         if (!o.renderPath.empty()) return conflict("--all", "--render");
+        if (!o.drawPath.empty()) return conflict("--all", "--draw");
         if (!o.outputPath.empty()) return conflict("--all", "-o (use --out-dir)");
         if (o.inputs.empty()) {
             std::cerr << usageText;
@@ -135,6 +140,12 @@ ScanResult scanArguments(int argc, char** argv) {
     if (!o.outDir.empty() || threadsGiven) {
         std::cerr << "--out-dir and -j need --all\n" << usageText;
         return stopWith(2);
+    }
+    if (!o.drawPath.empty()) {
+        if (!o.renderPath.empty()) return conflict("--draw", "--render");
+        if (!o.basePath.empty()) return conflict("--draw", "--base");
+        if (!o.inputPath.empty()) return conflict("--draw", "an ENSDF input file");
+        return result;
     }
     if (!o.renderPath.empty()) {
         if (!o.basePath.empty()) return conflict("--render", "--base");
@@ -157,7 +168,9 @@ int refuseOverwrites(const CliOptions& o) {
         const std::string& path;
     };
     const bool render = !o.renderPath.empty();
-    const Named input{render ? "--render" : "the input file", render ? o.renderPath : o.inputPath};
+    const bool draw = !o.drawPath.empty();
+    const Named input{draw ? "--draw" : render ? "--render" : "the input file",
+                      draw ? o.drawPath : render ? o.renderPath : o.inputPath};
     const Named base{"--base", o.basePath};
     const Named output{"-o", o.outputPath};
     const Named report{"--report", o.reportPath};
@@ -325,6 +338,7 @@ int runCli(int argc, char** argv) {
     installWriteGuards();
     try {
         if (o.all) return runBatch(o);
+        if (!o.drawPath.empty()) return runDraw(o);
         if (!o.renderPath.empty()) return runRender(o);
         return o.basePath.empty() ? runCreation(o) : runUpdate(o);
     } catch (const std::exception& e) {

@@ -13,6 +13,7 @@ struct CliOptions {
     std::string outputPath;  // empty: standard output
     std::string reportPath;  // empty: standard error
     std::string renderPath;  // --render: the JSON document to export as ENSDF
+    std::string drawPath;    // --draw: the JSON document whose level scheme is drawn
     std::string outDir;      // --all: the folder of the documents
     unsigned threads = 0;    // --all: data sets converted at a time; 0: one per core
     std::string historyAuthor;
