@@ -31,7 +31,7 @@ time {
     "$tabulon" --draw "$json" -q > "$work/svg/$name.svg" || { echo "failed: $name"; failed=$((failed + 1)); }
   done
 }
-largest="$(ls -S "$work"/json/*.json | head -1)"
+largest="$(find "$work/json" -name '*.json' -printf '%s %p\n' | sort -n | tail -1 | cut -d' ' -f2-)"
 TIMEFORMAT="largest ($(basename "$largest")): %R s elapsed, %U s user + %S s system CPU"
 time "$tabulon" --draw "$largest" -q > /dev/null
 
