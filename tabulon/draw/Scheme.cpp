@@ -268,6 +268,32 @@ void readGammas(const Reader& r, Scheme& s) {
                                                                    : "; * I|g, relative, where I(|g+ce) is absent"));
 }
 
+// Keeps the columns that have a value somewhere; rows feeding one level become one row, their
+// values joined, so that each level has one arrow.
+void keepUsedColumns(std::vector<SchemeFeeding>& found, const std::vector<bool>& used,
+                     std::vector<SchemeFeeding>& out) {
+    std::vector<long> rowOfLevel;
+    for (SchemeFeeding& f : found) {
+        std::vector<RichText> cells;
+        for (std::size_t c = 0; c < used.size(); ++c)
+            if (used[c]) cells.push_back(std::move(f.cells[c]));
+        const auto level = static_cast<std::size_t>(f.level);
+        if (rowOfLevel.size() <= level) rowOfLevel.resize(level + 1, -1);
+        if (rowOfLevel[level] < 0) {
+            rowOfLevel[level] = static_cast<long>(out.size());
+            f.cells = std::move(cells);
+            out.push_back(std::move(f));
+            continue;
+        }
+        std::vector<RichText>& joined = out[static_cast<std::size_t>(rowOfLevel[level])].cells;
+        for (std::size_t c = 0; c < cells.size(); ++c) {
+            if (cells[c].empty()) continue;
+            if (!joined[c].empty()) joined[c].push_back(TextRun{", "});
+            joined[c].insert(joined[c].end(), cells[c].begin(), cells[c].end());
+        }
+    }
+}
+
 // The feeding columns of the betas or alphas of the document, and one row per fed level.
 void readFeedings(const Reader& r, Scheme& s) {
     const bool capture = r.mode.find("EC") != std::string::npos || r.mode.find("B+") != std::string::npos;
@@ -318,16 +344,16 @@ void readFeedings(const Reader& r, Scheme& s) {
             }
             found.push_back(std::move(f));
         }
-        if (found.empty() || !s.feedingHeads.empty()) continue;  // one kind of feeding is drawn
+        if (found.empty()) continue;
+        if (!s.feedingHeads.empty()) {
+            // One kind of feeding has the columns: the other is said, not drawn over it.
+            s.warnings.push_back("$." + std::string(t.name) + ": " + std::to_string(found.size()) +
+                                 " feeding(s) not drawn (the " + std::string(tables[0].rows) + " are)");
+            continue;
+        }
         for (std::size_t c = 0; c < t.columns.size(); ++c)
             if (used[c]) s.feedingHeads.push_back(ensdfRuns(t.columns[c].head));
-        for (SchemeFeeding& f : found) {
-            std::vector<RichText> cells;
-            for (std::size_t c = 0; c < t.columns.size(); ++c)
-                if (used[c]) cells.push_back(std::move(f.cells[c]));
-            f.cells = std::move(cells);
-            s.feedings.push_back(std::move(f));
-        }
+        keepUsedColumns(found, used, s.feedings);
     }
 }
 

@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <exception>
+#include <filesystem>
 #include <string>
 
 #include "draw/Draw.h"
 #include "draw/Layout.h"
 #include "draw/Scheme.h"
 #include "draw/TextRuns.h"
+#include "draw/tests/Readable.h"
 #include "json/Json.h"
 #include "testsupport/Program.h"
 
@@ -16,6 +19,7 @@ namespace {
 
 using namespace ensdf;
 using namespace ensdf::draw;
+using ensdf::draw::check::expectReadable;
 
 std::string level(double e, const std::string& spin, const std::string& gammas, const std::string& extra = "") {
     std::string text = "{\"energy\": {\"unit\": \"keV\", \"value\": " + std::to_string(e) +
@@ -51,26 +55,6 @@ Json crowded() {
                        "\"parent\": {\"a\": 100, \"symbol\": \"Tc\", \"spinParity\": {\"stringRepresentation\": \"1+\"}}, "
                        "\"levelsTable\": {\"levels\": [" + levels + "]}, \"gammasTable\": {\"gammas\": [" + gammas +
                        "]}, \"betasTable\": {\"betas\": [" + betas + "]}}");
-}
-
-void expectReadable(const Layout& layout) {
-    std::vector<const Item*> checked;
-    for (const Item& it : layout.items) {
-        EXPECT_GE(it.box.x0, 0) << it.cls;
-        EXPECT_GE(it.box.y0, 0) << it.cls;
-        EXPECT_LE(it.box.x1, layout.width) << it.cls;
-        EXPECT_LE(it.box.y1, layout.height) << it.cls;
-        if (it.kind != ItemKind::Line) checked.push_back(&it);
-    }
-    int overlaps = 0;
-    for (std::size_t i = 0; i < checked.size(); ++i)
-        for (std::size_t j = i + 1; j < checked.size(); ++j)
-            if (checked[i]->box.overlaps(checked[j]->box)) {
-                if (++overlaps <= 5)
-                    ADD_FAILURE() << checked[i]->cls << " '" << plainText(checked[i]->text) << "' overlaps "
-                                  << checked[j]->cls << " '" << plainText(checked[j]->text) << "'";
-            }
-    EXPECT_EQ(overlaps, 0);
 }
 
 TEST(Layout, CrowdedLevelsKeepTheirOrderARowApartWithoutOverlaps) {
@@ -130,6 +114,22 @@ TEST(Layout, ADocumentWithoutLevelsDrawsWhatItHasAndSaysSo) {
     EXPECT_NE(drawLevelScheme(Json::parse("{}")).svg.find("</svg>"), std::string::npos);
 }
 
+TEST(Layout, TwoFeedingsOfOneLevelShareItsArrowAndAnOtherKindIsSaid) {
+    const Json doc = Json::parse("{\"decayMode\": \"B-\", \"parent\": {\"a\": 1, \"symbol\": \"H\"}, "
+                                 "\"levelsTable\": {\"levels\": [" + level(0, "0+", "") + "]}, "
+                                 "\"betasTable\": {\"betas\": [{\"intensity\": {\"evaluatorInput\": \"60 3\"}, \"finalLevel\": 0},"
+                                 "{\"intensity\": {\"evaluatorInput\": \"40 3\"}, \"logft\": {\"evaluatorInput\": \"5.5\"}, "
+                                 "\"finalLevel\": 0}]}, "
+                                 "\"alphasTable\": {\"alphas\": [{\"intensity\": {\"evaluatorInput\": \"1\"}, \"finalLevel\": 0}]}}");
+    const Scheme scheme = readScheme(doc);
+    ASSERT_EQ(scheme.feedings.size(), 1u);
+    ASSERT_EQ(scheme.feedings[0].cells.size(), 2u);
+    EXPECT_EQ(plainText(scheme.feedings[0].cells[0]), "60, 40");
+    EXPECT_EQ(plainText(scheme.feedings[0].cells[1]), "5.5");
+    EXPECT_EQ(scheme.warnings, std::vector<std::string>{"$.alphasTable: 1 feeding(s) not drawn (the betas are)"});
+    expectReadable(layOut(scheme));
+}
+
 TEST(Text, MarkupBecomesRunsAndNeverRawMarkup) {
     struct Case {
         std::string input;
@@ -182,6 +182,31 @@ TEST(Text, WidthsAreConservativeForTheMonospacedFont) {
     const TextExtent raised = measure(ensdfRuns("{+1234567890}"), 10);
     EXPECT_LT(raised.width, plain.width);
     EXPECT_GT(raised.ascent, plain.ascent);
+}
+
+}  // namespace
+
+namespace {
+
+// Every JSON fixture of the project, odd ones included, draws a readable picture.
+TEST(Layout, EveryJsonFixtureOfTheProjectDrawsReadably) {
+    std::size_t drawn = 0;
+    const std::filesystem::path tabulon = std::filesystem::path(TEST_DATA_DIR).parent_path().parent_path().parent_path();
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(tabulon)) {
+        if (entry.path().extension() != ".json") continue;
+        Json doc;
+        try {
+            doc = Json::parseFile(entry.path().string());
+        } catch (const std::exception&) {
+            continue;  // fixtures of the parser's errors
+        }
+        SCOPED_TRACE(entry.path().string());
+        const Layout layout = layOut(readScheme(doc));
+        expectReadable(layout);
+        EXPECT_NE(writeSvg(layout).find("</svg>"), std::string::npos);
+        ++drawn;
+    }
+    EXPECT_GE(drawn, 5u);
 }
 
 }  // namespace
