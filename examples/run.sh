@@ -2,7 +2,7 @@
 # Runs both programs on the bundled examples; the results go to a folder of their own.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
-build="${1:-$here/../build-release}"
+build="${1:-$here/../build}"
 out="$here/../example-output"
 rm -rf "$out" && mkdir -p "$out"
 

@@ -34,7 +34,11 @@ constexpr std::string_view usageText =
     "       tabulon --draw master.json [-o scheme.svg] [--report FILE] [-q]\n"
     "                  (the level scheme of a JSON document as one SVG picture; a large scheme grows wider)\n"
     "       tabulon --all INPUT... --out-dir DIR [-j N] [--report FILE] [-q] [--history-...] [--endpoint-rounding ...]\n"
-    "                  (every decay data set of ENSDF files and folders, one JSON file each)\n";
+    "                  (every decay data set of ENSDF files and folders, one JSON file each)\n"
+    "       tabulon --help | -h | --version\n";
+
+// Printed by --version after the program's name, in the form ecsum uses.
+constexpr std::string_view versionLine = "Version: 1.0 (12/2026)";
 
 // What the argument scan decided: run with the options, or stop at once with an exit code.
 struct ScanResult {
@@ -107,6 +111,9 @@ ScanResult scanArguments(int argc, char** argv) {
             o.quiet = true;
         } else if (arg == "-h" || arg == "--help") {
             std::cerr << usageText;
+            return stopWith(0);
+        } else if (arg == "--version") {
+            std::cout << "tabulon " << versionLine << '\n';
             return stopWith(0);
         } else if (!arg.empty() && arg.front() == '-') {
             std::cerr << "unknown option " << arg << '\n' << usageText;

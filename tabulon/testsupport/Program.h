@@ -82,6 +82,11 @@ inline Result runIn(const fs::path& dir, const std::string& args, const std::str
     return r;
 }
 
+// Whether a tool the tests use (python3, groff, ...) is on the PATH; a test without it skips.
+inline bool haveTool(const std::string& tool) {
+    return std::system(("command -v " + shellWord(tool) + " > /dev/null 2>&1").c_str()) == 0;
+}
+
 inline bool startsWith(const std::string& text, const std::string& prefix) { return text.rfind(prefix, 0) == 0; }
 
 }  // namespace ensdf::testing

@@ -221,14 +221,12 @@ protected:
     static std::string browser_;
     static std::string why_;
 
+    // The tests install nothing: without a browser (Debian's chromium, which .ci/run installs)
+    // the test says so and skips.
     static void SetUpTestSuite() {
-        if (!Have("chromium") && ::geteuid() == 0 && Have("apt-get")) {
-            std::system("(timeout 300 apt-get update -qq && DEBIAN_FRONTEND=noninteractive timeout 900 apt-get install -y -qq "
-                         "--no-install-recommends chromium) > /dev/null 2>&1");
-        }
         if (Have("chromium")) browser_ = "chromium";
-        else why_ = "chromium is not installed and could not be installed";
-        if (!Have("python3")) why_ = "python3 (used to decode the screenshot) is not available";
+        else why_ = "chromium is not installed (apt-get install chromium; .ci/run installs it)";
+        if (!Have("python3")) why_ = "python3 (used to decode the screenshot) is not installed";
     }
 };
 std::string SvgInBrowser::browser_;

@@ -173,6 +173,7 @@ TEST(CreateCorpus, EveryDataSetThroughTheProgram) {
     }
     std::cout << table.str();
     // An independent parser reads every output.
+    if (!haveTool("python3")) GTEST_SKIP() << "python3 is not installed: the outputs were not read by its json module";
     EXPECT_EQ(std::system(pythonCheck.c_str()), 0) << "an output is not valid JSON";
 }
 

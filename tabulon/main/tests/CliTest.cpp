@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <regex>
 #include <string>
 
 #include "testsupport/Program.h"
@@ -19,7 +20,8 @@ const std::string usage =
     "       tabulon --render master.json [-o master.ens] [--report FILE] [-q]\n"
     "                  (the ENSDF cards of a JSON document, as an update compares them)\n"
     "       tabulon --all INPUT... --out-dir DIR [-j N] [--report FILE] [-q] [--history-...] [--endpoint-rounding ...]\n"
-    "                  (every decay data set of ENSDF files and folders, one JSON file each)\n";
+    "                  (every decay data set of ENSDF files and folders, one JSON file each)\n"
+    "       tabulon --help | -h | --version\n";
 
 const std::string unchangedReport = "JSON schema version: 1.0.0\n0 modification(s)\n";
 
@@ -74,6 +76,19 @@ TEST_F(Cli, UsageAndBadCommandLines) {
         EXPECT_EQ(r.out, "") << c.args;
     }
     EXPECT_FALSE(fs::exists(dir_ / "out.json"));
+}
+
+// --version prints the program's name and its version line as ecsum does
+// ("ecsum Version: 3.0 (10/2026)"), on standard output, and stops at once.
+TEST_F(Cli, VersionLineInTheFormOfEcsum) {
+    const std::regex form(R"(tabulon Version: [0-9]+\.[0-9]+ \([0-9]{2}/[0-9]{4}\)\n)");
+    for (const std::string args : {"--version", "-q edited.ens --version", "--version --bogus"}) {
+        const Result r = run(args);
+        EXPECT_EQ(r.code, 0) << args;
+        EXPECT_TRUE(std::regex_match(r.out, form)) << args << ": " << r.out;
+        EXPECT_EQ(r.err, "") << args;
+    }
+    EXPECT_FALSE(fs::exists(dir_ / "edited.json"));
 }
 
 TEST_F(Cli, DocumentThatCannotBeWrittenIsAnError) {
