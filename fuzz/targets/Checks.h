@@ -9,6 +9,7 @@
 #include "FuzzSupport.h"
 #include "ensdf/CardReader.h"
 #include "json/Json.h"
+#include "json/Utf8.h"
 
 namespace fuzz {
 
@@ -18,7 +19,7 @@ inline void checkDataset(const ensdf::EnsdfDataset& ds, std::size_t lineCount) {
     bool first = true;
     for (const auto& r : ds.records) {
         if (r.type.empty()) fail("record without type", r.card);
-        if (r.card.size() > 80) fail("record card longer than 80 columns", r.card);
+        if (ensdf::utf8Length(r.card) > 80) fail("record card longer than 80 columns", r.card);
         if (!r.card.empty() && r.card.back() == ' ') fail("record card not right-trimmed", r.card);
         if (r.cardIndex >= lineCount) fail("record cardIndex past the last line", r.card);
         if (!first && r.cardIndex <= previous) fail("records not in card order", r.card);

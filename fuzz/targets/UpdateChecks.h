@@ -18,7 +18,7 @@ inline void checkUpdatedDocument(ensdf::Json& doc, const ensdf::UpdateReport& re
     try {
         const auto rendered = ensdf::jsonToEnsdf(doc, ensdf::JsonToEnsdfOptions{});
         for (const auto& card : rendered.cards)
-            if (card.size() > 80) fail("card of the updated document longer than 80 columns", card);
+            if (ensdf::utf8Length(card) > 80) fail("card of the updated document longer than 80 columns", card);
     } catch (const std::exception& e) {
         fail(std::string("rendering the updated document threw: ") + e.what());
     }

@@ -1,6 +1,7 @@
 // Creation followed by rendering: the cards rendered from any created document
-// are 80-column cards without trailing blanks, one origin per card, and they
-// read back as a decay data set that creation accepts.
+// are 80-column cards without trailing blanks or control characters, valid UTF-8
+// whatever bytes came in, one origin per card, and they read back as a decay data
+// set that creation accepts.
 
 #include <stdexcept>
 #include <string>
@@ -9,6 +10,7 @@
 #include "create/Create.h"
 #include "ensdf/CardReader.h"
 #include "generate/Generate.h"
+#include "json/Utf8.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const auto lines = fuzz::splitLines(fuzz::bytes(data, size));
@@ -31,15 +33,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::fail(std::string("rendering a created document threw: ") + e.what());
     }
     if (rendered.cards.size() != rendered.origins.size()) fuzz::fail("cards and origins differ in number");
+    if (!ensdf::isValidUtf8(doc.dump(4))) fuzz::fail("created document is not valid UTF-8", doc.dump(4));
     for (const auto& card : rendered.cards) {
-        if (card.size() > 80) fuzz::fail("rendered card longer than 80 columns", card);
+        // Columns are characters: a card may hold more bytes than columns.
+        if (ensdf::utf8Length(card) > 80) fuzz::fail("rendered card longer than 80 columns", card);
         if (!card.empty() && card.back() == ' ') fuzz::fail("rendered card with trailing blanks", card);
-        // A line feed would split the card in a file. A carriage return inside a line of
-        // the input is kept as text and comes back as it came; none may appear otherwise.
-        if (card.find('\n') != std::string::npos) fuzz::fail("rendered card holds a line feed", card);
-        if (card.find('\r') != std::string::npos && fuzz::bytes(data, size).find('\r') == std::string_view::npos)
-            fuzz::fail("rendered card holds a carriage return that the input did not", card);
+        if (!ensdf::isValidUtf8(card)) fuzz::fail("rendered card is not valid UTF-8", card);
+        // A line feed would split the card in a file; no control character is card text.
+        for (char c : card) {
+            const auto byte = static_cast<unsigned char>(c);
+            if (byte < 0x20 || byte == 0x7F) fuzz::fail("rendered card holds a control character", card);
+        }
     }
+    for (const auto& w : rendered.warnings)
+        if (!ensdf::isValidUtf8(w)) fuzz::fail("rendering warning is not valid UTF-8", w);
 
     // The rendering is itself a data set of one decay, readable by creation.
     const ensdf::EnsdfDataset ds = ensdf::parseEnsdf(rendered.cards);

@@ -1,6 +1,7 @@
 // ENSDF reader and creation: any card lines give a data set that keeps the
 // reader's promises, and creation either refuses with one of its two fatal
-// errors or produces a document whose text reads back unchanged.
+// errors or produces a document whose text reads back unchanged and is valid UTF-8, whatever
+// bytes came in.
 
 #include <stdexcept>
 #include <string>
@@ -8,6 +9,7 @@
 #include "Checks.h"
 #include "create/Create.h"
 #include "ensdf/CardReader.h"
+#include "json/Utf8.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const auto lines = fuzz::splitLines(fuzz::bytes(data, size));
@@ -29,5 +31,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (!doc.isObject()) fuzz::fail("created document is not an object");
     fuzz::checkStableText(doc, "creation");
+    const std::string text = doc.dump(4);
+    if (!ensdf::isValidUtf8(text)) fuzz::fail("created document is not valid UTF-8", text);
+    for (const auto& w : report.warnings)
+        if (!ensdf::isValidUtf8(w)) fuzz::fail("creation warning is not valid UTF-8", w);
     return 0;
 }

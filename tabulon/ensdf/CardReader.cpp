@@ -7,8 +7,10 @@
 #include <optional>
 #include <stdexcept>
 
+#include "ensdf/CardStream.h"
 #include "ensdf/CardWriter.h"
 #include "ensdf/Continuation.h"
+#include "json/Utf8.h"
 
 namespace ensdf {
 
@@ -85,6 +87,47 @@ std::string_view colsView(const std::string& padded, int first, int last) {
                                                         static_cast<std::size_t>(last - first + 1)));
 }
 
+bool isAscii(std::string_view text) {
+    for (char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
+
+bool hasControlCharacter(std::string_view text) {
+    for (char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) return true;
+    }
+    return false;
+}
+
+// A card with a tab or another control character (a NUL): columns are what a card is read by, so
+// a tab is expanded to the next multiple of 8 columns as an editor shows it, and any other
+// control character becomes a blank instead of being taken as data; each with a warning naming
+// the card. Gives the card, held in `out`.
+std::string_view expandControlCharacters(std::string_view line, std::string& out, std::vector<std::string>& warnings) {
+    out.clear();
+    bool tab = false;
+    bool other = false;
+    for (char c : line) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '\t') {
+            tab = true;
+            do out += ' ';
+            while (out.size() % 8 != 0);
+        } else if (byte < 0x20 || byte == 0x7F) {
+            other = true;
+            out += ' ';
+        } else {
+            out += c;
+        }
+    }
+    const std::string card = rtrim(std::string_view(out).substr(0, utf8PrefixBytes(out, kCardWidth)));
+    if (tab) warnings.push_back("tabs expanded to the next multiple of 8 columns: " + card);
+    if (other) warnings.push_back("control characters read as blanks: " + card);
+    return out;
+}
+
 // A line that continues a record (not a comment): column 6 not blank, column 7 no comment letter.
 bool isRecordContinuation(std::string_view line) {
     return line.size() > 5 && line[5] != ' ' && !(line.size() > 6 && isCommentLetter(line[6]));
@@ -101,7 +144,8 @@ public:
     explicit DatasetReader(EnsdfDataset& ds) : ds_(ds) {}
 
     // extraItems: at most how many items the continuation cards after this card add to it.
-    void card(const std::string& padded, std::size_t index, std::size_t extraItems) {
+    // multiByte: the card holds characters of several bytes, which fixed columns may cut apart.
+    void card(const std::string& padded, std::size_t index, std::size_t extraItems, bool multiByte) {
         const bool comment = isCommentLetter(col(padded, 7));
         const bool continuation = col(padded, 6) != ' ';
         if (comment) {
@@ -120,9 +164,32 @@ public:
             startRecord(padded, index, extraItems);
             current_.reset();
         }
+        if (multiByte) repairCutCharacters();
     }
 
 private:
+    // Columns are counted in bytes within a card: a character of several bytes that a field's
+    // columns cut apart leaves pieces that are not UTF-8, which become U+FFFD.
+    void repairCutCharacters() {
+        auto repair = [](std::string& text) {
+            if (!isValidUtf8(text)) text = toValidUtf8(text);
+        };
+        if (current_) {
+            EnsdfComment& c = commentAt(*current_);
+            repair(c.fields);
+            repair(c.text);
+            if (!c.lines.empty()) repair(c.lines.back());
+        }
+        if (ds_.records.empty()) return;
+        EnsdfRecord& rec = ds_.records.back();
+        for (auto& [name, item] : rec.items) {
+            repair(item.value);
+            repair(item.uncertainty);
+            repair(item.nsrKeys);
+        }
+        repair(rec.flags);
+    }
+
     EnsdfComment& commentAt(const CommentRef& ref) {
         return ref.record ? ds_.records[*ref.record].comments[ref.index] : ds_.comments[ref.index];
     }
@@ -305,12 +372,16 @@ std::vector<std::string> readCards(const std::string& path) {
     lines.reserve(data.size() / 81 + 1);
     std::size_t start = 0;
     while (start < data.size()) {
-        std::size_t end = data.find('\n', start);
-        const std::size_t next = end == std::string::npos ? data.size() : end + 1;
+        std::size_t end = data.find_first_of("\r\n", start);
         if (end == std::string::npos) end = data.size();
-        while (end > start && (data[end - 1] == '\r' || data[end - 1] == '\n')) --end;
+        if (end - start > kMaxLineBytes) {
+            throw std::runtime_error(path + ":" + std::to_string(lines.size() + 1) + ": a line longer than " +
+                                     std::to_string(kMaxLineBytes) + " bytes: not a file of ENSDF cards");
+        }
         lines.emplace_back(data, start, end - start);
-        start = next;
+        std::size_t emptyLines = 0;
+        start = end + lineEndLength(std::string_view(data).substr(end), emptyLines);
+        lines.insert(lines.end(), emptyLines, std::string());
     }
     return lines;
 }
@@ -334,6 +405,8 @@ EnsdfDataset parseEnsdf(const std::vector<std::string>& lines) {
     DatasetReader reader(ds);
     bool started = false;
     std::string padded;
+    std::string repaired;
+    std::string controlled;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         // Line ends left on by a caller that split the text itself are not card columns.
         std::string_view line = lines[i];
@@ -350,21 +423,34 @@ EnsdfDataset parseEnsdf(const std::vector<std::string>& lines) {
             break;
         }
         started = true;
-        if (line.size() > kCardWidth) {
+        if (hasControlCharacter(line)) {
+            line = expandControlCharacters(line, controlled, ds.warnings);
+        }
+        // Columns count characters: a card with characters of several bytes is wider in bytes.
+        const bool ascii = isAscii(line);
+        if (!ascii && !isValidUtf8(line)) {
+            repaired = toValidUtf8(line);
+            line = repaired;
+            ds.warnings.push_back("bytes that are not UTF-8 replaced by U+FFFD: " +
+                                  rtrim(line.substr(0, utf8PrefixBytes(line, kCardWidth))));
+        }
+        const std::size_t width = ascii ? line.size() : utf8Length(line);
+        if (width > kCardWidth) {
+            const std::size_t cut = ascii ? kCardWidth : utf8PrefixBytes(line, kCardWidth);
             // Only the columns that were read are quoted: a runaway line must not make a runaway report.
-            ds.warnings.push_back("card longer than 80 characters (truncated): " + std::string(line.substr(0, kCardWidth)) +
-                                  " ... (" + std::to_string(line.size()) + " characters)");
-            padded.assign(line.substr(0, kCardWidth));
+            ds.warnings.push_back("card longer than 80 characters (truncated): " + std::string(line.substr(0, cut)) +
+                                  " ... (" + std::to_string(width) + " characters)");
+            padded.assign(line.substr(0, cut));
         } else {
             padded = line;
-            padded.resize(kCardWidth, ' ');
+            padded.append(kCardWidth - width, ' ');
         }
         std::size_t extraItems = 0;
         for (std::size_t k = i + 1; k < lines.size() && isRecordContinuation(lines[k]); ++k) {
             const std::string_view next = std::string_view(lines[k]).substr(0, kCardWidth);
             extraItems += 1 + static_cast<std::size_t>(std::count(next.begin(), next.end(), '$'));
         }
-        reader.card(padded, i, extraItems);
+        reader.card(padded, i, extraItems, !ascii);
     }
     return ds;
 }

@@ -1,5 +1,6 @@
 #include "ensdf/CardStream.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <stdexcept>
 #include <string_view>
@@ -26,6 +27,16 @@ bool isCommentLetter(char c) {
 
 }  // namespace
 
+std::size_t lineEndLength(std::string_view text, std::size_t& emptyLines) {
+    emptyLines = 0;
+    if (text.empty() || text[0] == '\n') return text.empty() ? 0 : 1;
+    std::size_t k = 0;
+    while (k < text.size() && text[k] == '\r') ++k;
+    if (k < text.size() && text[k] == '\n') return k + 1;  // CR LF, and CR CR LF of a twice converted file
+    emptyLines = k - 1;
+    return k;
+}
+
 CardStream::CardStream(const std::string& path) : path_(path) {
     std::error_code ec;
     // A directory opens as a stream on some systems but has no lines to give.
@@ -34,13 +45,59 @@ CardStream::CardStream(const std::string& path) : path_(path) {
     if (!in_) throw std::runtime_error("cannot open " + path);
 }
 
+bool CardStream::fill() {
+    // What one read gives, not a whole buffer: a pipe is read no further than the lines used.
+    std::streambuf* file = in_.rdbuf();
+    if (file->sgetc() == std::char_traits<char>::eof()) return false;
+    if (buffer_.empty()) buffer_.resize(1 << 16);
+    const std::streamsize ready = std::clamp<std::streamsize>(file->in_avail(), 1, static_cast<std::streamsize>(buffer_.size()));
+    pos_ = 0;
+    end_ = static_cast<std::size_t>(file->sgetn(buffer_.data(), ready));
+    return end_ > 0;
+}
+
+int CardStream::peek() {
+    if (pos_ == end_ && !fill()) return -1;
+    return static_cast<unsigned char>(buffer_[pos_]);
+}
+
 bool CardStream::readLine(std::string& line) {
-    if (!std::getline(in_, line)) {
-        if (in_.bad()) throw std::runtime_error("cannot read " + path_);
-        return false;
+    line.clear();
+    if (emptyLinesDue_ > 0) {
+        --emptyLinesDue_;
+        ++lineNumber_;
+        return true;
+    }
+    if (peek() < 0) return false;
+    for (;;) {
+        if (peek() < 0) break;  // the last line, without a line end
+        const std::string_view rest(buffer_.data() + pos_, end_ - pos_);
+        const std::size_t stop = rest.find_first_of("\r\n");
+        line.append(rest.substr(0, stop));
+        if (line.size() > kMaxLineBytes) {
+            throw std::runtime_error(path_ + ":" + std::to_string(lineNumber_ + 1) + ": a line longer than " +
+                                     std::to_string(kMaxLineBytes) + " bytes: not a file of ENSDF cards");
+        }
+        if (stop == std::string_view::npos) {
+            pos_ = end_;
+            continue;
+        }
+        pos_ += stop;
+        // The line end, which may run on into the next piece of the file.
+        if (peek() == '\n') {
+            ++pos_;
+        } else {
+            std::size_t carriageReturns = 0;
+            while (peek() == '\r') {
+                ++pos_;
+                ++carriageReturns;
+            }
+            if (peek() == '\n') ++pos_;
+            else emptyLinesDue_ = carriageReturns - 1;
+        }
+        break;
     }
     ++lineNumber_;
-    while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
     return true;
 }
 
@@ -60,15 +117,26 @@ bool CardStream::next(CardBlock& block) {
 }
 
 bool CardStream::moreData() {
-    char c = 0;
-    while (in_.get(c)) {
-        if (!isBlankChar(c)) {
-            in_.unget();
-            return true;
+    lineNumber_ += emptyLinesDue_;
+    emptyLinesDue_ = 0;
+    for (int c = peek(); c >= 0; c = peek()) {
+        if (!isBlankChar(static_cast<char>(c))) return true;
+        ++pos_;
+        if (c == '\n') {
+            ++lineNumber_;
+        } else if (c == '\r') {
+            std::size_t carriageReturns = 1;
+            while (peek() == '\r') {
+                ++pos_;
+                ++carriageReturns;
+            }
+            if (peek() == '\n') {
+                ++pos_;
+                carriageReturns = 1;
+            }
+            lineNumber_ += carriageReturns;
         }
-        if (c == '\n') ++lineNumber_;
     }
-    if (in_.bad()) throw std::runtime_error("cannot read " + path_);
     return false;
 }
 

@@ -6,12 +6,22 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace ensdf {
 
 // The lines of one data set: a run of lines that are not blank (after trim), ended by a blank
 // line or the end of the file, the way parseEnsdf delimits the data set it reads.
+// A line longer than this is no card: the file is refused rather than held line by line.
+inline constexpr std::size_t kMaxLineBytes = 4096;
+
+// Where a line ends: at a line feed, at carriage returns followed by a line feed, or at each
+// carriage return that no line feed follows (files of the old Macintosh convention), so that a
+// file reads the same whatever its line ends. `text` starts at a carriage return or line feed;
+// gives the bytes of the line end and sets `emptyLines` to the empty lines it ends besides.
+std::size_t lineEndLength(std::string_view text, std::size_t& emptyLines);
+
 struct CardBlock {
     std::vector<std::string> lines;
     std::size_t firstLine = 0;  // 0-based line number of the first line in the file
@@ -23,7 +33,8 @@ public:
     explicit CardStream(const std::string& path);
 
     // The next data set; false at the end of the file. Lines are split as readCards splits
-    // them. Throws std::runtime_error("cannot read " + path) on a read error.
+    // them. Throws std::runtime_error("cannot read " + path) on a read error, and for a line
+    // longer than kMaxLineBytes (memory follows the data set, never one runaway line).
     bool next(CardBlock& block);
 
     // Whether anything but blank lines follows what was read. Reads on only as far as the
@@ -32,10 +43,16 @@ public:
 
 private:
     bool readLine(std::string& line);
+    bool fill();  // the next piece of the file into the buffer; false at its end
+    int peek();   // the next byte, or -1 at the end of the file
 
     std::string path_;
     std::ifstream in_;
     std::size_t lineNumber_ = 0;  // of the next line to be read
+    std::string buffer_;
+    std::size_t pos_ = 0;          // next byte of buffer_ to read
+    std::size_t end_ = 0;          // bytes of buffer_ filled
+    std::size_t emptyLinesDue_ = 0;  // empty lines that carriage returns in a row ended
 };
 
 // The first card of the data set's identification record as parseEnsdf finds it (its first

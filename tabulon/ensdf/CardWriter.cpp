@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "ensdf/CardReader.h"
+#include "json/Utf8.h"
 
 namespace ensdf {
 
@@ -16,6 +17,15 @@ constexpr std::size_t kCardWidth = 80;
 constexpr std::size_t kTextColumns = 71;  // columns 10-80
 constexpr std::string_view kContinuationSequence =
     "234567890ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+
+// The bytes of a hard cut of at most `width` bytes from pos that does not split a character of
+// several bytes (a whole character when not even one fits).
+std::size_t hardCut(std::string_view text, std::size_t pos, std::size_t width) {
+    const std::size_t cut = utf8Boundary(text, pos + width) - pos;
+    if (cut > 0 || width == 0) return cut;
+    const std::size_t whole = utf8SequenceAt(text, pos);
+    return whole > 0 ? whole : 1;
+}
 
 std::string textCard(std::string_view nucid, char col6, char col7, char col8, std::string_view text) {
     Card card(nucid, col6, col7, col8, ' ');
@@ -107,8 +117,9 @@ std::vector<std::string> wrapText(std::string_view text, std::size_t firstWidth,
             lines.emplace_back(text.substr(pos, candidate - pos));
             pos = candidate + 1;
         } else {
-            lines.emplace_back(text.substr(pos, width));
-            pos += width;
+            const std::size_t cut = hardCut(text, pos, width);
+            lines.emplace_back(text.substr(pos, cut));
+            pos += cut;
         }
         width = otherWidth;
     }
@@ -175,8 +186,10 @@ std::vector<std::string> continuationCards(std::string_view nucid, char recordTy
             acc += item;
         }
         while (acc.size() > kTextColumns) {
-            emit(std::string_view(acc).substr(0, kTextColumns));
-            acc.erase(0, kTextColumns);
+            // Cut between characters: a character of several bytes is never split over two cards.
+            const std::size_t cut = hardCut(acc, 0, kTextColumns);
+            emit(std::string_view(acc).substr(0, cut));
+            acc.erase(0, cut);
         }
     }
     if (!acc.empty()) emit(acc);

@@ -12,6 +12,7 @@
 #include "schema/Quantity.h"
 #include "markup/Markup.h"
 #include "schema/Dialect.h"
+#include "json/Utf8.h"
 
 namespace ensdf {
 
@@ -50,11 +51,9 @@ bool decompose(double x, double& mantissa, int& exponent) {
     return std::isfinite(mantissa);
 }
 
-std::string nonFinite(double x) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%G", x);
-    return buffer;
-}
+// A number beyond the range of a double (1e400 in a document) has no card text: INF would be
+// read back as a text, not as the number. The rendering warns of it with its path.
+std::string nonFinite(double) { return {}; }
 
 }  // namespace
 
@@ -387,7 +386,7 @@ std::string Converter::toEnsdfText(std::string_view text) {
     std::vector<std::string> problems;
     std::string converted = latexToEnsdf(text, &problems);
     for (const std::string& p : problems)
-        warn(p + "  [in: " + std::string(text.substr(0, 60)) + "]");
+        warn(p + "  [in: " + std::string(text.substr(0, utf8Boundary(text, 60))) + "]");
     return converted;
 }
 

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "generate/Converter.h"
+#include "json/Utf8.h"
 #include "schema/Dialect.h"
 #include "schema/Endpoint.h"
 
@@ -30,11 +31,52 @@ void CardList::append(const CardList& other) {
     origins.insert(origins.end(), other.origins.begin(), other.origins.end());
 }
 
+namespace {
+
+// A card is one line of text: a control character or line break of a document's text becomes a
+// blank (a line feed would start a card of its own), and a byte that is not UTF-8 U+FFFD. The
+// update renders its base the same way, so the unchanged export still changes nothing.
+void cleanCard(std::string& card) {
+    bool control = false;
+    bool high = false;
+    for (char c : card) {
+        const auto byte = static_cast<unsigned char>(c);
+        control = control || byte < 0x20 || byte == 0x7F;
+        high = high || byte >= 0x80;
+    }
+    if (!control && !high) return;
+    for (char& c : card) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) c = ' ';
+    }
+    if (high && !isValidUtf8(card)) card = toValidUtf8(card);
+    card.erase(card.find_last_not_of(' ') + 1);
+}
+
+// The document's values that the cards could not take as they are, with their paths.
+void valueWarnings(const Json& document, std::vector<std::string>& warnings) {
+    const Json::Faults faults = document.faults();
+    for (const std::string& path : faults.repeatedKeys)
+        warnings.push_back(path + ": repeated key (the first member of that name is read)");
+    for (const std::string& path : faults.controlCharacters)
+        warnings.push_back(path + ": control characters or line breaks in the text, written as blanks");
+    for (const std::string& path : faults.notUtf8)
+        warnings.push_back(path + ": bytes that are not UTF-8 in the text, written as U+FFFD");
+    for (const std::string& path : faults.outOfRange)
+        warnings.push_back(path + ": number beyond the range of a double, not written");
+}
+
+}  // namespace
+
 JsonToEnsdfResult jsonToEnsdf(const Json& document, const JsonToEnsdfOptions& options) {
     Converter converter(document, options);
     converter.run();
     JsonToEnsdfResult result = converter.takeResult();
-    if (options.listUnusedPaths) result.unusedPaths = document.unusedPaths();
+    for (std::string& card : result.cards) cleanCard(card);
+    if (options.listUnusedPaths) {
+        result.unusedPaths = document.unusedPaths();
+        valueWarnings(document, result.warnings);
+    }
     return result;
 }
 
@@ -395,7 +437,7 @@ void Converter::writeGeneralComments() {
         if (auto found = tableCommentTexts.find(text); found != tableCommentTexts.end() && found->second > 0) {
             --found->second;
             mergedComments[text].push_back(&c);
-            warn("general comment duplicated in a table comment, written once: " + text.substr(0, 50));
+            warn("general comment duplicated in a table comment, written once: " + text.substr(0, utf8Boundary(text, 50)));
             continue;
         }
         writeOneComment(nucid, ' ', "", false, text, true, nullptr, CardOrigin{CardOrigin::Comment, &c, nullptr});

@@ -88,6 +88,16 @@ public:
     void collectUnused(const std::string& path, std::vector<std::string>& out) const;
     std::vector<std::string> unusedPaths() const;
 
+    // Values that a text written from the document must not copy as they are, by path text
+    // ("$" for this value, then ".name" and "[i]"), in document order. Marks nothing.
+    struct Faults {
+        std::vector<std::string> controlCharacters;  // strings and keys with a byte below 0x20 or 0x7F
+        std::vector<std::string> notUtf8;            // strings and keys with bytes that are not UTF-8
+        std::vector<std::string> outOfRange;         // numbers beyond the range of a double (1e400)
+        std::vector<std::string> repeatedKeys;       // members whose key an earlier member has
+    };
+    Faults faults() const;
+
     // Building and changing.
     Json& makeObject();
     Json& makeArray();
@@ -141,6 +151,7 @@ private:
     void releaseArena() noexcept;  // drops the owned arena and the sequence in it, unvisited
     void adoptNewArena();          // a null heap value starts to own a fresh arena for its contents
     void collectUnusedInto(std::string& path, std::vector<std::string>& out) const;
+    void collectFaults(std::string& path, Faults& out) const;
     void copySeqFrom(const Json& other);
     void stealFrom(Json& other) noexcept;  // takes other's contents as they are; other becomes null
     void takeFrom(Json& other);            // a move into this value's resource, which other is not of

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "json/Json.h"
+#include "json/Utf8.h"
 
 namespace ensdf {
 
@@ -173,15 +174,16 @@ constexpr std::array<char, 256> escapeTable = [] {
     return table;
 }();
 
-bool needsEscape(char c) { return escapeTable[static_cast<unsigned char>(c)] != 0; }
+bool needsEscape(char c) { return escapeTable[static_cast<unsigned char>(c)] != 0 || static_cast<unsigned char>(c) >= 0x80; }
 
-// True when none of the eight bytes of w needs an escape: no byte below 0x20, no quote and no
-// backslash. Each test is exact for "any byte" (bytes from 0x80 never set a flag).
+// True when none of the eight bytes of w needs an escape or a look: no byte below 0x20, no
+// quote, no backslash and no byte from 0x80 (the start or part of a character of several bytes,
+// which is checked). Each test is exact for "any byte" (bytes from 0x80 never set a flag).
 inline bool cleanWord(std::uint64_t w) {
     constexpr std::uint64_t ones = 0x0101010101010101ULL;
     constexpr std::uint64_t highs = 0x8080808080808080ULL;
     const auto below = [](std::uint64_t v, std::uint64_t n) { return (v - ones * n) & ~v & highs; };
-    return (below(w, 0x20) | below(w ^ (ones * '"'), 1) | below(w ^ (ones * '\\'), 1)) == 0;
+    return (below(w, 0x20) | below(w ^ (ones * '"'), 1) | below(w ^ (ones * '\\'), 1) | (w & highs)) == 0;
 }
 
 // The index of the first byte of text that needs an escape, or text.size(); eight bytes at a
@@ -210,6 +212,37 @@ std::size_t escapeOf(char c, char (&esc)[6]) {
     esc[4] = hex[byte >> 4];
     esc[5] = hex[byte & 0xF];
     return 6;
+}
+
+// What is written for the text at i, whose byte needs an escape or is at least 0x80, into out
+// (room for 6 bytes); returns its length and sets `used` to the bytes of the text it stands for.
+// A document is valid UTF-8 whatever its strings hold: a character of several bytes is copied, a
+// lone surrogate (which the reader keeps in its three-byte form) is written as its \u escape,
+// and any other byte that is not UTF-8 as U+FFFD.
+std::size_t escapeAt(std::string_view text, std::size_t i, char (&out)[6], std::size_t& used) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    used = 1;
+    if (byte < 0x80) return escapeOf(text[i], out);
+    if (const std::size_t n = utf8SequenceAt(text, i); n > 0) {
+        used = n;
+        std::memcpy(out, text.data() + i, n);
+        return n;
+    }
+    const auto next = [&](std::size_t k) { return static_cast<unsigned char>(text[i + k]); };
+    if (byte == 0xED && i + 2 < text.size() && next(1) >= 0xA0 && next(1) <= 0xBF && (next(2) & 0xC0) == 0x80) {
+        static constexpr char hex[] = "0123456789abcdef";
+        const unsigned unit = 0xD000u | ((next(1) & 0x3Fu) << 6) | (next(2) & 0x3Fu);
+        used = 3;
+        out[0] = '\\';
+        out[1] = 'u';
+        out[2] = hex[(unit >> 12) & 0xF];
+        out[3] = hex[(unit >> 8) & 0xF];
+        out[4] = hex[(unit >> 4) & 0xF];
+        out[5] = hex[unit & 0xF];
+        return 6;
+    }
+    std::memcpy(out, kReplacementCharacter.data(), kReplacementCharacter.size());
+    return kReplacementCharacter.size();
 }
 
 // Blanks of the indentation, copied in one piece for all but very deep or wide indents.
@@ -265,11 +298,13 @@ inline char* keyAt(char* p, std::string_view key) {
 void dumpString(std::string& out, std::string_view text) {
     out += '"';
     std::size_t runStart = 0;
-    for (std::size_t i = cleanPrefix(text); i < text.size(); i += 1 + cleanPrefix(text.substr(i + 1))) {
+    for (std::size_t i = cleanPrefix(text); i < text.size(); i += cleanPrefix(text.substr(i))) {
         out.append(text.data() + runStart, i - runStart);
         char esc[6];
-        out.append(esc, escapeOf(text[i], esc));
-        runStart = i + 1;
+        std::size_t used = 1;
+        out.append(esc, escapeAt(text, i, esc, used));
+        i += used;
+        runStart = i;
     }
     out.append(text.data() + runStart, text.size() - runStart);
     out += '"';
@@ -384,11 +419,14 @@ void JsonWriter::string(std::string_view text) {
     }
     put('"');
     std::size_t runStart = 0;
-    for (std::size_t i = clean; i < text.size(); i += 1 + cleanPrefix(text.substr(i + 1))) {
+    for (std::size_t i = clean; i < text.size(); i += cleanPrefix(text.substr(i))) {
         write(text.data() + runStart, i - runStart);
         char esc[6];
-        write(esc, escapeOf(text[i], esc));
-        runStart = i + 1;
+        std::size_t used = 1;
+        const std::size_t length = escapeAt(text, i, esc, used);
+        for (std::size_t k = 0; k < length; ++k) put(esc[k]);
+        i += used;
+        runStart = i;
     }
     write(text.data() + runStart, text.size() - runStart);
     put('"');

@@ -71,7 +71,13 @@ InputFiles listInputs(const std::vector<std::string>& inputs) {
     InputFiles result;
     for (const std::string& input : inputs) {
         std::error_code ec;
-        if (!fs::is_directory(input, ec)) {
+        const fs::file_status status = fs::status(input, ec);
+        if (fs::exists(status) && !fs::is_directory(status) && !fs::is_regular_file(status)) {
+            // A pipe would be emptied by the first of the two readings and hang the second.
+            result.errors.push_back(input + ": not a regular file (a pipe, device or socket): not read");
+            continue;
+        }
+        if (!fs::is_directory(status)) {
             result.files.push_back(input);  // a file that cannot be read fails when it is read
             continue;
         }
@@ -244,8 +250,12 @@ private:
             CreateReport report;
             const Json document = createJsonFromEnsdf(job.lines, options_, report);
             job.lines = {};
-            // The folder was cleared of stale temporary files once, at the start.
-            if (!writeFileSafely(task.output, [&document](std::ostream& out) { document.dump(out, 4); }, false)) {
+            // The folder was cleared of stale temporary files once, at the start. A pipe or
+            // device at the document's name is no place for a document.
+            std::error_code ec;
+            const fs::file_status target = fs::status(task.output, ec);
+            if ((fs::exists(target) && !fs::is_regular_file(target)) ||
+                !writeFileSafely(task.output, [&document](std::ostream& out) { document.dump(out, 4); }, false)) {
                 outcome.failed = true;
                 outcome.message = "cannot write " + task.output;
             }

@@ -15,6 +15,7 @@
 #include "main/Options.h"
 #include "main/Output.h"
 #include "main/Render.h"
+#include "json/Utf8.h"
 #include "schema/Dialect.h"
 #include "schema/DialectDescription.h"
 #include "update/Update.h"
@@ -196,10 +197,11 @@ int refuseOverwrites(const CliOptions& o) {
 
 // The lines of the first data set of an ENSDF file, read no further than needed: the rest of a
 // file of many data sets is never held, only looked at until it shows it is there.
-std::vector<std::string> readFirstDataset(const std::string& path) {
+std::vector<std::string> readFirstDataset(const std::string& path, std::size_t* firstLine = nullptr) {
     CardStream stream(path);
     CardBlock block;
     stream.next(block);
+    if (firstLine != nullptr) *firstLine = block.firstLine;
     if (!block.lines.empty() && stream.moreData()) {
         // Stands for the unread rest: the reader then warns that only the first data set is read.
         block.lines.emplace_back();
@@ -262,15 +264,38 @@ int runCreation(const CliOptions& o) {
     return writeReport(o, report) ? 0 : 1;
 }
 
+// A line far longer than a card is a file read wrongly (lost line ends, two cards run together),
+// not an edit: updating from it would take its records for removed ones. Throws the refusal.
+void refuseRunawayLines(const std::string& path, const std::vector<std::string>& cards, std::size_t firstLine) {
+    constexpr std::size_t kLongest = 160;  // two cards
+    for (std::size_t i = 0; i < cards.size(); ++i) {
+        if (cards[i].size() <= kLongest) continue;
+        const std::size_t width = utf8Length(cards[i]);
+        if (width <= kLongest) continue;
+        throw std::runtime_error(path + ":" + std::to_string(firstLine + i + 1) + ": a line of " +
+                                 std::to_string(width) +
+                                 " characters, far longer than a card: the file is not read as its cards "
+                                 "(line ends?); nothing updated");
+    }
+}
+
 int runUpdate(const CliOptions& o) {
     Json document = Json::parseFile(o.basePath);
-    const std::vector<std::string> cards = readFirstDataset(o.inputPath);
+    std::size_t firstLine = 0;
+    const std::vector<std::string> cards = readFirstDataset(o.inputPath, &firstLine);
+    refuseRunawayLines(o.inputPath, cards, firstLine);
     UpdateOptions options;
     options.historyAuthor = o.historyAuthor;
     options.historyComment = o.historyComment;
     options.historyDate = o.historyDate;
     options.ensdfRounding = o.ensdfRounding;
-    const UpdateReport updated = updateJsonFromEnsdf(document, cards, options);
+    options.refuseUnrelatedFile = true;
+    UpdateReport updated;
+    try {
+        updated = updateJsonFromEnsdf(document, cards, options);
+    } catch (const UpdateRefused& e) {
+        throw std::runtime_error(o.inputPath + ": " + e.what());
+    }
 
     if (o.strict && updated.recordsAddedOrRemoved != 0) {
         std::string refusal;

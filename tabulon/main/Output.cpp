@@ -1,6 +1,7 @@
 #include "main/Output.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,10 +10,14 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <string_view>
 #include <system_error>
+
+#include "json/Utf8.h"
 
 namespace ensdf {
 
@@ -33,7 +38,18 @@ static_assert(std::atomic<int>::is_always_lock_free, "slot states are read in a 
 constexpr std::size_t kSlots = 256;
 std::array<TempSlot, kSlots> tempSlots;
 
+// Once a signal has come no writer creates a file: a writer creates and registers its file while
+// `creating` counts it, and the handler waits for those before it removes the registered files.
+std::atomic<bool> stopping{false};
+std::atomic<int> creating{0};
+static_assert(std::atomic<bool>::is_always_lock_free, "read in a signal handler");
+
 extern "C" void removeTemporariesAndStop(int signal) {
+    stopping.store(true);
+    while (creating.load() > 0) {
+        struct timespec pause {0, 100000};
+        ::nanosleep(&pause, nullptr);
+    }
     for (TempSlot& slot : tempSlots) {
         if (slot.state.load() == 2) ::unlink(slot.path);
     }
@@ -138,6 +154,10 @@ bool writeFileSafely(const std::string& path, const std::function<void(std::ostr
     fs::path target(path);
     const fs::file_status status = fs::status(target, ec);
     if (fs::exists(status) && !fs::is_regular_file(status)) {
+        // A pipe that nobody reads would hold the run forever: it is not written.
+        const int probe = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (probe < 0) return false;
+        ::close(probe);
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         return out && writeStream(out, write);
     }
@@ -155,13 +175,30 @@ bool writeFileSafely(const std::string& path, const std::function<void(std::ostr
     std::string stem = target.filename().string().substr(0, 200);
     const fs::path temp = folder / ("." + stem + std::string(kTempMarker) + std::to_string(::getpid()) +
                                     std::string(kTempSuffix));
-    // Registered before it exists, so that no signal finds it there and unregistered.
-    TempRegistration registration(temp.string());
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0 && errno == EEXIST) {
-        // Left by an earlier process that had this id: no writer of this run uses the same name.
-        fs::remove(temp, ec);
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    // Registered before it exists, so that no signal finds it there and unregistered. SIGINT and
+    // SIGTERM are held on this thread meanwhile: the handler waits for this step to end, which it
+    // could not do on the thread that is taking it.
+    std::optional<TempRegistration> registration;
+    int fd = -1;
+    {
+        sigset_t guarded;
+        sigset_t previous;
+        sigemptyset(&guarded);
+        sigaddset(&guarded, SIGINT);
+        sigaddset(&guarded, SIGTERM);
+        ::pthread_sigmask(SIG_BLOCK, &guarded, &previous);
+        creating.fetch_add(1);
+        if (!stopping.load()) {
+            registration.emplace(temp.string());
+            fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+            if (fd < 0 && errno == EEXIST) {
+                // Left by an earlier process that had this id: no writer of this run uses the same name.
+                fs::remove(temp, ec);
+                fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+            }
+        }
+        creating.fetch_sub(1);
+        ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
     }
     if (fd < 0) return false;
     ::close(fd);
@@ -205,7 +242,9 @@ bool sameFile(const std::string& a, const std::string& b) {
     return !ea && !eb && ra == rb;
 }
 
-bool writeReportText(const std::string& path, const std::string& text) {
+bool writeReportText(const std::string& path, const std::string& reportText) {
+    // A report quotes cards and texts of the documents: it is valid UTF-8 like every file written.
+    const std::string text = isValidUtf8(reportText) ? reportText : toValidUtf8(reportText);
     if (path.empty()) {
         std::cerr << text;
         std::cerr.flush();

@@ -21,7 +21,8 @@ Updater::Updater(Json& document, const UpdateOptions& options)
       historyAuthor(options.historyAuthor),
       historyComment(options.historyComment),
       historyDate(options.historyDate),
-      ensdfRounding(options.ensdfRounding) {}
+      ensdfRounding(options.ensdfRounding),
+      refuseUnrelated(options.refuseUnrelatedFile) {}
 
 void Updater::pairMovedNormalizationComments() {
     // The parent's P and N records are rendered from the parent object. The creation keeps a
@@ -82,6 +83,9 @@ UpdateReport Updater::run(const std::vector<std::string>& cards) {
         calculatedEndpointFlags = std::move(result.calculatedEndpoints);
     }
 
+    // The rendering reads the first member of a repeated key: the others are never updated.
+    for (const std::string& path : doc.faults().repeatedKeys)
+        warning(path + ": repeated key (the first member of that name is read)");
     collectPaths();
     if (const Json* mode = doc.get("decayMode")) decayMode = mode->str();
     effectiveMode = effectiveDecayMode(doc);
@@ -94,6 +98,7 @@ UpdateReport Updater::run(const std::vector<std::string>& cards) {
 
     emptyShapesBefore = emptyShapes();
     align();
+    if (refuseUnrelated) refuseUnrelatedFile();
     pairMovedNormalizationComments();
     auto kept = [](const std::vector<EnsdfComment>& comments, const std::set<std::size_t>& consumed) {
         std::vector<EnsdfComment> out;
@@ -152,6 +157,18 @@ UpdateReport Updater::run(const std::vector<std::string>& cards) {
     report.warnings = std::move(warnings);
     report.recordsAddedOrRemoved = recordsAddedOrRemoved;
     return report;
+}
+
+// Records removed from the file are not applied, but the comments of records that seem removed
+// are: a file in which most of the master's records are missing was read wrongly (its line ends
+// lost) or is another data set, and applying it would empty the master of its comments.
+void Updater::refuseUnrelatedFile() const {
+    std::size_t missing = 0;
+    for (const int match : baseMatch) missing += match < 0 ? 1 : 0;
+    constexpr std::size_t kFewest = 4;  // a master of a few records may lose half of them in an edit
+    if (base.records.size() < kFewest || 2 * missing <= base.records.size()) return;
+    throw UpdateRefused(std::to_string(missing) + " of " + std::to_string(base.records.size()) +
+                        " records of the master are missing: not an edit of its rendering; nothing updated");
 }
 
 // A comment that left one record and was added to the same comments array from

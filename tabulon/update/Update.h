@@ -3,6 +3,7 @@
 // JSON document back to that document, changing only what was edited.
 
 #include <cstddef>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,9 @@ struct UpdateOptions {
     std::string historyComment;  // comment of the history entry; may be empty
     std::string historyDate;     // YYYY-MM-DD by convention; empty means today
     bool ensdfRounding = false;  // "ensdf" rounding of recalculated end points; false is "nndc"
+    // Throw UpdateRefused, before anything is changed, when most records of the document's
+    // rendering are missing from the cards (the command line asks for it).
+    bool refuseUnrelatedFile = false;
 };
 
 struct UpdateReport {
@@ -25,9 +29,16 @@ struct UpdateReport {
     std::size_t recordsAddedOrRemoved = 0;   // records present on one side of the alignment only
 };
 
+// An edited file that cannot be an edit of the document's rendering (most of its records gone:
+// a file read wrongly, or of another data set); nothing was changed.
+struct UpdateRefused : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
 // Changes doc in place so that it carries the edits of the cards relative to the
 // rendering of doc. Errors of the rendering (a document without "header") pass
-// through as exceptions; every other problem becomes a warning.
+// through as exceptions, as does UpdateRefused (when asked for); every other problem becomes a
+// warning.
 UpdateReport updateJsonFromEnsdf(Json& doc, const std::vector<std::string>& cards,
                                  const UpdateOptions& options);
 

@@ -188,6 +188,7 @@ private:
     // Alignment.
     std::string recordKey(const EnsdfRecord& record) const;
     void align();
+    void refuseUnrelatedFile() const;  // throws UpdateRefused when most base records are unmatched
 
     // Paths.
     void collectPaths();  // of the values cards came from and of the parents
@@ -283,6 +284,7 @@ private:
     Json& doc;
     std::string historyAuthor, historyComment, historyDate;
     bool ensdfRounding = false;
+    bool refuseUnrelated = false;
     const DialectDescription* dialect = &describe(kCreatedDialect);
     std::vector<std::string> modifications;
     std::vector<std::string> warnings;

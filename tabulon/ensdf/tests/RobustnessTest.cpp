@@ -7,6 +7,7 @@
 #include "ensdf/CardReader.h"
 #include "ensdf/CardWriter.h"
 #include "ensdf/Continuation.h"
+#include "json/Utf8.h"
 #include "markup/Markup.h"
 
 namespace ensdf {
@@ -40,7 +41,9 @@ TEST(BadInput, GarbageNeverBreaksTheReader) {
         const auto lines = splitLines(garbage(seed, 4000));
         const EnsdfDataset ds = parseEnsdf(lines);
         for (const auto& r : ds.records) {
-            EXPECT_LE(r.card.size(), 80u);
+            // Columns are characters; a byte that is not UTF-8 is read as U+FFFD, of three bytes.
+            EXPECT_LE(utf8Length(r.card), 80u);
+            EXPECT_TRUE(isValidUtf8(r.card));
             for (const auto& [name, item] : r.items) {
                 std::vector<std::string> problems;
                 latexToEnsdf(ensdfToLatex(item.value, &problems), &problems);
@@ -66,21 +69,25 @@ TEST(BadInput, LongLinesTabsAndHighBytes) {
     const std::string high = " 60NI  L 1\xff\xfe\x80.0     \xe9" + std::string(60, '\xc3');
     const std::string comment = " 60NI cL \xce\xb1 text\t$";
     const EnsdfDataset ds = parseEnsdf({" 60NI", huge, tabs, tabbedColumn6, high, comment, std::string(2000, ' ') + "X"});
-    ASSERT_EQ(ds.records.size(), 5u);
+    ASSERT_EQ(ds.records.size(), 6u);
     EXPECT_EQ(ds.records[1].card, " 60NI  L " + std::string(71, 'x'));
     EXPECT_EQ(ds.records[1].item("E")->value, std::string(10, 'x'));
-    EXPECT_EQ(ds.records[2].card, tabs);  // a tab is an ordinary character of a card
-    EXPECT_EQ(ds.records[2].column9, '\t');
-    EXPECT_EQ(ds.records[2].item("E")->value, "0.0\t\t2+");
-    // a tab in column 6 makes a continuation card
-    EXPECT_EQ(ds.records[2].item("XREF")->value, "A");
-    EXPECT_EQ(ds.records[3].type, "L");
-    EXPECT_EQ(ds.records[3].item("E")->value, "1\xff\xfe\x80.0");
-    ASSERT_EQ(ds.records[3].comments.size(), 1u);
-    EXPECT_EQ(ds.records[3].comments[0].fields, "");
-    EXPECT_EQ(ds.records[3].comments[0].text, "\xce\xb1 text\t$");
-    EXPECT_EQ(ds.records[4].type, "  ");
-    EXPECT_EQ(ds.records[4].card, "");
+    // A tab moves to the next multiple of 8 columns, as an editor shows it (with a warning).
+    EXPECT_EQ(ds.records[2].card, " 60NI  L        0.0             2+");
+    EXPECT_EQ(ds.records[2].column9, ' ');
+    EXPECT_EQ(ds.records[2].item("E")->value, "0.0");
+    EXPECT_EQ(ds.records[2].item("J")->value, "2+");
+    // a tab in column 6 is blanks up to column 8: no continuation card, a record of no known type
+    EXPECT_EQ(ds.records[3].type, "  ");
+    EXPECT_EQ(ds.records[3].card, " 60NI    L XREF=A");
+    EXPECT_EQ(ds.records[4].type, "L");
+    // bytes that are not UTF-8 are read as U+FFFD, three bytes each, in byte columns
+    EXPECT_EQ(ds.records[4].item("E")->value, "1\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd");
+    ASSERT_EQ(ds.records[4].comments.size(), 1u);
+    EXPECT_EQ(ds.records[4].comments[0].fields, "");
+    EXPECT_EQ(ds.records[4].comments[0].text, "\xce\xb1 text" + std::string(8, ' ') + "$");
+    EXPECT_EQ(ds.records[5].type, "  ");
+    EXPECT_EQ(ds.records[5].card, "");
     // The warning quotes the 80 columns that were read and gives the length of the line.
     EXPECT_EQ(ds.warnings.front(), "card longer than 80 characters (truncated): " + huge.substr(0, 80) +
                                        " ... (5009 characters)");

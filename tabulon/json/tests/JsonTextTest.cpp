@@ -226,6 +226,7 @@ TEST(JsonText, EscapesAtEveryPlaceOfALongText) {
     const std::string clean = "ab\x7f\xc3\xa9 /~!#$%&'()*+,-.";  // 20 bytes, none escaped
     for (const auto& [byte, escaped] : escapes) {
         for (std::size_t at = 0; at <= clean.size(); ++at) {
+            if (at == 4) continue;  // inside the two bytes of é: see below
             const std::string text = clean.substr(0, at) + byte + clean.substr(at);
             const std::string expected = "\"" + clean.substr(0, at) + escaped + clean.substr(at) + "\"";
             std::string out;
@@ -239,6 +240,11 @@ TEST(JsonText, EscapesAtEveryPlaceOfALongText) {
     std::string out;
     ensdf::dumpString(out, clean + clean);
     EXPECT_EQ(out, "\"" + clean + clean + "\"");
+    // A byte put between the two bytes of é leaves two bytes that are not UTF-8: each is written
+    // as U+FFFD, so that the document stays valid UTF-8.
+    out.clear();
+    ensdf::dumpString(out, clean.substr(0, 4) + '\n' + clean.substr(4));
+    EXPECT_EQ(out, "\"ab\x7f\xef\xbf\xbd\\n\xef\xbf\xbd" + clean.substr(5) + "\"");
 }
 
 TEST(JsonText, UnicodeEscapes) {

@@ -265,17 +265,26 @@ TEST_F(Safety, CreationReadsNoFurtherThanTheDataSetItUses) {
 }
 
 TEST_F(Safety, OverlongCardIsQuotedByItsFirstColumnsAndLength) {
-    const std::string line = " 24MG c  " + std::string(1000000, 'x');
+    const std::string line = " 24MG c  " + std::string(1000, 'x');
     std::string text = example_;
     text.insert(text.find('\n') + 1, line + "\n");
     writeFile(dir() / "long.ens", text);
-    const Result r = runIn(dir(), "long.ens -o out.json --report report.txt");
+    Result r = runIn(dir(), "long.ens -o out.json --report report.txt");
     EXPECT_EQ(r.code, 0) << r.err;
     const std::string report = readFile(dir() / "report.txt");
     EXPECT_NE(report.find("\nwarning: ENSDF: card longer than 80 characters (truncated): " + line.substr(0, 80) +
-                          " ... (1000009 characters)\n"),
+                          " ... (1009 characters)\n"),
               std::string::npos);
     EXPECT_LT(report.size(), 10000u);
+
+    // A line of a million characters is no card at all: refused by its line number, never held.
+    text = example_;
+    text.insert(text.find('\n') + 1, " 24MG c  " + std::string(1000000, 'x') + "\n");
+    writeFile(dir() / "runaway.ens", text);
+    r = runIn(dir(), "runaway.ens -o out2.json --report report2.txt");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err, "error: runaway.ens:2: a line longer than 4096 bytes: not a file of ENSDF cards\n");
+    EXPECT_FALSE(fs::exists(dir() / "out2.json"));
 }
 
 }  // namespace
