@@ -75,6 +75,7 @@ Json createJsonFromEnsdf(const std::vector<std::string>& cards, const CreateOpti
     });
     for (const EnsdfComment& comment : orphans)
         if (keptComments.count(comment.cardIndex) == 0) builder.generalComment(comment);
+    builder.keepUnnamedFlags();
     return builder.assemble();
 }
 
@@ -132,6 +133,8 @@ void Builder::identification(const EnsdfRecord& record) {
     header_.set("datasetName", Json::string(name, alloc_));
     header_.set("database", Json::string("ENSDF", alloc_));
     nuclide(record.nucid, header_);
+    for (const char* kept : {"PUB", "DATE"})
+        if (const EnsdfItem* item = record.item(kept)) keepField(header_, kept, *item);
 
     if (const EnsdfItem* dsref = record.item("DSREF")) {
         Json cited = citedReferences(dsref->value, report_.warnings);

@@ -146,6 +146,11 @@ private:
     void writeShapeFactors(const Json& shape, char type, CardList& shapeCards, CardList& shapeComments);
     void writeAlpha(long long index);
 
+    // --- fields and flags kept as text (KeptFieldCards.cpp)
+    void putKeptFields(Card& card, const Json& row, std::string_view recordType, std::vector<std::string>& items);
+    // The flag letters of a row followed by those it keeps that are not among them.
+    std::string withKeptFlags(const std::string& letters, const Json& row);
+
     // --- comments and flags
     void prepareFlags();
     void applyFlags(Card& card, const std::string& letters, char recordType, CardList& cards);

@@ -5,9 +5,11 @@
 #include <cctype>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 
 #include "generate/Converter.h"
+#include "schema/KeptFields.h"
 #include "schema/Dialect.h"
 #include "schema/Endpoint.h"
 
@@ -266,14 +268,26 @@ void Converter::writeIdentification(const Json& header) {
     }
     putText(card, "ID", "DSREF", dsref);
 
+    // The publication and date the identification card gave, when the document keeps them, stand
+    // for the ones rebuilt from the history and the options.
+    const Json* kept = header.find(kKeptFields);
+    const auto keptText = [kept](std::string_view name) -> std::optional<std::string> {
+        const Json* value = member(kept, name);
+        if (value == nullptr) return std::nullopt;
+        return keptFieldItem(*value).value;
+    };
+    const std::optional<std::string> keptPublication = keptText("PUB");
+    const std::optional<std::string> keptDate = keptText("DATE");
     std::string publication = str(member(member(&header, "history"), "fullEvaluation"), "publication");
+    if (keptPublication) publication.clear();
+    putText(card, "ID", "PUB", keptPublication.value_or(std::string()).substr(0, 9));
     std::size_t blank = publication.find(' ');
     std::size_t paren = publication.rfind('(');
     if (blank != std::string::npos && paren != std::string::npos && publication.size() >= paren + 5) {
         std::string pub = publication.substr(paren + 3, 2) + publication.substr(0, blank);
         putText(card, "ID", "PUB", pub.substr(0, 9));
     }
-    putText(card, "ID", "DATE", identificationDate.substr(0, 6));
+    putText(card, "ID", "DATE", keptDate.value_or(identificationDate).substr(0, 6));
     out.append(card.text(), CardOrigin{CardOrigin::Record, &header, nullptr});
 }
 

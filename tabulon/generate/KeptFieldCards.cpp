@@ -1,0 +1,45 @@
+// The fields a row keeps as text (keptFields): back in their columns, or as continuation items.
+
+#include "ensdf/CardReader.h"
+#include "generate/Converter.h"
+#include "schema/KeptFields.h"
+
+namespace ensdf {
+
+void Converter::putKeptFields(Card& card, const Json& row, std::string_view recordType,
+                              std::vector<std::string>& items) {
+    const Json* kept = row.find(kKeptFields);
+    if (kept == nullptr) return;
+    if (!kept->isObject()) {
+        warn(std::string(kKeptFields) + " is not an object, not written");
+        return;
+    }
+    for (const auto& [name, value] : kept->members()) {
+        if (name == kKeptFlags) continue;  // written with the flags
+        const EnsdfItem item = keptFieldItem(value);
+        Field f{true, item.value, item.uncertainty, item.nsrKeys};
+        if (f.value.empty()) {
+            // An uncertainty or keys alone can only stand in an item.
+            if (!f.uncertainty.empty() || !f.nsrKeys.empty()) items.push_back(contItem(name, f));
+            continue;
+        }
+        bool fixed = false;
+        for (const FieldColumns& fc : recordLayout(recordType)) {
+            if (fc.name != std::string_view(name)) continue;
+            putField(card, fc, f, items);
+            fixed = true;
+        }
+        if (!fixed) items.push_back(contItem(name, f));
+    }
+}
+
+std::string Converter::withKeptFlags(const std::string& letters, const Json& row) {
+    const Json* flagsValue = member(row.find(kKeptFields), kKeptFlags);
+    if (flagsValue == nullptr) return letters;
+    std::string all = letters;
+    for (char c : keptFieldItem(*flagsValue).value)
+        if (c != ' ' && all.find(c) == std::string::npos) all += c;
+    return all;
+}
+
+}  // namespace ensdf
