@@ -272,7 +272,10 @@ void Builder::normalization(const EnsdfRecord& record) {
 }
 
 void Builder::pnRecord(const EnsdfRecord& record) {
-    for (const auto& [name, item] : record.items) {
+    const std::size_t taken = pnValuesTaken_;
+    std::vector<const std::pair<std::string, EnsdfItem>*> besideN;
+    for (const auto& field : record.items) {
+        const auto& [name, item] = field;
         if (name == "OPT") {
             drawingOptions_ = Json::object(alloc_);
             char* end = nullptr;
@@ -295,6 +298,7 @@ void Builder::pnRecord(const EnsdfRecord& record) {
         if (!target->isNull()) {
             warn("[PN " + name + "]: the N value of this normalisation is kept, the PN value '" + item.value +
                  "' is not written (one value per normalisation in the JSON)");
+            besideN.push_back(&field);
             continue;
         }
         Json value = Json::object(alloc_);
@@ -304,6 +308,10 @@ void Builder::pnRecord(const EnsdfRecord& record) {
         *target = std::move(value);
         ++pnValuesTaken_;
     }
+    // Kept beside the values the PN card is written for; a PN record of such values alone is
+    // kept as its cards.
+    if (pnValuesTaken_ > taken)
+        for (const auto* field : besideN) keepField(header_, field->first, field->second);
     pendingNormalizationComments_.insert(pendingNormalizationComments_.end(), record.comments.begin(),
                                          record.comments.end());
 }

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "generate/Converter.h"
+#include "schema/KeptFields.h"
 #include "schema/Dialect.h"
 
 namespace ensdf {
@@ -139,9 +140,16 @@ void Converter::writeProductionNormalization(const Json& header, const Productio
     Card card(nucid, ' ', 'P', 'N', ' ');
     static const char* const pnFields[] = {"NRBR", "NTBR", "NBBR", "NPBR"};
     bool warned = false;
+    const Json* kept = header.find(kKeptFields);
     for (std::size_t s = 0; s < pn.held.size(); ++s) {
         std::vector<std::string> lost;
-        putField(card, column("PN", pnFields[s]), pn.held[s], lost);
+        Field field = pn.held[s];
+        // A PN value beside the N value the document holds for the same normalisation.
+        if (const Json* value = member(kept, pnFields[s]); value != nullptr && !field.present) {
+            const EnsdfItem item = keptFieldItem(*value);
+            field = Field{true, item.value, item.uncertainty, item.nsrKeys};
+        }
+        putField(card, column("PN", pnFields[s]), field, lost);
         if (!lost.empty() && !warned) {
             warn("PN value too long for its field, not written: " + lost.front());
             warned = true;
