@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "create/Builder.h"
+#include "schema/KeptFields.h"
 #include "schema/Rules.h"
 #include "ensdf/CardReader.h"
 #include "ensdf/CardWriter.h"
@@ -246,7 +247,10 @@ void Builder::parentRecord(const EnsdfRecord& record) {
         }
         warn(label + ": field not represented in the " + dialectName(kCreatedDialect) + " schema: '" + item.value +
              "'");
+        keepField(parent_, name, item);
     }
+    // The parent's number: the rendering numbers one parent only when the data set did.
+    if (record.column9 != ' ') keepField(parent_, kKeptParentNumber, EnsdfItem{std::string(1, record.column9), {}, {}});
     if (parent_.get("energy") == nullptr) warn("$.parent: energy missing (required)");
     attachComments(record, parent_, "P", "$.parent");
 }

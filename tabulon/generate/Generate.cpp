@@ -269,7 +269,8 @@ void Converter::writeIdentification(const Json& header) {
     putText(card, "ID", "DSREF", dsref);
 
     // The publication and date the identification card gave, when the document keeps them, stand
-    // for the ones rebuilt from the history and the options.
+    // for the ones rebuilt from the history and the options; a header that keeps the card's fields
+    // and no PUB had none.
     const Json* kept = header.find(kKeptFields);
     const auto keptText = [kept](std::string_view name) -> std::optional<std::string> {
         const Json* value = member(kept, name);
@@ -279,7 +280,7 @@ void Converter::writeIdentification(const Json& header) {
     const std::optional<std::string> keptPublication = keptText("PUB");
     const std::optional<std::string> keptDate = keptText("DATE");
     std::string publication = str(member(member(&header, "history"), "fullEvaluation"), "publication");
-    if (keptPublication) publication.clear();
+    if (kept != nullptr) publication.clear();
     putText(card, "ID", "PUB", keptPublication.value_or(std::string()).substr(0, 9));
     std::size_t blank = publication.find(' ');
     std::size_t paren = publication.rfind('(');

@@ -15,7 +15,7 @@ void Converter::putKeptFields(Card& card, const Json& row, std::string_view reco
         return;
     }
     for (const auto& [name, value] : kept->members()) {
-        if (name == kKeptFlags) continue;  // written with the flags
+        if (name == kKeptFlags || name == kKeptParentNumber) continue;  // written with the flags, in column 9
         const EnsdfItem item = keptFieldItem(value);
         Field f{true, item.value, item.uncertainty, item.nsrKeys};
         if (f.value.empty()) {

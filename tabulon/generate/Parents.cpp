@@ -48,7 +48,11 @@ void Converter::writeParents(const Json& header) {
             warn("parent " + std::to_string(i) + " is not an object, not written");
             continue;
         }
-        const char number = count == 1 ? ' ' : static_cast<char>('1' + i);
+        char number = count == 1 ? ' ' : static_cast<char>('1' + i);
+        if (const Json* kept = member(parent->find(kKeptFields), kKeptParentNumber); kept != nullptr && count == 1) {
+            const std::string text = keptFieldItem(*kept).value;
+            if (text.size() == 1) number = text[0];
+        }
         writeParent(*parent, number);
         writeVerbatim(parent, KeptRecords::Parents);
         writeNormalization(parent, number, parent, pn);
@@ -79,6 +83,7 @@ void Converter::writeParent(const Json& parent, char number) {
     mainField(card, &parent, "P", "T", &parent, items, quantities);
     mainField(card, &parent, "P", "QP", &parent, items, quantities);
     if (const Json* ionization = parent.find("ionization")) putText(card, "P", "ION", ionization->str().substr(0, 4));
+    putKeptFields(card, parent, "P", items);
 
     out.append(card.text(), CardOrigin{CardOrigin::Record, &parent, nullptr});
     if (!items.empty()) out.append(continuationCards(parentNucid, 'P', '2', items), CardOrigin{});

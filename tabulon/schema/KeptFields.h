@@ -19,6 +19,8 @@ namespace ensdf {
 inline constexpr std::string_view kKeptFields = "keptFields";
 // The name under which the flags of a record that no comment names are kept.
 inline constexpr std::string_view kKeptFlags = "FLAG";
+// The name under which a parent keeps the number in column 9 of its P and N cards.
+inline constexpr std::string_view kKeptParentNumber = "COL9";
 
 // The JSON form of one kept field.
 Json keptFieldValue(const EnsdfItem& item, const Json::allocator_type& alloc = {});
