@@ -139,6 +139,10 @@ private:
     void notRepresented(const std::string& fieldLabel, const EnsdfItem& item, bool withUncertainty);
     // Keeps a field the schema has no place for in the keptFields member of the row (Extensions.cpp).
     void keepField(Json& row, std::string_view name, const EnsdfItem& item);
+    // Keeps the history record's items the entry does not hold as given: a type other than FUL
+    // or UPD, CUT of an update, DAT and COM of a full evaluation, dates not understood, other
+    // keys, and a NUCID other than the data set's (Extensions.cpp).
+    void keepHistoryFields(Json& entry, const EnsdfRecord& record, bool full);
     void calculateEndpoint(Json& row, const std::string& rowLabel);
     void appendText(Json& target, const EnsdfComment& comment, const std::string& label);
     // A comment addressed to the parent object.
@@ -178,7 +182,8 @@ private:
     std::vector<std::string> levelFlags_, gammaFlags_, betaFlags_, alphaFlags_;
     std::vector<double> gammaEnergies_;  // sortEnergy of each gamma row, taken while it is built
     std::map<std::string, std::vector<Json>> tableComments_;
-    std::map<std::string, std::string> namedFlags_;  // table name -> the flag characters its comments name
+    std::map<std::string, std::string> namedFlags_;
+    std::string datasetNucid_;  // columns 1-5 of the identification record  // table name -> the flag characters its comments name
     std::vector<PendingFinalLevel> pendingFinalLevels_;
     std::map<std::size_t, std::vector<std::size_t>> feeding_;
     long currentLevel_ = -1;

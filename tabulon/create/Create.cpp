@@ -134,6 +134,7 @@ void Builder::identification(const EnsdfRecord& record) {
     header_.set("datasetName", Json::string(name, alloc_));
     header_.set("database", Json::string("ENSDF", alloc_));
     nuclide(record.nucid, header_);
+    datasetNucid_ = record.nucid;
     for (const char* kept : {"PUB", "DATE"})
         if (const EnsdfItem* item = record.item(kept)) keepField(header_, kept, *item);
 
@@ -171,6 +172,7 @@ void Builder::history(const EnsdfRecord& record) {
         std::string iso;
         if (isoDate(cut, iso)) fullEvaluation_.set("cutoffDate", Json::string(iso, alloc_));
         else warn("history: cut-off date '" + cut + "' not understood");
+        keepHistoryFields(fullEvaluation_, record, true);
         return;
     }
 
@@ -185,6 +187,7 @@ void Builder::history(const EnsdfRecord& record) {
         entry.set("comment", Json::string("TYP=" + typ + (com.empty() ? std::string() : ": " + com), alloc_));
     }
     if (!cit.empty()) entry.set("publication", Json::string(cit, alloc_));
+    keepHistoryFields(entry, record, false);
     updates_.items().push_back(std::move(entry));
 }
 

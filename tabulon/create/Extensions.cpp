@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "create/Builder.h"
+#include "ensdf/CardWriter.h"
+#include "schema/CommentText.h"
 #include "schema/KeptFields.h"
 #include "schema/Verbatim.h"
 
@@ -26,6 +28,27 @@ Json& keptFieldsOf(Json& row) {
 void Builder::keepField(Json& row, std::string_view name, const EnsdfItem& item) {
     if (item.value.empty() && item.uncertainty.empty() && item.nsrKeys.empty()) return;
     keptFieldsOf(row).set(name, keptFieldValue(item, alloc_));
+}
+
+void Builder::keepHistoryFields(Json& entry, const EnsdfRecord& record, bool full) {
+    const EnsdfItem* textItem = record.item("TEXT");
+    if (textItem == nullptr) return;
+    for (const std::string& part : splitTop(textItem->value, '$')) {
+        const std::size_t eq = part.find('=');
+        if (eq == std::string::npos) continue;
+        const std::string key = trim(std::string_view(part).substr(0, eq));
+        const EnsdfItem value{trim(std::string_view(part).substr(eq + 1)), {}, {}};
+        std::string iso;
+        bool kept = false;
+        if (key == "TYP") kept = value.value != "FUL" && value.value != "UPD";
+        else if (key == "AUT" || key == "CIT") kept = false;
+        else if (key == "CUT") kept = !full || !isoDate(value.value, iso);
+        else if (key == "DAT") kept = full || !isoDate(value.value, iso);
+        else if (key == "COM") kept = full;
+        else kept = true;
+        if (kept) keepField(entry, key, value);
+    }
+    if (record.nucid != datasetNucid_) keepField(entry, "NUCID", EnsdfItem{record.nucid, {}, {}});
 }
 
 void Builder::keepUnnamedFlags() {

@@ -99,7 +99,10 @@ private:
     // --- identification, history, parents (driver)
     void writeIdentification(const Json& header);
     void writeHistory(const Json& header);
-    void writeHRecord(const std::vector<std::string>& items);
+    void writeHRecord(const std::vector<std::string>& items, const std::string& recordNucid);
+    // The items of a history record with those its entry keeps (KeptFieldCards.cpp).
+    std::vector<std::string> withKeptHistoryFields(std::vector<std::string> items, const Json& entry);
+    std::string keptHistoryNucid(const Json& entry);
     void writeGeneralComments();
     void writeTables();
     void writeParents(const Json& header);

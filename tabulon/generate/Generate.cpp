@@ -346,7 +346,7 @@ void Converter::writeHistory(const Json& header) {
         if (!publication.empty()) items.push_back("CIT=" + publication);
         std::string cutoff = str(full, "cutoffDate");
         if (!cutoff.empty()) items.push_back("CUT=" + ensdfDate(cutoff));
-        writeHRecord(items);
+        writeHRecord(withKeptHistoryFields(items, *full), keptHistoryNucid(*full));
         writeVerbatim(full);
     }
     const Json* updates = history->find("updates");
@@ -366,12 +366,12 @@ void Converter::writeHistory(const Json& header) {
         if (!publication.empty()) items.push_back("CIT=" + publication);
         if (!comment.empty()) items.push_back("COM=" + comment);
         warn("history update written as TYP=UPD (format to be checked)");
-        writeHRecord(items);
+        writeHRecord(withKeptHistoryFields(items, update), keptHistoryNucid(update));
         writeVerbatim(&update);
     }
 }
 
-void Converter::writeHRecord(const std::vector<std::string>& items) {
+void Converter::writeHRecord(const std::vector<std::string>& items, const std::string& recordNucid) {
     std::vector<std::string> lines;
     std::string line;
     for (const std::string& item : items) {
@@ -381,11 +381,19 @@ void Converter::writeHRecord(const std::vector<std::string>& items) {
             line.clear();
         }
         line += piece;
+        // The reader joins the cards of a history record without a separator: a longer item is
+        // cut where no blank ends a card, as a blank there would be lost.
+        while (line.size() > 71) {
+            std::size_t cut = 71;
+            while (cut > 1 && line[cut - 1] == ' ') --cut;
+            lines.push_back(line.substr(0, cut));
+            line.erase(0, cut);
+        }
     }
     if (!line.empty()) lines.push_back(line);
     std::vector<std::string> cards;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        Card card(nucid, i == 0 ? ' ' : continuationChar(i), ' ', 'H', ' ');
+        Card card(recordNucid.empty() ? nucid : recordNucid, i == 0 ? ' ' : continuationChar(i), ' ', 'H', ' ');
         card.put(10, 80, lines[i].substr(0, 71));
         cards.push_back(card.text());
     }

@@ -42,4 +42,34 @@ std::string Converter::withKeptFlags(const std::string& letters, const Json& row
     return all;
 }
 
+std::vector<std::string> Converter::withKeptHistoryFields(std::vector<std::string> items, const Json& entry) {
+    const Json* kept = entry.find(kKeptFields);
+    if (kept == nullptr || !kept->isObject()) return items;
+    for (const auto& [name, value] : kept->members()) {
+        const std::string key(name);
+        if (key == "NUCID") continue;
+        const std::string text = keptFieldItem(value).value;
+        if (key == "TYP" && !items.empty()) {
+            // The entry's comment begins with the type the schema has no place for.
+            items.front() = "TYP=" + text;
+            const std::string prefix = "COM=TYP=" + text;
+            for (auto it = items.begin(); it != items.end(); ++it) {
+                if (it->rfind(prefix, 0) != 0) continue;
+                std::string rest = it->substr(prefix.size());
+                if (rest.empty()) items.erase(it);
+                else if (rest.rfind(": ", 0) == 0) *it = "COM=" + rest.substr(2);
+                break;
+            }
+            continue;
+        }
+        items.push_back(key + "=" + text);
+    }
+    return items;
+}
+
+std::string Converter::keptHistoryNucid(const Json& entry) {
+    const Json* value = member(entry.find(kKeptFields), "NUCID");
+    return value == nullptr ? std::string() : keptFieldItem(*value).value;
+}
+
 }  // namespace ensdf

@@ -186,6 +186,13 @@ void Updater::applyField(const EnsdfRecord& record, const JsonPath& path, const 
         return;
     }
     if (type == "H") {
+        // A document that keeps what the history entries do not hold renders the same items, the
+        // full evaluation first: a history record the rendering gives in another place is no edit.
+        if (holdsKept && newItem != nullptr)
+            for (const EnsdfRecord& rendered : base.records)
+                if (const EnsdfItem* text = rendered.type == "H" ? rendered.item("TEXT") : nullptr;
+                    text != nullptr && sameHistoryText(text->value, newItem->value))
+                    return;
         warning("history record modified (not applied): " + itemText(newItem));
         return;
     }

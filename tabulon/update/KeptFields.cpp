@@ -1,5 +1,10 @@
 // Fields and flags a document keeps as text (keptFields): an edit of one replaces its texts.
 
+#include <algorithm>
+
+#include "create/Builder.h"
+#include "ensdf/CardWriter.h"
+#include "schema/CommentText.h"
 #include "schema/KeptFields.h"
 #include "update/Updater.h"
 
@@ -15,7 +20,27 @@ bool holdsKeptRows(const Json* table, std::string_view rows) {
     return false;
 }
 
+// The items of a history text as (key, value) pairs in key order, written the one way: blanks
+// of authors and comments do not count, a date is read as a date.
+std::vector<std::pair<std::string, std::string>> historyItems(std::string_view text) {
+    std::vector<std::pair<std::string, std::string>> items;
+    for (const std::string& part : splitTop(text, '$')) {
+        const std::size_t eq = part.find('=');
+        std::string key = eq == std::string::npos ? std::string() : trim(std::string_view(part).substr(0, eq));
+        std::string value = trim(eq == std::string::npos ? std::string_view(part) : std::string_view(part).substr(eq + 1));
+        if (key.empty() && value.empty()) continue;
+        if (std::string iso; (key == "DAT" || key == "CUT") && isoDate(value, iso)) value = iso;
+        std::erase(value, ' ');
+        items.emplace_back(std::move(key), std::move(value));
+    }
+    std::stable_sort(items.begin(), items.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    return items;
+}
+
 }  // namespace
+
+bool sameHistoryText(std::string_view a, std::string_view b) { return historyItems(a) == historyItems(b); }
 
 bool holdsKeptFields(const Json& doc) {
     if (!doc.isObject()) return false;

@@ -111,6 +111,9 @@ bool isVerbatimPath(const JsonPath& path);
 bool holdsKeptFields(const Json& doc);
 // The flag letters the table comments of a data set about a record type name, as "E(A)".
 std::string namedFlagLetters(const EnsdfDataset& dataset, char recordType);
+// Two texts of a history record giving the same items, whatever their order and blanks and the
+// way their dates are written.
+bool sameHistoryText(std::string_view a, std::string_view b);
 
 // The pairs (index in a, index in b) of the longest common subsequence of two key sequences,
 // walked from the start: equal keys pair; otherwise a key of b is skipped only when that keeps a
