@@ -90,6 +90,7 @@ void Builder::beta(const EnsdfRecord& record) {
             coefficients.push_back(&field);
         } else if (!commonField(type, name, item, row, label)) {
             notRepresented(label, item, false);
+            keepField(row, name, item);
         }
     }
 

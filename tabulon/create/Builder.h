@@ -125,6 +125,9 @@ public:
     // comments kept with them, which are not to be converted as well.
     std::set<std::size_t> keepUnheldRecords(const EnsdfDataset& dataset, const std::vector<std::string>& lines,
                                             std::vector<RecordPlace> places);
+    // Once the table comments are read: the flags of each row that no table comment names are
+    // kept with the row's kept fields (Extensions.cpp).
+    void keepUnnamedFlags();
 
 private:
     void nuclide(std::string_view nucid, Json& target);
@@ -134,6 +137,12 @@ private:
     bool commonField(std::string_view recordType, const std::string& name, const EnsdfItem& item, Json& row,
                      const std::string& fieldLabel);
     void notRepresented(const std::string& fieldLabel, const EnsdfItem& item, bool withUncertainty);
+    // Keeps a field the schema has no place for in the keptFields member of the row (Extensions.cpp).
+    void keepField(Json& row, std::string_view name, const EnsdfItem& item);
+    // Keeps the history record's items the entry does not hold as given: a type other than FUL
+    // or UPD, CUT of an update, DAT and COM of a full evaluation, dates not understood, other
+    // keys, and a NUCID other than the data set's (Extensions.cpp).
+    void keepHistoryFields(Json& entry, const EnsdfRecord& record, bool full);
     void calculateEndpoint(Json& row, const std::string& rowLabel);
     void appendText(Json& target, const EnsdfComment& comment, const std::string& label);
     // A comment addressed to the parent object.
@@ -173,6 +182,8 @@ private:
     std::vector<std::string> levelFlags_, gammaFlags_, betaFlags_, alphaFlags_;
     std::vector<double> gammaEnergies_;  // sortEnergy of each gamma row, taken while it is built
     std::map<std::string, std::vector<Json>> tableComments_;
+    std::map<std::string, std::string> namedFlags_;
+    std::string datasetNucid_;  // columns 1-5 of the identification record  // table name -> the flag characters its comments name
     std::vector<PendingFinalLevel> pendingFinalLevels_;
     std::map<std::size_t, std::vector<std::size_t>> feeding_;
     long currentLevel_ = -1;

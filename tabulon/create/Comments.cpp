@@ -179,6 +179,7 @@ void Builder::generalComment(const EnsdfComment& comment) {
             for (char c : piece.substr(open + 1))
                 if (c != ')') flagChars += c;
         }
+        namedFlags_[tableName] += flagChars;
         std::string column = columnForField(kCreatedDialect, columnLetter, field);
         if (column.empty()) {
             warn(tableName + " comment: field '" + field + "' has no column in the schema, kept as column name");

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "create/Builder.h"
+#include "schema/KeptFields.h"
 #include "schema/Rules.h"
 #include "ensdf/CardReader.h"
 #include "ensdf/CardWriter.h"
@@ -75,6 +76,7 @@ Json createJsonFromEnsdf(const std::vector<std::string>& cards, const CreateOpti
     });
     for (const EnsdfComment& comment : orphans)
         if (keptComments.count(comment.cardIndex) == 0) builder.generalComment(comment);
+    builder.keepUnnamedFlags();
     return builder.assemble();
 }
 
@@ -132,6 +134,9 @@ void Builder::identification(const EnsdfRecord& record) {
     header_.set("datasetName", Json::string(name, alloc_));
     header_.set("database", Json::string("ENSDF", alloc_));
     nuclide(record.nucid, header_);
+    datasetNucid_ = record.nucid;
+    for (const char* kept : {"PUB", "DATE"})
+        if (const EnsdfItem* item = record.item(kept)) keepField(header_, kept, *item);
 
     if (const EnsdfItem* dsref = record.item("DSREF")) {
         Json cited = citedReferences(dsref->value, report_.warnings);
@@ -167,6 +172,7 @@ void Builder::history(const EnsdfRecord& record) {
         std::string iso;
         if (isoDate(cut, iso)) fullEvaluation_.set("cutoffDate", Json::string(iso, alloc_));
         else warn("history: cut-off date '" + cut + "' not understood");
+        keepHistoryFields(fullEvaluation_, record, true);
         return;
     }
 
@@ -181,6 +187,7 @@ void Builder::history(const EnsdfRecord& record) {
         entry.set("comment", Json::string("TYP=" + typ + (com.empty() ? std::string() : ": " + com), alloc_));
     }
     if (!cit.empty()) entry.set("publication", Json::string(cit, alloc_));
+    keepHistoryFields(entry, record, false);
     updates_.items().push_back(std::move(entry));
 }
 
@@ -243,7 +250,10 @@ void Builder::parentRecord(const EnsdfRecord& record) {
         }
         warn(label + ": field not represented in the " + dialectName(kCreatedDialect) + " schema: '" + item.value +
              "'");
+        keepField(parent_, name, item);
     }
+    // The parent's number: the rendering numbers one parent only when the data set did.
+    if (record.column9 != ' ') keepField(parent_, kKeptParentNumber, EnsdfItem{std::string(1, record.column9), {}, {}});
     if (parent_.get("energy") == nullptr) warn("$.parent: energy missing (required)");
     attachComments(record, parent_, "P", "$.parent");
 }
@@ -269,7 +279,10 @@ void Builder::normalization(const EnsdfRecord& record) {
 }
 
 void Builder::pnRecord(const EnsdfRecord& record) {
-    for (const auto& [name, item] : record.items) {
+    const std::size_t taken = pnValuesTaken_;
+    std::vector<const std::pair<std::string, EnsdfItem>*> besideN;
+    for (const auto& field : record.items) {
+        const auto& [name, item] = field;
         if (name == "OPT") {
             drawingOptions_ = Json::object(alloc_);
             char* end = nullptr;
@@ -292,6 +305,7 @@ void Builder::pnRecord(const EnsdfRecord& record) {
         if (!target->isNull()) {
             warn("[PN " + name + "]: the N value of this normalisation is kept, the PN value '" + item.value +
                  "' is not written (one value per normalisation in the JSON)");
+            besideN.push_back(&field);
             continue;
         }
         Json value = Json::object(alloc_);
@@ -301,6 +315,10 @@ void Builder::pnRecord(const EnsdfRecord& record) {
         *target = std::move(value);
         ++pnValuesTaken_;
     }
+    // Kept beside the values the PN card is written for; a PN record of such values alone is
+    // kept as its cards.
+    if (pnValuesTaken_ > taken)
+        for (const auto* field : besideN) keepField(header_, field->first, field->second);
     pendingNormalizationComments_.insert(pendingNormalizationComments_.end(), record.comments.begin(),
                                          record.comments.end());
 }

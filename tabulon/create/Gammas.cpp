@@ -54,6 +54,7 @@ void Builder::gamma(const EnsdfRecord& record) {
             objectMember(row, "reducedTransitionStrengths").set(key, quantity(item, loc.unit, loc.unitText, label));
         } else if (name == "COIN") {
             warn(label + ": coincidence flag not represented in the " + dialectName(kCreatedDialect) + " schema");
+            keepField(row, name, item);
         } else if (!commonField("G", name, item, row, label)) {
             FieldLoc loc;
             if (measuredShell(name, decayMode_, loc)) {
@@ -63,6 +64,7 @@ void Builder::gamma(const EnsdfRecord& record) {
                 values.items().push_back(quantity(item, Unit::None, "", label));
             } else {
                 notRepresented(label, item, false);
+                keepField(row, name, item);
             }
         }
     }

@@ -80,6 +80,7 @@ void Builder::level(const EnsdfRecord& record) {
             }
         } else if (!commonField("L", name, item, row, label)) {
             notRepresented(label, item, true);
+            keepField(row, name, item);
         }
     }
     if (row.get("energy") == nullptr) warn(rowLabel + ": energy missing (required)");
@@ -101,7 +102,10 @@ void Builder::alpha(const EnsdfRecord& record) {
     for (const auto& [name, item] : record.items) {
         if (name == "Q") continue;
         const std::string& label = fieldLabel(labelBuffer, rowLabel, "A", name);
-        if (!commonField("A", name, item, row, label)) notRepresented(label, item, false);
+        if (!commonField("A", name, item, row, label)) {
+            notRepresented(label, item, false);
+            keepField(row, name, item);
+        }
     }
     existence(record, row);
     if (currentLevel_ >= 0) {

@@ -55,7 +55,8 @@ void Converter::writeBeta(long long index) {
     if (!putText(card, typeText, "UN", forbiddenness)) items.push_back("UN=" + forbiddenness);
 
     existence(card, &b);
-    applyFlags(card, flagsOf("betas", index), type, flagCards);
+    putKeptFields(card, b, typeText, items);
+    applyFlags(card, withKeptFlags(flagsOf("betas", index), b), type, flagCards);
 
     FieldLoc average;
     if (quantityLocation(dialect->id, typeText, "EAV", decayMode, average)) {
@@ -186,7 +187,8 @@ void Converter::writeAlpha(long long index) {
     CardList flagCards, recordComments;
     for (const char* field : {"E", "IA", "HF"}) mainField(card, &a, "A", field, nullptr, items, quantities);
     existence(card, &a);
-    applyFlags(card, flagsOf("alphas", index), 'A', flagCards);
+    putKeptFields(card, a, "A", items);
+    applyFlags(card, withKeptFlags(flagsOf("alphas", index), a), 'A', flagCards);
     writeComments(nucid, 'A', "", a.find("comments"), true, &recordComments);
     a.find("finalLevel");
     emitRecord(card.text(), &a, 'A', items, 'S', CardList{}, flagCards, quantities, recordComments);

@@ -99,7 +99,10 @@ private:
     // --- identification, history, parents (driver)
     void writeIdentification(const Json& header);
     void writeHistory(const Json& header);
-    void writeHRecord(const std::vector<std::string>& items);
+    void writeHRecord(const std::vector<std::string>& items, const std::string& recordNucid);
+    // The items of a history record with those its entry keeps (KeptFieldCards.cpp).
+    std::vector<std::string> withKeptHistoryFields(std::vector<std::string> items, const Json& entry);
+    std::string keptHistoryNucid(const Json& entry);
     void writeGeneralComments();
     void writeTables();
     void writeParents(const Json& header);
@@ -145,6 +148,11 @@ private:
     void writeShape(const Json& shape, char type, CardList& shapeCards, CardList& shapeComments);
     void writeShapeFactors(const Json& shape, char type, CardList& shapeCards, CardList& shapeComments);
     void writeAlpha(long long index);
+
+    // --- fields and flags kept as text (KeptFieldCards.cpp)
+    void putKeptFields(Card& card, const Json& row, std::string_view recordType, std::vector<std::string>& items);
+    // The flag letters of a row followed by those it keeps that are not among them.
+    std::string withKeptFlags(const std::string& letters, const Json& row);
 
     // --- comments and flags
     void prepareFlags();

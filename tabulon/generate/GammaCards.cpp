@@ -60,7 +60,8 @@ void Converter::writeGamma(long long index, long long levelIndex) {
     mainField(card, &g, "G", "CC", nullptr, items, quantities);
     mainField(card, &g, "G", "TI", nullptr, items, quantities);
     existence(card, &g);
-    applyFlags(card, flagsOf("gammas", index), 'G', flagCards);
+    putKeptFields(card, g, "G", items);
+    applyFlags(card, withKeptFlags(flagsOf("gammas", index), g), 'G', flagCards);
 
     const Json* conversion = g.find("internalConversion");
     conversionItems(member(conversion, "coefficients"), items, quantities);

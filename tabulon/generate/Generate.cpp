@@ -5,10 +5,12 @@
 #include <cctype>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 
 #include "generate/Converter.h"
 #include "json/Utf8.h"
+#include "schema/KeptFields.h"
 #include "schema/Dialect.h"
 #include "schema/Endpoint.h"
 
@@ -308,14 +310,27 @@ void Converter::writeIdentification(const Json& header) {
     }
     putText(card, "ID", "DSREF", dsref);
 
+    // The publication and date the identification card gave, when the document keeps them, stand
+    // for the ones rebuilt from the history and the options; a header that keeps the card's fields
+    // and no PUB had none.
+    const Json* kept = header.find(kKeptFields);
+    const auto keptText = [kept](std::string_view name) -> std::optional<std::string> {
+        const Json* value = member(kept, name);
+        if (value == nullptr) return std::nullopt;
+        return keptFieldItem(*value).value;
+    };
+    const std::optional<std::string> keptPublication = keptText("PUB");
+    const std::optional<std::string> keptDate = keptText("DATE");
     std::string publication = str(member(member(&header, "history"), "fullEvaluation"), "publication");
+    if (kept != nullptr) publication.clear();
+    putText(card, "ID", "PUB", keptPublication.value_or(std::string()).substr(0, 9));
     std::size_t blank = publication.find(' ');
     std::size_t paren = publication.rfind('(');
     if (blank != std::string::npos && paren != std::string::npos && publication.size() >= paren + 5) {
         std::string pub = publication.substr(paren + 3, 2) + publication.substr(0, blank);
         putText(card, "ID", "PUB", pub.substr(0, 9));
     }
-    putText(card, "ID", "DATE", identificationDate.substr(0, 6));
+    putText(card, "ID", "DATE", keptDate.value_or(identificationDate).substr(0, 6));
     out.append(card.text(), CardOrigin{CardOrigin::Record, &header, nullptr});
 }
 
@@ -373,7 +388,7 @@ void Converter::writeHistory(const Json& header) {
         if (!publication.empty()) items.push_back("CIT=" + publication);
         std::string cutoff = str(full, "cutoffDate");
         if (!cutoff.empty()) items.push_back("CUT=" + ensdfDate(cutoff));
-        writeHRecord(items);
+        writeHRecord(withKeptHistoryFields(items, *full), keptHistoryNucid(*full));
         writeVerbatim(full);
     }
     const Json* updates = history->find("updates");
@@ -393,12 +408,12 @@ void Converter::writeHistory(const Json& header) {
         if (!publication.empty()) items.push_back("CIT=" + publication);
         if (!comment.empty()) items.push_back("COM=" + comment);
         warn("history update written as TYP=UPD (format to be checked)");
-        writeHRecord(items);
+        writeHRecord(withKeptHistoryFields(items, update), keptHistoryNucid(update));
         writeVerbatim(&update);
     }
 }
 
-void Converter::writeHRecord(const std::vector<std::string>& items) {
+void Converter::writeHRecord(const std::vector<std::string>& items, const std::string& recordNucid) {
     std::vector<std::string> lines;
     std::string line;
     for (const std::string& item : items) {
@@ -408,11 +423,19 @@ void Converter::writeHRecord(const std::vector<std::string>& items) {
             line.clear();
         }
         line += piece;
+        // The reader joins the cards of a history record without a separator: a longer item is
+        // cut where no blank ends a card, as a blank there would be lost.
+        while (line.size() > 71) {
+            std::size_t cut = 71;
+            while (cut > 1 && line[cut - 1] == ' ') --cut;
+            lines.push_back(line.substr(0, cut));
+            line.erase(0, cut);
+        }
     }
     if (!line.empty()) lines.push_back(line);
     std::vector<std::string> cards;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        Card card(nucid, i == 0 ? ' ' : continuationChar(i), ' ', 'H', ' ');
+        Card card(recordNucid.empty() ? nucid : recordNucid, i == 0 ? ' ' : continuationChar(i), ' ', 'H', ' ');
         card.put(10, 80, lines[i].substr(0, 71));
         cards.push_back(card.text());
     }

@@ -43,7 +43,8 @@ void Converter::writeLevel(const Json& level, long long index) {
     }
 
     existence(card, &level);
-    applyFlags(card, flagsOf("levels", index), 'L', flagCards);
+    putKeptFields(card, level, "L", items);
+    applyFlags(card, withKeptFlags(flagsOf("levels", index), level), 'L', flagCards);
     writeComments(nucid, 'L', "", level.find("comments"), true, &recordComments);
     emitRecord(card.text(), &level, 'L', items, '2', CardList{}, flagCards, quantities, recordComments);
 }

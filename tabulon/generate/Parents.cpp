@@ -3,6 +3,7 @@
 #include <array>
 
 #include "generate/Converter.h"
+#include "schema/KeptFields.h"
 #include "schema/Dialect.h"
 
 namespace ensdf {
@@ -47,7 +48,11 @@ void Converter::writeParents(const Json& header) {
             warn("parent " + std::to_string(i) + " is not an object, not written");
             continue;
         }
-        const char number = count == 1 ? ' ' : static_cast<char>('1' + i);
+        char number = count == 1 ? ' ' : static_cast<char>('1' + i);
+        if (const Json* kept = member(parent->find(kKeptFields), kKeptParentNumber); kept != nullptr && count == 1) {
+            const std::string text = keptFieldItem(*kept).value;
+            if (text.size() == 1) number = text[0];
+        }
         writeParent(*parent, number);
         writeVerbatim(parent, KeptRecords::Parents);
         writeNormalization(parent, number, parent, pn);
@@ -78,6 +83,7 @@ void Converter::writeParent(const Json& parent, char number) {
     mainField(card, &parent, "P", "T", &parent, items, quantities);
     mainField(card, &parent, "P", "QP", &parent, items, quantities);
     if (const Json* ionization = parent.find("ionization")) putText(card, "P", "ION", ionization->str().substr(0, 4));
+    putKeptFields(card, parent, "P", items);
 
     out.append(card.text(), CardOrigin{CardOrigin::Record, &parent, nullptr});
     if (!items.empty()) out.append(continuationCards(parentNucid, 'P', '2', items), CardOrigin{});
@@ -139,9 +145,16 @@ void Converter::writeProductionNormalization(const Json& header, const Productio
     Card card(nucid, ' ', 'P', 'N', ' ');
     static const char* const pnFields[] = {"NRBR", "NTBR", "NBBR", "NPBR"};
     bool warned = false;
+    const Json* kept = header.find(kKeptFields);
     for (std::size_t s = 0; s < pn.held.size(); ++s) {
         std::vector<std::string> lost;
-        putField(card, column("PN", pnFields[s]), pn.held[s], lost);
+        Field field = pn.held[s];
+        // A PN value beside the N value the document holds for the same normalisation.
+        if (const Json* value = member(kept, pnFields[s]); value != nullptr && !field.present) {
+            const EnsdfItem item = keptFieldItem(*value);
+            field = Field{true, item.value, item.uncertainty, item.nsrKeys};
+        }
+        putField(card, column("PN", pnFields[s]), field, lost);
         if (!lost.empty() && !warned) {
             warn("PN value too long for its field, not written: " + lost.front());
             warned = true;

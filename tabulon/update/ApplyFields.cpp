@@ -92,10 +92,18 @@ void Updater::applyRecord(const EnsdfRecord& baseRecord, const EnsdfRecord& modR
     // A rounded calculated end point is rendered but not given by the data set: its
     // absence is no removal. When the file gives one, the file fixes the end point.
     if (rounded && modRecord.item("E") != nullptr) fixedEndpoints.insert(path.back().index);
+    if (baseRecord.flags != modRecord.flags) applyKeptFlags(baseRecord, modRecord, path);
     for (const std::string& name : names) {
         if (transition && isShapeCoefficient(name)) continue;
         const EnsdfItem* oldItem = baseRecord.item(name);
         const EnsdfItem* newItem = modRecord.item(name);
+        if (keptFieldApplies(baseRecord.type, path, name)) {
+            // Kept as text: any other text is an edit.
+            if (joined(oldItem) != joined(newItem) || (oldItem != nullptr) != (newItem != nullptr) ||
+                (oldItem != nullptr && oldItem->nsrKeys != newItem->nsrKeys))
+                applyKeptField(path, name, oldItem, newItem);
+            continue;
+        }
         if (!fieldChanged(name, oldItem, newItem)) continue;
         if (rounded && name == "E" && newItem == nullptr) continue;
         if (transition && name == "E" && oldItem == nullptr &&
@@ -178,6 +186,13 @@ void Updater::applyField(const EnsdfRecord& record, const JsonPath& path, const 
         return;
     }
     if (type == "H") {
+        // A document that keeps what the history entries do not hold renders the same items, the
+        // full evaluation first: a history record the rendering gives in another place is no edit.
+        if (holdsKept && newItem != nullptr)
+            for (const EnsdfRecord& rendered : base.records)
+                if (const EnsdfItem* text = rendered.type == "H" ? rendered.item("TEXT") : nullptr;
+                    text != nullptr && sameHistoryText(text->value, newItem->value))
+                    return;
         warning("history record modified (not applied): " + itemText(newItem));
         return;
     }

@@ -89,6 +89,7 @@ UpdateReport Updater::run(const std::vector<std::string>& cards) {
     collectPaths();
     if (const Json* mode = doc.get("decayMode")) decayMode = mode->str();
     effectiveMode = effectiveDecayMode(doc);
+    holdsKept = holdsKeptFields(doc);
     markRecomputableEndpoints();
 
     base = parseEnsdf(rendered);

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <set>
 #include <string>
 #include <string_view>
@@ -105,6 +106,14 @@ private:
 
 // True for the path of a record kept as card images (an element of a verbatimRecords array).
 bool isVerbatimPath(const JsonPath& path);
+// True when the header or a row of the document keeps fields as text (keptFields): then a field
+// without a place that an edit adds is kept as well.
+bool holdsKeptFields(const Json& doc);
+// The flag letters the table comments of a data set about a record type name, as "E(A)".
+std::string namedFlagLetters(const EnsdfDataset& dataset, char recordType);
+// Two texts of a history record giving the same items, whatever their order and blanks and the
+// way their dates are written.
+bool sameHistoryText(std::string_view a, std::string_view b);
 
 // The pairs (index in a, index in b) of the longest common subsequence of two key sequences,
 // walked from the start: equal keys pair; otherwise a key of b is skipped only when that keeps a
@@ -229,6 +238,11 @@ private:
     void applyShape(const EnsdfRecord& base, const EnsdfRecord& modified, const JsonPath& path);
     void recomputeEndpoints();
     void markRecomputableEndpoints();
+    // Fields and flags kept as text (KeptFields.cpp).
+    bool keptFieldApplies(const std::string& recordType, const JsonPath& path, std::string_view name);
+    void applyKeptField(const JsonPath& path, std::string_view name, const EnsdfItem* oldItem,
+                        const EnsdfItem* newItem);
+    void applyKeptFlags(const EnsdfRecord& baseRecord, const EnsdfRecord& modRecord, const JsonPath& path);
     // A record kept as card images: the edited cards replace the stored ones as text.
     void applyVerbatim(const JsonPath& path, const std::vector<std::string>& cards);
 
@@ -314,6 +328,8 @@ private:
     // First cards of comments paired by pairMovedNormalizationComments (base and modified cards).
     std::set<std::size_t> movedBaseComments, movedModComments;
     std::set<std::size_t> emptyShapesBefore;
+    bool holdsKept = false;  // the document keeps fields as text
+    std::map<char, std::string> namedBaseFlags, namedModFlags;  // by record type, found when first needed
 };
 
 }  // namespace ensdf

@@ -1,0 +1,75 @@
+// Fields and flags the schema has no place for, kept as text in the keptFields member of their row.
+
+#include <algorithm>
+
+#include "create/Builder.h"
+#include "ensdf/CardWriter.h"
+#include "schema/CommentText.h"
+#include "schema/KeptFields.h"
+#include "schema/Verbatim.h"
+
+namespace ensdf {
+
+namespace {
+
+// The kept fields of a row; made before the records kept as cards, which stay the last member.
+Json& keptFieldsOf(Json& row) {
+    if (Json* kept = row.get(kKeptFields); kept != nullptr && kept->isObject()) return *kept;
+    row.set(kKeptFields, Json::object(row.allocator()));
+    Json::Members& members = row.members();
+    const auto verbatim = std::find_if(members.begin(), members.end(),
+                                       [](const Json::Member& m) { return m.first == kVerbatimRecords; });
+    if (verbatim != members.end()) std::rotate(verbatim, verbatim + 1, members.end());
+    return *row.get(kKeptFields);
+}
+
+}  // namespace
+
+void Builder::keepField(Json& row, std::string_view name, const EnsdfItem& item) {
+    if (item.value.empty() && item.uncertainty.empty() && item.nsrKeys.empty()) return;
+    keptFieldsOf(row).set(name, keptFieldValue(item, alloc_));
+}
+
+void Builder::keepHistoryFields(Json& entry, const EnsdfRecord& record, bool full) {
+    const EnsdfItem* textItem = record.item("TEXT");
+    if (textItem == nullptr) return;
+    for (const std::string& part : splitTop(textItem->value, '$')) {
+        const std::size_t eq = part.find('=');
+        if (eq == std::string::npos) continue;
+        const std::string key = trim(std::string_view(part).substr(0, eq));
+        const EnsdfItem value{trim(std::string_view(part).substr(eq + 1)), {}, {}};
+        std::string iso;
+        bool kept = false;
+        if (key == "TYP") kept = value.value != "FUL" && value.value != "UPD";
+        else if (key == "AUT" || key == "CIT") kept = false;
+        else if (key == "CUT") kept = !full || !isoDate(value.value, iso);
+        else if (key == "DAT") kept = full || !isoDate(value.value, iso);
+        else if (key == "COM") kept = full;
+        else kept = true;
+        if (kept) keepField(entry, key, value);
+    }
+    if (record.nucid != datasetNucid_) keepField(entry, "NUCID", EnsdfItem{record.nucid, {}, {}});
+}
+
+void Builder::keepUnnamedFlags() {
+    const struct {
+        const char* table;
+        std::vector<Json>* rows;
+        const std::vector<std::string>* flags;
+    } tables[] = {{"levelsTable", &levels_, &levelFlags_},
+                  {"gammasTable", &gammas_, &gammaFlags_},
+                  {"betasTable", &betas_, &betaFlags_},
+                  {"alphasTable", &alphas_, &alphaFlags_}};
+    for (const auto& t : tables) {
+        const std::string& named = namedFlags_[t.table];
+        for (std::size_t r = 0; r < t.rows->size() && r < t.flags->size(); ++r) {
+            EnsdfItem unnamed;
+            for (char c : (*t.flags)[r])
+                if (named.find(c) == std::string::npos && unnamed.value.find(c) == std::string::npos)
+                    unnamed.value += c;
+            keepField((*t.rows)[r], kKeptFlags, unnamed);
+        }
+    }
+}
+
+}  // namespace ensdf

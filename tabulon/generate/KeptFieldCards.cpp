@@ -1,0 +1,75 @@
+// The fields a row keeps as text (keptFields): back in their columns, or as continuation items.
+
+#include "ensdf/CardReader.h"
+#include "generate/Converter.h"
+#include "schema/KeptFields.h"
+
+namespace ensdf {
+
+void Converter::putKeptFields(Card& card, const Json& row, std::string_view recordType,
+                              std::vector<std::string>& items) {
+    const Json* kept = row.find(kKeptFields);
+    if (kept == nullptr) return;
+    if (!kept->isObject()) {
+        warn(std::string(kKeptFields) + " is not an object, not written");
+        return;
+    }
+    for (const auto& [name, value] : kept->members()) {
+        if (name == kKeptFlags || name == kKeptParentNumber) continue;  // written with the flags, in column 9
+        const EnsdfItem item = keptFieldItem(value);
+        Field f{true, item.value, item.uncertainty, item.nsrKeys};
+        if (f.value.empty()) {
+            // An uncertainty or keys alone can only stand in an item.
+            if (!f.uncertainty.empty() || !f.nsrKeys.empty()) items.push_back(contItem(name, f));
+            continue;
+        }
+        bool fixed = false;
+        for (const FieldColumns& fc : recordLayout(recordType)) {
+            if (fc.name != std::string_view(name)) continue;
+            putField(card, fc, f, items);
+            fixed = true;
+        }
+        if (!fixed) items.push_back(contItem(name, f));
+    }
+}
+
+std::string Converter::withKeptFlags(const std::string& letters, const Json& row) {
+    const Json* flagsValue = member(row.find(kKeptFields), kKeptFlags);
+    if (flagsValue == nullptr) return letters;
+    std::string all = letters;
+    for (char c : keptFieldItem(*flagsValue).value)
+        if (c != ' ' && all.find(c) == std::string::npos) all += c;
+    return all;
+}
+
+std::vector<std::string> Converter::withKeptHistoryFields(std::vector<std::string> items, const Json& entry) {
+    const Json* kept = entry.find(kKeptFields);
+    if (kept == nullptr || !kept->isObject()) return items;
+    for (const auto& [name, value] : kept->members()) {
+        const std::string key(name);
+        if (key == "NUCID") continue;
+        const std::string text = keptFieldItem(value).value;
+        if (key == "TYP" && !items.empty()) {
+            // The entry's comment begins with the type the schema has no place for.
+            items.front() = "TYP=" + text;
+            const std::string prefix = "COM=TYP=" + text;
+            for (auto it = items.begin(); it != items.end(); ++it) {
+                if (it->rfind(prefix, 0) != 0) continue;
+                std::string rest = it->substr(prefix.size());
+                if (rest.empty()) items.erase(it);
+                else if (rest.rfind(": ", 0) == 0) *it = "COM=" + rest.substr(2);
+                break;
+            }
+            continue;
+        }
+        items.push_back(key + "=" + text);
+    }
+    return items;
+}
+
+std::string Converter::keptHistoryNucid(const Json& entry) {
+    const Json* value = member(entry.find(kKeptFields), "NUCID");
+    return value == nullptr ? std::string() : keptFieldItem(*value).value;
+}
+
+}  // namespace ensdf

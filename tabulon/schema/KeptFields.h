@@ -1,0 +1,33 @@
+#pragma once
+// The extension member that keeps the fields, flags and column marks of a record that the schema
+// has no place for (a gamma's coincidence flag, a level's MS or G=, a gamma's K/T= or %IG=, the
+// identification record's DATE and PUB, flags no comment names, ...). It is an object in the
+// object of the record (header, level, gamma, beta, alpha), one member per field, named as the
+// ENSDF field: {"MS": {"value": "M1"}, "%IG": {"value": "12.3", "uncertainty": "4"}}. The texts
+// are those of the card: "uncertainty" holds the digits or the limit symbol (LT, GE, AP, ...),
+// "nsrKeys" the reference keys of a continuation item; empty texts are left out. The rendering
+// writes a field of the record's fixed columns back in its columns, any other as a continuation
+// item, and the flags ("FLAG") in column 77 or on a flag card.
+
+#include <string_view>
+
+#include "ensdf/EnsdfTypes.h"
+#include "json/Json.h"
+
+namespace ensdf {
+
+inline constexpr std::string_view kKeptFields = "keptFields";
+// The name under which the flags of a record that no comment names are kept.
+inline constexpr std::string_view kKeptFlags = "FLAG";
+// The name under which a parent keeps the number in column 9 of its P and N cards.
+inline constexpr std::string_view kKeptParentNumber = "COL9";
+
+// The JSON form of one kept field.
+Json keptFieldValue(const EnsdfItem& item, const Json::allocator_type& alloc = {});
+// The item a kept field stands for; a value of another kind gives an empty item.
+EnsdfItem keptFieldItem(const Json& value);
+// A field the update keeps as text when the document holds kept fields: the record's fields
+// without a place in the schema that creation keeps in this member.
+bool isKeptFieldName(std::string_view recordType, std::string_view name, std::string_view decayMode);
+
+}  // namespace ensdf
