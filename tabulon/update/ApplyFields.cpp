@@ -227,6 +227,7 @@ void Updater::applyField(const EnsdfRecord& record, const JsonPath& path, const 
         return;
     }
     bool fromStable = false;
+    if (type == "L" && name == "T" && applyLevelTime(path, oldItem, newItem)) return;
     if (type == "L" && name == "T") {
         if (newItem != nullptr && isStableText(newItem->value)) {
             applyStable(path, oldItem);
@@ -340,6 +341,8 @@ void Updater::applySpinParity(const JsonPath& path, const EnsdfItem* oldItem, co
         warning(pathStr(spPath) + ": J '" + newValue + "' not decoded, only the string is written");
     }
     if (!textFirst) sp.set(dialect->spinText, Json::string(newValue));
+    // The rendering reads "evaluatorInput" first (masters converted from the beta dialect have it).
+    if (sp.get("evaluatorInput") != nullptr) sp.set("evaluatorInput", Json::string(newValue));
     if (store(*object, "spinParity", std::move(sp))) changeLine(spPath, oldItem, newItem);
 }
 

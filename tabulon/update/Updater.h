@@ -216,6 +216,8 @@ private:
     void applySpinParity(const JsonPath& path, const EnsdfItem* oldItem, const EnsdfItem* newItem);
     void applyForbiddenness(Json& object, const JsonPath& path, const EnsdfItem* oldItem, const EnsdfItem* newItem);
     void applyStable(const JsonPath& path, const EnsdfItem* oldItem);
+    // A level T that is or becomes a width; false when neither text is one.
+    bool applyLevelTime(const JsonPath& path, const EnsdfItem* oldItem, const EnsdfItem* newItem);
     void applyUnobservedBranch(const EnsdfRecord& record, const JsonPath& path, const std::string& name,
                                const EnsdfItem* oldItem, const EnsdfItem* newItem);
     void applyQuantityField(const EnsdfRecord& record, const JsonPath& path, const std::string& name,
