@@ -19,6 +19,8 @@ const std::string usage =
     "                  (creation of a JSON file, schema 1.0.0, without --base)\n"
     "       tabulon --render master.json [-o master.ens] [--report FILE] [-q]\n"
     "                  (the ENSDF cards of a JSON document, as an update compares them)\n"
+    "       tabulon --draw master.json [-o scheme.svg] [--report FILE] [-q]\n"
+    "                  (the level scheme of a JSON document as one SVG picture; a large scheme grows wider)\n"
     "       tabulon --all INPUT... --out-dir DIR [-j N] [--report FILE] [-q] [--history-...] [--endpoint-rounding ...]\n"
     "                  (every decay data set of ENSDF files and folders, one JSON file each)\n"
     "       tabulon --help | -h | --version\n";
