@@ -328,7 +328,7 @@ TEST(Program, BundledExamplesGiveTheirKnownTotals) {
     EXPECT_EQ(ReadFile(dir.file("mult.log")),
               MultLine("i125_gs.ov", "file not found"));
     // Continuum and photon intensities of the example files (each spectrum is
-    // a parabola of that integral); 1e-5 covers the 6 printed digits.
+    // a cubic of that integral); 1e-5 covers the 6 printed digits.
     Tools tools;
     const std::vector<std::tuple<std::string, double, double>> totals = {
         {"results/capt_Ar37_tot.ov", 0.10, 0.10},
@@ -344,5 +344,32 @@ TEST(Program, BundledExamplesGiveTheirKnownTotals) {
         ReadSpecTable(text, "Photon intensity: ", E, S);
         EXPECT_NEAR(100 * tools.Integ(E, S), ib, 1e-5 * ib) << file;
         EXPECT_NE(text.find("\nPlease cite: ecsum, total neutrino"), std::string::npos) << file;
+    }
+}
+
+// The example spectra have the shapes of a 1s radiative capture: the photon
+// spectrum k (k0 - k)^2 has its mean at 0.4 k0, the neutrino continuum, its
+// mirror image E^2 (k0 - E), at 0.6 k0 (k0 = 811.0 keV for Ar-37, 118.4 keV for
+// I-125, each a single transition), so the two totals never coincide.
+TEST(Program, BundledExamplesShowNeutrinoAndPhotonSpectraOfTheirOwnShapes) {
+    const fs::path ex = fs::path(EXAMPLES_DIR) / "ecsum";
+    if (!fs::exists(ex / "input.txt")) GTEST_SKIP() << "no examples in " << ex;
+    TempDir dir;
+    fs::copy(ex, dir.path(), fs::copy_options::recursive);
+    ASSERT_EQ(RunProgram(dir.path(), "inpf=input.txt -q", nullptr, "OVINSTALL=."), 0);
+    Tools tools;
+    for (const auto& [file, k0] : {std::pair{"results/capt_Ar37_tot.ov", 811.0}, std::pair{"capt_I125_tot.ov", 118.4}}) {
+        const std::string text = ReadFile(dir.file(file));
+        double mean[2];
+        int k = 0;
+        for (const char* anchor : {"Continuum (radiative capture)", "Photon intensity: "}) {
+            std::vector<double> E, S, ES;
+            ReadSpecTable(text, anchor, E, S);
+            ASSERT_GT(E.size(), 10u) << file << " " << anchor;
+            for (std::size_t i = 0; i < E.size(); ++i) ES.push_back(E[i] * S[i]);
+            mean[k++] = tools.Integ(E, ES) / tools.Integ(E, S);
+        }
+        EXPECT_NEAR(mean[0] / k0, 0.6, 1e-3) << file;
+        EXPECT_NEAR(mean[1] / k0, 0.4, 1e-3) << file;
     }
 }

@@ -201,6 +201,8 @@ TEST_F(DocumentSchema, HandMadeFaultsFailOnTheMemberThatIsWrong) {
         {"beta without end-point energy", "/betasTable/betas/0/energy", "", "/betasTable/betas/0/energy"},
         {"the other dialect's version", "/header/schemaVersion", "\"beta\"", "/header/schemaVersion"},
         {"an unknown row member", "/levelsTable/levels/0/colour", "\"red\"", "/levelsTable/levels/0/colour"},
+        {"a flag of another kind of quantity", "/levelsTable/levels/1/energy/isUnobserved", "true",
+         "/levelsTable/levels/1/energy/isUnobserved"},
         {"a forbiddenness word", "/betasTable/betas/0/forbidden", "\"2nu\"", "/betasTable/betas/0/forbidden"},
         {"a verbatim card too long", "/header/verbatimRecords", "[[\"" + std::string(81, 'x') + "\"]]",
          "/header/verbatimRecords/0/0"},
