@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <cstdint>
@@ -105,11 +106,29 @@ bool ReadAnchors(const Tools* tools, const std::vector<std::string>& L, int from
                  const char* const (&labels)[3], ValUnc* const (&targets)[3], ECTrans& T) {
     for (int j = 0; j < 3; ++j) {
         if (!ParseIn(tools, L, from, to, labels[j], *targets[j])) {
-            T.reason = std::string("anchor '") + labels[j] + "' not found";
+            const int at = FindLine(L, from, to, labels[j]);
+            if (at < 0) {
+                T.reason = std::string("anchor '") + labels[j] + "' not found";
+            } else {
+                // The anchor is there: its value (inf, nan, a word) is what is wrong.
+                const std::string& line = L[static_cast<std::size_t>(at)];
+                std::string rest = Trim(std::string_view(line).substr(line.find(labels[j]) + std::strlen(labels[j])));
+                if (rest.size() > 40) rest = rest.substr(0, 40) + "...";
+                T.reason = std::string("no finite value after '") + labels[j] + "' (" + rest + ")";
+            }
             return false;
         }
     }
     return true;
+}
+
+// Why a spectrum table cannot be used: missing, or fewer than three rows of rising energy.
+std::string TableReason(const std::string& table, bool found, std::size_t rows, int outOfOrder) {
+    if (!found) return table + " table not found";
+    if (outOfOrder > 0)
+        return table + " table: energies do not increase (" + std::to_string(outOfOrder) + " of " +
+               std::to_string(rows + static_cast<std::size_t>(outOfOrder)) + " rows out of order)";
+    return table + " table too short (" + std::to_string(rows) + " row(s) of numbers, at least 3 needed)";
 }
 
 constexpr std::string_view kPerCapture = "(per electron capture)";
@@ -351,7 +370,7 @@ bool ReadNeutrinoSpectrum(const Tools* tools, const std::vector<std::string>& L,
         const int ih = ic >= 0 ? FindLine(L, ic + 1, to, "E(keV)") : -1;
         if (ih >= 0) ReadTable(L, ih, T.VEc, T.VSc, T.VUc, T.ndup_c);
         if (T.VEc.size() < 3) {
-            T.reason = "neutrino continuum table not found or too short";
+            T.reason = TableReason("neutrino continuum", ih >= 0, T.VEc.size(), T.ndup_c);
             return false;
         }
     }
@@ -375,7 +394,7 @@ bool ReadIbSpectrum(const Tools* tools, const std::vector<std::string>& L, int f
     const int ih = FindLine(L, from, n, "E(keV)");
     if (ih >= 0) ReadTable(L, ih, T.VEk, T.VSk, T.VUk, T.ndup_k);
     if (T.VEk.size() < 3) {
-        T.reason = "IB photon spectrum table not found or too short";
+        T.reason = TableReason("IB photon spectrum", ih >= 0, T.VEk.size(), T.ndup_k);
         return false;
     }
     return true;

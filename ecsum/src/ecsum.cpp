@@ -32,10 +32,44 @@ constexpr int kMaxNdec = 17;
 
 bool StartsWith(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
 
+// A line longer than this is no line of an input file: reading stops there, so that memory
+// follows the lines and not a file without line ends.
+constexpr std::size_t kMaxInputLine = 65536;
+
+// The input file a line at a time, with the number of the line.
+class InputLines {
+public:
+    explicit InputLines(std::istream& in) : in_(in) {}
+    // The next line without its line feed; false at the end of the file or at a runaway line.
+    bool Get(std::string& line) {
+        line.clear();
+        if (runaway_ != 0) return false;
+        std::streambuf* file = in_.rdbuf();
+        int c = file->sbumpc();
+        if (c == std::char_traits<char>::eof()) return false;
+        ++number_;
+        for (; c != std::char_traits<char>::eof() && c != '\n'; c = file->sbumpc()) {
+            if (line.size() >= kMaxInputLine) {
+                runaway_ = number_;
+                line.clear();
+                return false;
+            }
+            line += static_cast<char>(c);
+        }
+        return true;
+    }
+    std::size_t RunawayLine() const { return runaway_; }  // 0 when none was met
+
+private:
+    std::istream& in_;
+    std::size_t number_ = 0;
+    std::size_t runaway_ = 0;
+};
+
 // Next line that is not blank after trimming, trimmed; false at the end.
-bool NextNonBlank(std::istream& in, std::string& line) {
+bool NextNonBlank(InputLines& in, std::string& line) {
     std::string raw;
-    while (std::getline(in, raw)) {
+    while (in.Get(raw)) {
         line = Trim(raw);
         if (!line.empty()) return true;
     }
@@ -136,6 +170,11 @@ bool OpenInput(const std::string& path, std::ifstream& in, std::string& why) {
         why = std::make_error_code(std::errc::is_a_directory).message();
         return false;
     }
+    if (std::filesystem::exists(st) && !std::filesystem::is_regular_file(st)) {
+        // A device never ends and a pipe may never be written: neither is an input file.
+        why = "not a regular file";
+        return false;
+    }
     errno = 0;
     in.open(path, std::ios::binary);
     if (in) return true;
@@ -164,7 +203,7 @@ std::string TransitionCounts(std::size_t used, std::size_t listed) {
 // Reads the transitions of the block whose header was just read, writes its
 // files and check lines; returns the summary line of the block.
 std::string RunBlock(const Tools& tools, const RunSettings& set, const VersionInfo& ver,
-                     const UserMessages& msg, std::istream& in, std::ostream& out,
+                     const UserMessages& msg, InputLines& in, std::ostream& out,
                      const NucleusLabel& nuc, int Ntrans) {
     const std::string s_nucname = NucName(nuc);
     std::vector<ECTrans> VT;
@@ -262,10 +301,11 @@ int RunEcsum(const std::vector<std::string>& args, const char* ovinstall, std::o
         msg.Line("cannot open the input file " + set.inpf + ": " + why);
         return ExitStatus(1);
     }
+    InputLines lines(in);
     std::string l1, l2, l3;
-    std::getline(in, l1);
-    std::getline(in, l2);
-    std::getline(in, l3);
+    lines.Get(l1);
+    lines.Get(l2);
+    lines.Get(l3);
     std::vector<std::string> t2 = Split(l2), t3 = Split(l3);
     const int NRN = t2.empty() ? 0 : LeadingInt(t2.back());
     if (t3.empty() || t3.back() != "ec") {
@@ -277,12 +317,15 @@ int RunEcsum(const std::vector<std::string>& args, const char* ovinstall, std::o
     std::vector<std::string> summary;
     for (int b = 0; b < NRN; ++b) {
         std::string header;
-        if (!NextNonBlank(in, header)) break;
+        if (!NextNonBlank(lines, header)) break;
         std::vector<std::string> ht = Split(header);
         if (ht.empty()) continue;  // NextNonBlank returns lines with a token
         const int Ntrans = ht.size() > 1 ? LeadingInt(ht[1]) : 0;
-        summary.push_back(RunBlock(tools, set, ver, msg, in, out, ParseNucleusLabel(ht[0]), Ntrans));
+        summary.push_back(RunBlock(tools, set, ver, msg, lines, out, ParseNucleusLabel(ht[0]), Ntrans));
     }
+    if (lines.RunawayLine() != 0)
+        msg.Line("line " + std::to_string(lines.RunawayLine()) + " of " + set.inpf + " is longer than " +
+                 std::to_string(kMaxInputLine) + " characters: the input file is read no further");
     for (const std::string& line : summary) msg.Line(line);
     return 0;
 }

@@ -51,9 +51,15 @@ bool decompose(double x, double& mantissa, int& exponent) {
     return std::isfinite(mantissa);
 }
 
-// A number beyond the range of a double (1e400 in a document) has no card text: INF would be
-// read back as a text, not as the number. The rendering warns of it with its path.
-std::string nonFinite(double) { return {}; }
+// The text of a number the decimal forms cannot take: printf's own form for a finite one (the
+// smallest subnormals), none for a number beyond the range of a double (1e400 in a document),
+// since INF would be read back as a text, not as the number; the export warns of it by its path.
+std::string nonFinite(double x) {
+    if (!std::isfinite(x)) return {};
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%G", x);
+    return buffer;
+}
 
 }  // namespace
 

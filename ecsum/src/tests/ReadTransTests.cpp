@@ -229,7 +229,7 @@ TEST(ReadTrans, EveryReasonInTheOrderOfTheChecks) {
          "anchor 'Mean neutrino kinetic energy:' not found"},
         {"unreadable neutrino intensity",
          Replace(full, "Neutrino intensity: 60.0 (5) %", "Neutrino intensity: n/a %"),
-         "anchor 'Neutrino intensity:' not found"},
+         "no finite value after 'Neutrino intensity:' (n/a %   lines: 58.0 (5) %   continuum: 2...)"},
         {"neutrino intensity per capture",
          Replace(full, kNuIntensity,
                  "Neutrino intensity: 1.0 (per electron capture)   lines: 0.97 (1)   continuum: "
@@ -255,18 +255,18 @@ TEST(ReadTrans, EveryReasonInTheOrderOfTheChecks) {
          "unreadable neutrino line 'L1   1052.6 (12)'"},
         {"continuum table of two rows",
          HeadSection() + NeutrinoSection("   0 0 0\n   500 1 0\n") + IBSection(),
-         "neutrino continuum table not found or too short"},
+         "neutrino continuum table too short (2 row(s) of numbers, at least 3 needed)"},
         {"no continuum anchor", Replace(full, "Continuum (radiative capture)\n", ""),
-         "neutrino continuum table not found or too short"},
+         "neutrino continuum table not found"},
         // The IB table beyond the section end must not stand in for it.
         {"no continuum table header", Replace(full, "   E(keV)   dN/dE   unc.\n   0   0   0\n   500", "   0   0   0\n   500"),
-         "neutrino continuum table not found or too short"},
+         "neutrino continuum table not found"},
         {"continuum rows not increasing",
          HeadSection() + NeutrinoSection("   0 0 0\n   500 1 0\n   500 2 0\n   400 1 0\n") + IBSection(),
-         "neutrino continuum table not found or too short"},
+         "neutrino continuum table: energies do not increase (2 of 4 rows out of order)"},
         {"non-numeric continuum value",
          HeadSection() + NeutrinoSection("   0 0 0\n   500 abc 0\n   1000 0 0\n") + IBSection(),
-         "neutrino continuum table not found or too short"},
+         "neutrino continuum table too short (1 row(s) of numbers, at least 3 needed)"},
         {"no maximum photon energy", Replace(full, "Maximum photon energy: 800.0 (12) keV\n", ""),
          "anchor 'Maximum photon energy:' not found"},
         {"no mean photon energy", Replace(full, "Mean photon energy: 340.1 (5) keV\n", ""),
@@ -277,9 +277,9 @@ TEST(ReadTrans, EveryReasonInTheOrderOfTheChecks) {
          Replace(full, "Photon intensity: 0.0123 (4) %", "Photon intensity: 0.000205 (7) (per electron capture)"),
          perCapture},
         {"IB table of two rows", HeadSection() + NeutrinoSection() + IBSection("   0 0 0\n   400 1 0\n"),
-         "IB photon spectrum table not found or too short"},
+         "IB photon spectrum table too short (2 row(s) of numbers, at least 3 needed)"},
         {"no IB table header", Replace(full, "\n   E(keV)   dN/dE   unc.\n   0   0   0\n   400", "\n   0   0   0\n   400"),
-         "IB photon spectrum table not found or too short"},
+         "IB photon spectrum table not found"},
         {"no capture intensity at all", HeadSection() + BalanceSection(),
          "absolute electron capture intensity not found"},
         {"capture intensity zero", HeadSection() + "Iec = 0 (1)\n",
@@ -418,19 +418,28 @@ TEST(ReadTrans, DefectiveFilesGiveAReasonNeverACrash) {
         "anchor 'Neutrino intensity:' not found",
         "anchor 'lines:' not found",
         "anchor 'Neutrino lines (non-radiative capture)' not found",
-        "neutrino continuum table not found or too short",
+        "neutrino continuum table not found",
         "anchor 'Maximum photon energy:' not found",
         "anchor 'Mean photon energy:' not found",
         "anchor 'Photon intensity:' not found",
-        "IB photon spectrum table not found or too short",
+        "IB photon spectrum table not found",
         "absolute electron capture intensity not found",
+    };
+    // Reasons that quote what they found.
+    const std::string quoting[] = {"unreadable neutrino line '", "no finite value after '",
+                                   "neutrino continuum table too short (", "neutrino continuum table: energies do not increase (",
+                                   "IB photon spectrum table too short (", "IB photon spectrum table: energies do not increase ("};
+    auto known = [&](const std::string& reason) {
+        if (reasons.count(reason)) return true;
+        for (const std::string& start : quoting)
+            if (reason.rfind(start, 0) == 0) return true;
+        return false;
     };
     const std::string full = FullTransition();
     for (std::size_t len = 0; len < full.size(); len += 11) {
         const ECTrans T = ReadText(full.substr(0, len));
         if (T.valid) continue;  // cut inside the last IB row
-        EXPECT_TRUE(reasons.count(T.reason) || T.reason.rfind("unreadable neutrino line '", 0) == 0)
-            << "cut at " << len << ": " << T.reason;
+        EXPECT_TRUE(known(T.reason)) << "cut at " << len << ": " << T.reason;
     }
 
     std::mt19937 gen(12345);
@@ -455,7 +464,7 @@ TEST(ReadTrans, HugeLinesAndNumbers) {
     }
     {  // a number too large for a double is no number
         const ECTrans T = ReadText(Replace(FullTransition(), "Neutrino intensity: 60.0", "Neutrino intensity: 1e999"));
-        EXPECT_EQ(T.reason, "anchor 'Neutrino intensity:' not found");
+        EXPECT_EQ(T.reason, "no finite value after 'Neutrino intensity:' (1e999 (5) %   lines: 58.0 (5) %   contin...)");
     }
     {  // a step of 50,000 digits overflows: no step
         const ECTrans T = ReadText(Replace(FullTransition(), "Energy step: 10 keV",
