@@ -45,6 +45,12 @@ std::string Converter::withKeptFlags(const std::string& letters, const Json& row
 std::vector<std::string> Converter::withKeptHistoryFields(std::vector<std::string> items, const Json& entry) {
     const Json* kept = entry.find(kKeptFields);
     if (kept == nullptr || !kept->isObject()) return items;
+    if (const Json* whole = kept->find("TEXT")) {
+        // The record's text as given: the items of the entry stand for it.
+        std::string text = keptFieldItem(*whole).value;
+        if (!text.empty() && text.back() == '$') text.pop_back();
+        return {text};
+    }
     for (const auto& [name, value] : kept->members()) {
         const std::string key(name);
         if (key == "NUCID") continue;
