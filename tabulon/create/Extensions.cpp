@@ -26,6 +26,12 @@ Json& keptFieldsOf(Json& row) {
 
 }  // namespace
 
+Json& Builder::keptFieldSlot(Json& row, std::string_view name) {
+    Json& kept = keptFieldsOf(row);
+    if (Json* slot = kept.get(name); slot != nullptr && slot->isObject()) return *slot;
+    return kept.set(name, Json::object(alloc_));
+}
+
 void Builder::keepField(Json& row, std::string_view name, const EnsdfItem& item) {
     if (item.value.empty() && item.uncertainty.empty() && item.nsrKeys.empty()) return;
     keptFieldsOf(row).set(name, keptFieldValue(item, alloc_));
