@@ -139,6 +139,8 @@ private:
     void notRepresented(const std::string& fieldLabel, const EnsdfItem& item, bool withUncertainty);
     // Keeps a field the schema has no place for in the keptFields member of the row (Extensions.cpp).
     void keepField(Json& row, std::string_view name, const EnsdfItem& item);
+    // The object of a kept field, made without value when the row has none.
+    Json& keptFieldSlot(Json& row, std::string_view name);
     // Keeps the history record's items the entry does not hold as given: a type other than FUL
     // or UPD, CUT of an update, DAT and COM of a full evaluation, dates not understood, other
     // keys, and a NUCID other than the data set's (Extensions.cpp).

@@ -6,6 +6,7 @@
 #include "ensdf/Continuation.h"
 #include "schema/CommentText.h"
 #include "schema/Dialect.h"
+#include "schema/KeptFields.h"
 #include "schema/Rules.h"
 
 namespace ensdf {
@@ -63,6 +64,10 @@ void Builder::attachComments(const EnsdfRecord& record, Json& target, std::strin
                 found = member(member(&target, "decayWidths"), "totalWidth");
             } else if (betaLike && isShapeCoefficient(f) && member(&target, "spectralShape") != nullptr) {
                 found = member(member(member(&target, "spectralShape"), "coefficients"), f);
+            } else if (Json* kept = member(member(&target, kKeptFields), f)) {
+                found = kept;  // a field kept as text keeps its comments too
+            } else if (isKeptFieldName(recordType, f, decayMode_)) {
+                found = &keptFieldSlot(target, f);  // a comment on such a field the record does not give
             } else {
                 FieldLoc loc;
                 if (quantityLocation(kCreatedDialect, recordType, f, decayMode_, loc) &&

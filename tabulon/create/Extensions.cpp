@@ -1,6 +1,7 @@
 // Fields and flags the schema has no place for, kept as text in the keptFields member of their row.
 
 #include <algorithm>
+#include <set>
 
 #include "create/Builder.h"
 #include "ensdf/CardWriter.h"
@@ -25,6 +26,12 @@ Json& keptFieldsOf(Json& row) {
 
 }  // namespace
 
+Json& Builder::keptFieldSlot(Json& row, std::string_view name) {
+    Json& kept = keptFieldsOf(row);
+    if (Json* slot = kept.get(name); slot != nullptr && slot->isObject()) return *slot;
+    return kept.set(name, Json::object(alloc_));
+}
+
 void Builder::keepField(Json& row, std::string_view name, const EnsdfItem& item) {
     if (item.value.empty() && item.uncertainty.empty() && item.nsrKeys.empty()) return;
     keptFieldsOf(row).set(name, keptFieldValue(item, alloc_));
@@ -33,7 +40,20 @@ void Builder::keepField(Json& row, std::string_view name, const EnsdfItem& item)
 void Builder::keepHistoryFields(Json& entry, const EnsdfRecord& record, bool full) {
     const EnsdfItem* textItem = record.item("TEXT");
     if (textItem == nullptr) return;
-    for (const std::string& part : splitTop(textItem->value, '$')) {
+    const std::vector<std::string> parts = splitTop(textItem->value, '$');
+    // A text the entry cannot give back item by item (a key twice, a piece without a key, such as
+    // authors continued after a "$") is kept whole, as the record's one field.
+    std::set<std::string> keys;
+    for (const std::string& part : parts) {
+        const std::size_t eq = part.find('=');
+        if (trim(part).empty()) continue;
+        if (eq == std::string::npos || !keys.insert(trim(std::string_view(part).substr(0, eq))).second) {
+            keepField(entry, "TEXT", *textItem);
+            keys.clear();
+            break;
+        }
+    }
+    for (const std::string& part : keys.empty() ? std::vector<std::string>{} : parts) {
         const std::size_t eq = part.find('=');
         if (eq == std::string::npos) continue;
         const std::string key = trim(std::string_view(part).substr(0, eq));

@@ -55,7 +55,7 @@ void Converter::writeBeta(long long index) {
     if (!putText(card, typeText, "UN", forbiddenness)) items.push_back("UN=" + forbiddenness);
 
     existence(card, &b);
-    putKeptFields(card, b, typeText, items);
+    putKeptFields(card, b, typeText, items, quantities);
     applyFlags(card, withKeptFlags(flagsOf("betas", index), b), type, flagCards);
 
     FieldLoc average;
@@ -187,7 +187,7 @@ void Converter::writeAlpha(long long index) {
     CardList flagCards, recordComments;
     for (const char* field : {"E", "IA", "HF"}) mainField(card, &a, "A", field, nullptr, items, quantities);
     existence(card, &a);
-    putKeptFields(card, a, "A", items);
+    putKeptFields(card, a, "A", items, quantities);
     applyFlags(card, withKeptFlags(flagsOf("alphas", index), a), 'A', flagCards);
     writeComments(nucid, 'A', "", a.find("comments"), true, &recordComments);
     a.find("finalLevel");

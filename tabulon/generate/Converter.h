@@ -150,7 +150,8 @@ private:
     void writeAlpha(long long index);
 
     // --- fields and flags kept as text (KeptFieldCards.cpp)
-    void putKeptFields(Card& card, const Json& row, std::string_view recordType, std::vector<std::string>& items);
+    void putKeptFields(Card& card, const Json& row, std::string_view recordType, std::vector<std::string>& items,
+                       QuantityObjects& quantities);
     // The flag letters of a row followed by those it keeps that are not among them.
     std::string withKeptFlags(const std::string& letters, const Json& row);
 

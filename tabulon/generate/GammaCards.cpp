@@ -60,7 +60,7 @@ void Converter::writeGamma(long long index, long long levelIndex) {
     mainField(card, &g, "G", "CC", nullptr, items, quantities);
     mainField(card, &g, "G", "TI", nullptr, items, quantities);
     existence(card, &g);
-    putKeptFields(card, g, "G", items);
+    putKeptFields(card, g, "G", items, quantities);
     applyFlags(card, withKeptFlags(flagsOf("gammas", index), g), 'G', flagCards);
 
     const Json* conversion = g.find("internalConversion");

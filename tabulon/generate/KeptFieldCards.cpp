@@ -7,7 +7,7 @@
 namespace ensdf {
 
 void Converter::putKeptFields(Card& card, const Json& row, std::string_view recordType,
-                              std::vector<std::string>& items) {
+                              std::vector<std::string>& items, QuantityObjects& quantities) {
     const Json* kept = row.find(kKeptFields);
     if (kept == nullptr) return;
     if (!kept->isObject()) {
@@ -16,6 +16,7 @@ void Converter::putKeptFields(Card& card, const Json& row, std::string_view reco
     }
     for (const auto& [name, value] : kept->members()) {
         if (name == kKeptFlags || name == kKeptParentNumber) continue;  // written with the flags, in column 9
+        quantities.emplace_back(std::string(name), &value);  // its comments follow the record
         const EnsdfItem item = keptFieldItem(value);
         Field f{true, item.value, item.uncertainty, item.nsrKeys};
         if (f.value.empty()) {
@@ -45,6 +46,12 @@ std::string Converter::withKeptFlags(const std::string& letters, const Json& row
 std::vector<std::string> Converter::withKeptHistoryFields(std::vector<std::string> items, const Json& entry) {
     const Json* kept = entry.find(kKeptFields);
     if (kept == nullptr || !kept->isObject()) return items;
+    if (const Json* whole = kept->find("TEXT")) {
+        // The record's text as given: the items of the entry stand for it.
+        std::string text = keptFieldItem(*whole).value;
+        if (!text.empty() && text.back() == '$') text.pop_back();
+        return {text};
+    }
     for (const auto& [name, value] : kept->members()) {
         const std::string key(name);
         if (key == "NUCID") continue;

@@ -43,7 +43,7 @@ void Converter::writeLevel(const Json& level, long long index) {
     }
 
     existence(card, &level);
-    putKeptFields(card, level, "L", items);
+    putKeptFields(card, level, "L", items, quantities);
     applyFlags(card, withKeptFlags(flagsOf("levels", index), level), 'L', flagCards);
     writeComments(nucid, 'L', "", level.find("comments"), true, &recordComments);
     emitRecord(card.text(), &level, 'L', items, '2', CardList{}, flagCards, quantities, recordComments);

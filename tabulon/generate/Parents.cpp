@@ -49,13 +49,28 @@ void Converter::writeParents(const Json& header) {
             continue;
         }
         char number = count == 1 ? ' ' : static_cast<char>('1' + i);
+        bool numberKept = false;
         if (const Json* kept = member(parent->find(kKeptFields), kKeptParentNumber); kept != nullptr && count == 1) {
             const std::string text = keptFieldItem(*kept).value;
-            if (text.size() == 1) number = text[0];
+            numberKept = text.size() == 1;
+            if (numberKept) number = text[0];
         }
+        // The number the data set gave its one parent stands on the comments of its records too.
+        const auto numberComments = [this, number, numberKept](std::size_t begin, char recordType) {
+            for (std::size_t c = begin; numberKept && c < out.cards.size(); ++c) {
+                std::string& line = out.cards[c];
+                if (line.size() >= 9 && line[7] == recordType && line[8] == ' ' &&
+                    std::string_view("cdtCDT").find(line[6]) != std::string_view::npos)
+                    line[8] = number;
+            }
+        };
+        const std::size_t parentCards = out.cards.size();
         writeParent(*parent, number);
+        numberComments(parentCards, 'P');
         writeVerbatim(parent, KeptRecords::Parents);
+        const std::size_t normalizationCards = out.cards.size();
         writeNormalization(parent, number, parent, pn);
+        numberComments(normalizationCards, 'N');
         writeVerbatim(parent, KeptRecords::Normalizations);
     }
     if (count == 0 && normalizationsInTables(*dialect)) {
@@ -83,7 +98,7 @@ void Converter::writeParent(const Json& parent, char number) {
     mainField(card, &parent, "P", "T", &parent, items, quantities);
     mainField(card, &parent, "P", "QP", &parent, items, quantities);
     if (const Json* ionization = parent.find("ionization")) putText(card, "P", "ION", ionization->str().substr(0, 4));
-    putKeptFields(card, parent, "P", items);
+    putKeptFields(card, parent, "P", items, quantities);
 
     out.append(card.text(), CardOrigin{CardOrigin::Record, &parent, nullptr});
     if (!items.empty()) out.append(continuationCards(parentNucid, 'P', '2', items), CardOrigin{});

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "generate/Converter.h"
+#include "schema/KeptFields.h"
 #include "schema/Dialect.h"
 
 namespace ensdf {
@@ -40,6 +41,17 @@ void Converter::prepareFlags() {
         flags[name] = std::vector<std::string>(n);
         tableComments[name] = {};
         std::size_t counter = 0;  // the next of kFlagLetters
+        // Letters a row keeps as flags no comment names are not given to a comment.
+        std::string reserved;
+        for (std::size_t r = 0; r < n; ++r) {
+            const Json* kept = (*array)[r].isObject() ? (*array)[r].get(kKeptFields) : nullptr;
+            const Json* value = kept != nullptr && kept->isObject() ? kept->get(kKeptFlags) : nullptr;
+            if (value != nullptr) reserved += keptFieldItem(*value).value;
+        }
+        const auto nextLetter = [&counter, &reserved] {
+            while (counter < kFlagLetters.size() && reserved.find(kFlagLetters[counter]) != std::string::npos)
+                ++counter;
+        };
         const Json* comments = member(member(&root, t.member), "comments");
         if (comments == nullptr) continue;
         if (!comments->isArray()) {
@@ -80,7 +92,7 @@ void Converter::prepareFlags() {
                     char letter = 0;
                     if (met != letters.end()) {
                         letter = met->second;
-                    } else if (counter == kFlagLetters.size()) {
+                    } else if (nextLetter(), counter == kFlagLetters.size()) {
                         warn("more flagged row sets in " + name + " comments than flag letters (" +
                              std::to_string(kFlagLetters.size()) + "): column '" + column + "' written without rows");
                     } else {

@@ -95,7 +95,12 @@ void Updater::applyKeptField(const JsonPath& path, std::string_view name, const 
     }
     if (kept == nullptr || !kept->isObject()) kept = &ensureObject(*object, kKeptFields);
     Json value = keptFieldValue(*newItem);
-    if (const Json* old = kept->get(name); old != nullptr && sameJson(*old, value)) return;
+    if (const Json* old = kept->get(name); old != nullptr && old->isObject()) {
+        // The field's comments and any other member stay.
+        for (const auto& [key, member] : old->members())
+            if (key != "value" && key != "uncertainty" && key != "nsrKeys") value.set(key, member);
+        if (sameJson(*old, value)) return;
+    }
     kept->set(name, std::move(value));
     changeLine(fieldPath, oldItem, newItem);
 }

@@ -91,8 +91,9 @@ TEST(CreateHeader, HistoryEntries) {
                            options);
     EXPECT_EQ(flat(at(c.document, {"header", "history", "updates"})), flat(R"([
         {"date": "2008-02-10", "authors": [{"name": "B. One"}, {"name": "C. Two"}], "publication": "X"},
-        {"date": "2011-04-05", "authors": [{"name": "D"}], "comment": "TYP=ERR: fixed typos"},
-        {"authors": [{"name": "E"}], "comment": "late"},
+        {"date": "2011-04-05", "authors": [{"name": "D"}], "comment": "TYP=ERR: fixed typos",
+         "keptFields": {"TYP": {"value": "ERR"}}},
+        {"authors": [{"name": "E"}], "comment": "late", "keptFields": {"DAT": {"value": "21-January-2014"}}},
         {"date": "2024-01-02", "authors": [{"name": "tabulon"}], "comment": "Automatically parsed w/ tabulon on 2024-01-02"},
         {"date": "2024-01-02", "authors": [{"name": "unknown"}], "comment": "renormalised"}])"));
     EXPECT_EQ(c.report.warnings, (Strings{"history: date '21-January-2014' not understood"}));
@@ -123,9 +124,12 @@ TEST(CreateHeader, ParentsAndNormalisations) {
         card(" 90ZR", 'N', {{10, "2.0"}}),
         card(" 90ZR", 'N', {{10, "0.5"}, {42, "0.8"}, {78, "2"}}, ' ', 'P'),
     });
-    // No E on the parent; the width of the parent level is written as its half-life.
+    // No E on the parent; the width of the parent level is written as its half-life; the
+    // ionization state has no place and is kept as text.
     EXPECT_EQ(memberNames(at(c.document, {"parent"})),
-              (Strings{"z", "a", "symbol", "element", "spinParity", "halfLife", "qValue", "verbatimRecords"}));
+              (Strings{"z", "a", "symbol", "element", "spinParity", "halfLife", "qValue", "keptFields",
+                       "verbatimRecords"}));
+    EXPECT_EQ(flat(at(c.document, {"parent", "keptFields"})), flat(R"({"ION": {"value": "ION"}})"));
     // The second parent and the second N record come back as they were, after the parent's
     // records; the first N record's NR and NP are held by tables without rows.
     EXPECT_EQ(flat(at(c.document, {"parent", "verbatimRecords"})), flat(R"([

@@ -33,9 +33,17 @@ struct Updated {
     std::vector<std::string> cards;  // the edited file
 };
 
+// The fixture without its comments on kept fields, which a document without the member holds
+// among the record's comments.
+std::vector<std::string> olderCards() {
+    std::vector<std::string> cards = keptCards();
+    std::erase_if(cards, [](const std::string& c) { return c.rfind(" 60NI cL", 0) == 0; });
+    return cards;
+}
+
 Updated update(const Edit& edit, bool older = false) {
     Updated out;
-    out.cards = keptCards();
+    out.cards = older ? olderCards() : keptCards();
     out.doc = createdDocument(out.cards);
     if (older) dropKeptFields(out.doc);
     edit(out.cards);
@@ -65,6 +73,9 @@ TEST(KeptFields, RenderingWritesEachFieldInItsColumns) {
     EXPECT_TRUE(has(cards[lineStarting(cards, kGamma)])) << "flag & in column 77, COIN in column 78";
     EXPECT_TRUE(has(" 60NI2 L G=1.2 3$CONF=ABC"));
     EXPECT_TRUE(has(" 60NIS G %IG=99.98 6$K/T=0.0001 2"));
+    // A comment on a kept field, given or not, keeps its field list.
+    EXPECT_TRUE(has(" 60NI cL G$g factor from 2006Or05"));
+    EXPECT_TRUE(has(" 60NI cL MOMM1$not measured"));
     // A flag a comment names is renamed with the comment; it is not kept twice.
     EXPECT_TRUE(has(" 60NI  B             99.9    1                                              a1U"));
 }
@@ -92,6 +103,12 @@ TEST(KeptFields, EachEditIsAModificationWithItsPath) {
         {"%IG and K/T", [](auto& c) { c[lineStarting(c, " 60NIS G")] = " 60NIS G %IG=99.97 6$K/T LT 0.0002"; },
          {"$.gammasTable.gammas[0].keptFields.%IG: '99.98 6' -> '99.97 6'",
           "$.gammasTable.gammas[0].keptFields.K/T: '0.0001 2' -> '0.0002 LT'"}},
+        {"value given to a field only a comment named", [](auto& c) {
+             c[lineStarting(c, " 60NI2 L")] = " 60NI2 L G=1.2 3$CONF=ABC$MOMM1=+0.5 2";
+         },
+         {"$.levelsTable.levels[1].keptFields.MOMM1: (absent) -> '+0.5 2'"}},
+        {"comment on a kept field", [](auto& c) { c[lineStarting(c, " 60NI cL G$")] = " 60NI cL G$g factor from 2007Or05"; },
+         {"$.levelsTable.levels[1].keptFields.G.comments[0]: comment modified -> \"g factor from 2007Or05\""}},
         {"gamma item added", [](auto& c) { c.push_back(" 60NIS G A2=+0.10 2"); },
          {"$.gammasTable.gammas[0].keptFields.A2: (absent) -> '+0.10 2'"}},
         {"flag no comment names", [](auto& c) { setColumns(c[lineStarting(c, kGamma)], 77, 77, "@"); },
@@ -133,7 +150,7 @@ TEST(KeptFields, DocumentWithoutTheMemberIsUpdatedAsBefore) {
     };
     EXPECT_EQ(same.report.warnings, expected);
     EXPECT_EQ(same.doc.dump(4), [] {
-        Json doc = createdDocument(keptCards());
+        Json doc = createdDocument(olderCards());
         dropKeptFields(doc);
         return doc.dump(4);
     }());
