@@ -56,6 +56,9 @@ Json authors(std::string_view text);
 bool isoDate(std::string_view text, std::string& out);
 // Orders the members of a shell map as total, K, L, M, ... then the others.
 void canonicalShells(Json& object);
+// Given end points that equal Q + parent level - level are marked given ("isCalculated": false),
+// so the export does not take them for calculated ones (Endpoints.cpp).
+void markGivenEndpoints(Json& document);
 
 struct PendingFinalLevel {
     std::size_t gamma = 0;
@@ -134,6 +137,8 @@ private:
     bool commonField(std::string_view recordType, const std::string& name, const EnsdfItem& item, Json& row,
                      const std::string& fieldLabel);
     void notRepresented(const std::string& fieldLabel, const EnsdfItem& item, bool withUncertainty);
+    // The items the record gives again for a field it has (Repeated.cpp).
+    void keepRepeatedFields(const EnsdfRecord& record, Json& row, const std::string& rowLabel);
     void calculateEndpoint(Json& row, const std::string& rowLabel);
     void appendText(Json& target, const EnsdfComment& comment, const std::string& label);
     // A comment addressed to the parent object.

@@ -84,6 +84,7 @@ void Builder::level(const EnsdfRecord& record) {
     }
     if (row.get("energy") == nullptr) warn(rowLabel + ": energy missing (required)");
 
+    keepRepeatedFields(record, row, rowLabel);
     existence(record, row);
     attachComments(record, row, "L", rowLabel);
     reorder(row, kLevelMembers);
@@ -103,6 +104,7 @@ void Builder::alpha(const EnsdfRecord& record) {
         const std::string& label = fieldLabel(labelBuffer, rowLabel, "A", name);
         if (!commonField("A", name, item, row, label)) notRepresented(label, item, false);
     }
+    keepRepeatedFields(record, row, rowLabel);
     existence(record, row);
     if (currentLevel_ >= 0) {
         row.set("finalLevel", Json::number(static_cast<double>(currentLevel_), alloc_));
