@@ -56,6 +56,8 @@ void Builder::calculateEndpoint(Json& row, const std::string& rowLabel) {
     energy.set("value", result.value);
     energy.set("uncertainty", result.uncertainty);
     energy.set("evaluatorInput", Json::string(result.evaluatorInput, alloc_));
+    // Marked, so the export leaves it out however it was rounded: the data set did not give it.
+    energy.set("isCalculated", Json::boolean(true, alloc_));
     row.set("energy", std::move(energy));
     ++report_.calculatedEndpointCount;
 }
@@ -117,6 +119,7 @@ void Builder::beta(const EnsdfRecord& record) {
         row.set("spectralShape", std::move(shape));
     }
 
+    keepRepeatedFields(record, row, rowLabel);
     existence(record, row);
     row.set("finalLevel", Json::number(static_cast<double>(currentLevel_), alloc_));
     Json& fed = levels_[static_cast<std::size_t>(currentLevel_)];

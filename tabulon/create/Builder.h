@@ -56,6 +56,9 @@ Json authors(std::string_view text);
 bool isoDate(std::string_view text, std::string& out);
 // Orders the members of a shell map as total, K, L, M, ... then the others.
 void canonicalShells(Json& object);
+// Given end points that equal Q + parent level - level are marked given ("isCalculated": false),
+// so the export does not take them for calculated ones (Endpoints.cpp).
+void markGivenEndpoints(Json& document);
 
 struct PendingFinalLevel {
     std::size_t gamma = 0;
@@ -145,6 +148,8 @@ private:
     // or UPD, CUT of an update, DAT and COM of a full evaluation, dates not understood, other
     // keys, and a NUCID other than the data set's (Extensions.cpp).
     void keepHistoryFields(Json& entry, const EnsdfRecord& record, bool full);
+    // The items the record gives again for a field it has (Repeated.cpp).
+    void keepRepeatedFields(const EnsdfRecord& record, Json& row, const std::string& rowLabel);
     void calculateEndpoint(Json& row, const std::string& rowLabel);
     void appendText(Json& target, const EnsdfComment& comment, const std::string& label);
     // A comment addressed to the parent object.

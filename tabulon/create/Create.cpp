@@ -77,7 +77,9 @@ Json createJsonFromEnsdf(const std::vector<std::string>& cards, const CreateOpti
     for (const EnsdfComment& comment : orphans)
         if (keptComments.count(comment.cardIndex) == 0) builder.generalComment(comment);
     builder.keepUnnamedFlags();
-    return builder.assemble();
+    Json document = builder.assemble();
+    markGivenEndpoints(document);
+    return document;
 }
 
 Builder::Builder(const CreateOptions& options, CreateReport& report) : options_(options), report_(report) {}

@@ -101,6 +101,7 @@ void Builder::gamma(const EnsdfRecord& record) {
         }
     }
 
+    keepRepeatedFields(record, row, rowLabel);
     existence(record, row);
     const std::optional<double> energy = energyValue(row);  // for the final level and the sorting
     if (currentLevel_ >= 0) {
@@ -108,6 +109,8 @@ void Builder::gamma(const EnsdfRecord& record) {
         row.set("initialLevel", Json::number(static_cast<double>(i), alloc_));
         arrayMember(levels_[i], "emittedGammas").items().push_back(Json::number(static_cast<double>(g), alloc_));
         pendingFinalLevels_.push_back({g, i, fl, energy});
+    } else if (!fl.empty()) {
+        row.set("finalLevelText", Json::string(fl, alloc_));  // an unplaced gamma's FL, kept as given
     }
     attachComments(record, row, "G", rowLabel);
     orderGammaRow(row);

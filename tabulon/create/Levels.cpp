@@ -85,6 +85,7 @@ void Builder::level(const EnsdfRecord& record) {
     }
     if (row.get("energy") == nullptr) warn(rowLabel + ": energy missing (required)");
 
+    keepRepeatedFields(record, row, rowLabel);
     existence(record, row);
     attachComments(record, row, "L", rowLabel);
     reorder(row, kLevelMembers);
@@ -107,6 +108,7 @@ void Builder::alpha(const EnsdfRecord& record) {
             keepField(row, name, item);
         }
     }
+    keepRepeatedFields(record, row, rowLabel);
     existence(record, row);
     if (currentLevel_ >= 0) {
         row.set("finalLevel", Json::number(static_cast<double>(currentLevel_), alloc_));

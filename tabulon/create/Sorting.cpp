@@ -148,7 +148,12 @@ void Builder::resolveFinalLevels() {
 
         if (!pending.fl.empty()) {
             found = index.byFinalLevelText(pending.fl);
-            if (!found) warn(rowLabel() + ": FL=" + pending.fl + " matches no level");
+            if (!found) {
+                // FL=? or an energy of no level: the final level is not known, the text is kept.
+                warn(rowLabel() + ": FL=" + pending.fl + " matches no level");
+                setInOrder(gammas_[pending.gamma], "finalLevelText", Json::string(pending.fl, alloc_), kGammaMembers);
+                continue;
+            }
         }
 
         const std::size_t i = pending.initial;

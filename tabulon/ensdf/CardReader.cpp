@@ -27,6 +27,19 @@ bool isFieldHeadChar(char c) {
            c == ',' || c == '%' || c == '-';
 }
 
+// A continuation item that does not replace the record's field of its name: a second value of a
+// field the record gives already, or a gamma's M= holding a number (an M-shell value, never the
+// multipolarity). Only the records of the tables keep such items aside.
+bool givenAgain(const EnsdfRecord& rec, const std::string& name, const EnsdfItem& item) {
+    const std::string& t = rec.type;
+    if (t != "L" && t != "G" && t != "B" && t != "E" && t != "A") return false;
+    if (t == "G" && name == "M" && !item.value.empty() &&
+        ((item.value[0] >= '0' && item.value[0] <= '9') || item.value[0] == '.'))
+        return true;
+    const EnsdfItem* held = rec.item(name);
+    return held != nullptr && !(*held == item);
+}
+
 // Column n (1-based) of a card padded to 80 columns.
 char col(const std::string& card, int n) { return card[static_cast<std::size_t>(n - 1)]; }
 
@@ -275,6 +288,8 @@ private:
                 ds_.warnings.push_back("continuation item not understood: '" + std::string(piece) + "'");
             } else if (name == "FLAG") {
                 rec.flags += item.value;
+            } else if (givenAgain(rec, name, item)) {
+                rec.repeated.emplace_back(name, item);
             } else {
                 rec.setItem(name, item);
             }

@@ -43,6 +43,10 @@ struct EnsdfRecord {
     std::string nucid;  // columns 1-5, not trimmed
     char column9 = ' ';
     std::vector<std::pair<std::string, EnsdfItem>> items;
+    // Continuation items of a level, gamma, beta or alpha that name a field the record already
+    // has, with another value, in card order: the first value is the field's, the others are
+    // kept here (also a gamma's M= that is a number: an M-shell value, not a multipolarity).
+    std::vector<std::pair<std::string, EnsdfItem>> repeated;
     std::string flags;
     std::vector<EnsdfComment> comments;
     std::size_t cardIndex = 0;

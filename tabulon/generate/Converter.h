@@ -27,6 +27,8 @@ struct Field {
     std::string value;
     std::string uncertainty;  // digits, +a-b, LT LE GT GE AP CA SY, or empty
     std::string nsrKeys;
+    // Written as a continuation item even where the field has columns (a limit with more text).
+    bool itemOnly = false;
 };
 
 // (ENSDF field or item name, JSON quantity object) whose comments follow the record.
@@ -141,6 +143,9 @@ private:
     void strengthItems(const Json* strengths, std::vector<std::string>& items, QuantityObjects& quantities);
     std::vector<std::string> measuredConversionItems(const Json* measurements);
     CardList finalLevelCard(const Json& gamma, const Json* energy, long long levelIndex);
+    // The items a row keeps in repeatedFields, on cards of their own after the record's other
+    // continuation cards, so that they are read again after the fields' first values.
+    CardList repeatedFieldCards(const Json* row, char recordType);
     void writeBeta(long long index);
     void skipCalculatedEndpoint(const Json& beta, const std::string& typeText, QuantityObjects& quantities);
     std::string forbiddennessText(const Json& beta);

@@ -104,10 +104,24 @@ std::pair<std::string, std::string> ensdfValueUnc(double v, double u) {
     return {exponentForm(p, m, printed), roundedInteger(u * std::pow(10.0, p - e))};
 }
 
+namespace {
+
+// A value that holds a limit symbol of its own (1.26 18 GE 0.48 9): after "<" the reader would
+// take that symbol for the item's.
+bool holdsSymbol(const std::string& value) {
+    for (const char* symbol : {" AP ", " CA ", " SY ", " LT ", " GT ", " LE ", " GE "})
+        if (value.find(symbol) != std::string::npos) return true;
+    return false;
+}
+
+}  // namespace
+
 std::string contItem(std::string_view name, const Field& f) {
     std::string item(name);
     const std::string& u = f.uncertainty;
-    if (u == "LT") item += "<" + f.value;
+    const bool limit = u == "LT" || u == "LE" || u == "GT" || u == "GE";
+    if (limit && holdsSymbol(f.value)) item += " " + u + " " + f.value;
+    else if (u == "LT") item += "<" + f.value;
     else if (u == "LE") item += "<=" + f.value;
     else if (u == "GT") item += ">" + f.value;
     else if (u == "GE") item += ">=" + f.value;
@@ -201,13 +215,25 @@ Field Converter::quantity(const Json* q, bool withUnit) {
         if (limitType == "upper") f.uncertainty = inclusive ? "LE" : "LT";
         else if (limitType == "lower") f.uncertainty = inclusive ? "GE" : "GT";
         else warn("unknown limitType '" + limitType + "'");
-        if (!inputUnc.empty() && inputUnc != f.uncertainty)
+        const bool otherSymbol = inputUnc == "LT" || inputUnc == "LE" || inputUnc == "GT" || inputUnc == "GE";
+        if (!inputUnc.empty() && inputUnc != f.uncertainty && otherSymbol) {
             warn("limit with extra evaluatorInput text: '" + input + "'");
+        } else if (!inputUnc.empty() && inputUnc != f.uncertainty) {
+            // A limit with an uncertainty or a second bound (IB LT 1.26 18 GE 0.48 9): the
+            // columns have no room for it, the item form carries it whole.
+            f.value = input;
+            f.itemOnly = true;
+        }
     } else if (type == "unreported" || type == "none") {
         // an uncertainty text the creation could not read is kept in the input text only
         f.uncertainty = inputUnc;
     } else if (type == "approximate" || type == "approximation") {
         f.uncertainty = (inputUnc == "SY" || inputUnc == "CA") ? inputUnc : "AP";
+        if (!inputUnc.empty() && inputUnc != "SY" && inputUnc != "CA" && inputUnc != "AP") {
+            // An approximate value with an uncertainty (EKC AP 4 2): the item form carries it whole.
+            f.value = input;
+            f.itemOnly = true;
+        }
     } else if (type == "calculated") {
         f.uncertainty = "CA";
     } else if (type == "systematics") {
@@ -356,6 +382,10 @@ bool Converter::putText(Card& card, std::string_view recordType, std::string_vie
 void Converter::putField(Card& card, const FieldColumns& fc, const Field& f,
                          std::vector<std::string>& items) {
     if (!f.present || f.value.empty()) return;
+    if (f.itemOnly) {
+        items.push_back(contItem(fc.name, f));
+        return;
+    }
     std::size_t w = static_cast<std::size_t>(fc.last - fc.first + 1);
     std::size_t uw = fc.uncFirst > 0 ? static_cast<std::size_t>(fc.uncLast - fc.uncFirst + 1) : 0;
     bool fits = f.value.size() <= w && f.uncertainty.size() <= uw && f.nsrKeys.empty() &&
@@ -403,6 +433,7 @@ void Converter::emitRecord(const std::string& mainCard, const Json* record, char
     out.append(mainCard, CardOrigin{CardOrigin::Record, record, nullptr});
     if (!items.empty()) out.append(continuationCards(nucid, recordType, contChar, items), CardOrigin{});
     out.append(extra);
+    out.append(repeatedFieldCards(record, recordType));
     out.append(flagCards);
     CardList comments;
     for (const auto& [label, q] : quantities)

@@ -80,6 +80,7 @@ void Converter::writeGamma(long long index, long long levelIndex) {
     out.append(flagCards);
     if (!items.empty()) out.append(continuationCards(nucid, 'G', 'S', items), CardOrigin{});
     if (!measured.empty()) out.append(continuationCards(nucid, 'G', '2', measured), CardOrigin{});
+    out.append(repeatedFieldCards(&g, 'G'));
     CardList quantityCards;
     for (const auto& [label, q] : quantities)
         if (q != nullptr && q->isObject())
@@ -187,7 +188,12 @@ CardList Converter::finalLevelCard(const Json& g, const Json* energy, long long 
     CardList cards;
     const Json* finalLevel = g.find("finalLevel");
     const Json* initialLevel = g.find("initialLevel");
-    if (finalLevel == nullptr) return cards;
+    if (finalLevel == nullptr) {
+        // An FL that names no level (FL=?) is kept as its text.
+        if (const Json* text = g.find("finalLevelText"))
+            cards.append(continuationCards(nucid, 'G', 'L', {"FL=" + text->str()}), CardOrigin{});
+        return cards;
+    }
     std::vector<long long> f = indexList(finalLevel);
     long long fl = f.empty() ? -1 : f.front();
     if (initialLevel != nullptr) {

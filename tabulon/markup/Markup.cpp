@@ -53,6 +53,7 @@ const std::map<std::string, std::string, std::less<>>& commandTable() {
         const std::pair<std::string_view, std::string_view> synonyms[] = {
             {"varepsilon", "|e"}, {"vartheta", "|q"}, {"varphi", "|f"}, {"le", "|<"},
             {"ge", "|>"},         {"ne", "|="},       {"to", "|}"},     {"circ", "|@"},
+            {"backslash", "\\"},
         };
         for (const auto& [name, text] : synonyms) t.emplace(std::string(name), std::string(text));
         return t;
@@ -126,6 +127,18 @@ std::string mathContent(std::string_view text) {
             }
             out += '|';
             ++i;
+        } else if (c == ' ') {
+            // Math mode ignores blanks: a blank of the text is a text blank there.
+            out += "\\text{ }";
+            ++i;
+        } else if (c == '\\') {
+            out += "\\backslash ";
+            ++i;
+        } else if ((c == '{' && !(i + 1 < text.size() && (text[i + 1] == '+' || text[i + 1] == '-'))) || c == '}') {
+            // A brace of the text ({Ii}, an unmatched one): math mode would take it for a group.
+            out += '\\';
+            out += c;
+            ++i;
         } else if (c == '{' && i + 1 < text.size() && (text[i + 1] == '+' || text[i + 1] == '-')) {
             const std::size_t close = matchingBrace(text, i);
             const std::size_t end = close == std::string_view::npos ? text.size() : close;
@@ -186,7 +199,14 @@ std::string convertMath(std::string_view text, std::vector<std::string>* problem
                 std::size_t k = end;
                 if (name == "mathrm" || name == "textrm" || name == "mathit" || name == "text") {
                     k = skipBlanks(text, k);
-                    if (k < text.size() && text[k] == '{') out += convertMath(readGroup(text, k), problems);
+                    if (k < text.size() && text[k] == '{') {
+                        const std::string group = readGroup(text, k);
+                        // A group of blanks alone is the text's blanks (math mode drops the others).
+                        if (!group.empty() && group.find_first_not_of(' ') == std::string::npos)
+                            out += group;
+                        else
+                            out += convertMath(group, problems);
+                    }
                 } else if (const std::string* ensdf = commandText(name)) {
                     out += *ensdf;
                 } else {

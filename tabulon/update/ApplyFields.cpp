@@ -114,6 +114,7 @@ void Updater::applyRecord(const EnsdfRecord& baseRecord, const EnsdfRecord& modR
     }
 
     if (transition) applyShape(baseRecord, modRecord, path);
+    if (baseRecord.repeated != modRecord.repeated) applyRepeated(baseRecord, modRecord, path);
 
     if (dialect->captureTotalRequired && baseRecord.type == "E") {
         Json* object = resolve(doc, path);
@@ -214,8 +215,7 @@ void Updater::applyField(const EnsdfRecord& record, const JsonPath& path, const 
         return;
     }
     if (name == "FL") {
-        warning(fieldPrefix(record, path, name) + ": FL= changed, final level not modified in the JSON: " +
-                itemText(oldItem) + " -> " + itemText(newItem));
+        applyFinalLevel(record, path, oldItem, newItem);
         return;
     }
     if (name == "J") {
@@ -515,7 +515,12 @@ void Updater::setQuantity(const JsonPath& targetPath, const std::string& key, co
         q.erase("offset");
     else
         q.set("offset", Json::string(b.offset));
-    q.erase("isCalculated");
+    // The file gives this value now. Where a value equal to Q + parent level - level would be
+    // taken for calculated, a master that marks its end points keeps the mark, as given.
+    if (dialect->endpointsFoundByBalance && q.get("isCalculated") != nullptr)
+        q.set("isCalculated", Json::boolean(false));
+    else
+        q.erase("isCalculated");
     if (newItem->nsrKeys.empty())
         q.erase("nsrKeys");
     else

@@ -67,6 +67,37 @@ void Updater::pairMovedNormalizationComments() {
     }
 }
 
+// The reader's warnings on the edited file, less those the rendering of the document meets as
+// well (records kept as cards) and long cards whose first 80 columns the document holds: what the
+// creation said of the file already is no news about the edit.
+void Updater::readerWarnings(const std::vector<std::string>& rendered, const std::vector<std::string>& cards) {
+    std::multiset<std::string> seen(base.warnings.begin(), base.warnings.end());
+    std::set<std::string> blankTails;  // the warnings of long cards with nothing after column 80
+    static constexpr std::size_t kWidth = 80;
+    for (std::string_view line : cards) {
+        while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.remove_suffix(1);
+        if (line.size() > kWidth && line.find_first_not_of(' ', kWidth) == std::string_view::npos)
+            blankTails.insert("card longer than 80 characters (truncated): " + std::string(line.substr(0, kWidth)) +
+                              " ... (" + std::to_string(line.size()) + " characters)");
+    }
+    std::set<std::string_view> renderedCards;
+    static constexpr std::string_view kLong = "card longer than 80 characters (truncated): ";
+    for (const std::string& w : modified.warnings) {
+        if (const auto it = seen.find(w); it != seen.end()) {
+            seen.erase(it);
+            continue;
+        }
+        if (blankTails.count(w) != 0) continue;
+        if (w.compare(0, kLong.size(), kLong) == 0) {
+            if (renderedCards.empty()) renderedCards.insert(rendered.begin(), rendered.end());
+            std::string card = w.substr(kLong.size(), 80);
+            card.erase(card.find_last_not_of(' ') + 1);
+            if (renderedCards.count(card) != 0) continue;
+        }
+        warning("ENSDF: " + w);
+    }
+}
+
 UpdateReport Updater::run(const std::vector<std::string>& cards) {
     dialect = &describe(detectDialect(doc));
 
@@ -93,9 +124,9 @@ UpdateReport Updater::run(const std::vector<std::string>& cards) {
     markRecomputableEndpoints();
 
     base = parseEnsdf(rendered);
-    std::vector<std::string>().swap(rendered);  // the records keep what is needed of the cards
     modified = parseEnsdf(cards);
-    for (const std::string& w : modified.warnings) warning("ENSDF: " + w);
+    readerWarnings(rendered, cards);
+    std::vector<std::string>().swap(rendered);  // the records keep what is needed of the cards
 
     emptyShapesBefore = emptyShapes();
     align();

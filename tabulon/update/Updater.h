@@ -238,6 +238,11 @@ private:
     void applyMixing(const JsonPath& path, const EnsdfItem* oldItem, const EnsdfItem* newItem);
     Json* mixingObject(Json& gamma, bool create, std::string& mixingKey, std::string& mpKey);
     void applyShape(const EnsdfRecord& base, const EnsdfRecord& modified, const JsonPath& path);
+    // A gamma's FL (FinalLevel.cpp).
+    void applyFinalLevel(const EnsdfRecord& record, const JsonPath& path, const EnsdfItem* oldItem,
+                         const EnsdfItem* newItem);
+    // The items given again for a field the record has (Repeated.cpp).
+    void applyRepeated(const EnsdfRecord& base, const EnsdfRecord& modified, const JsonPath& path);
     void recomputeEndpoints();
     void markRecomputableEndpoints();
     // Fields and flags kept as text (KeptFields.cpp).
@@ -281,6 +286,7 @@ private:
                         std::string_view field);
 
     // Driver steps.
+    void readerWarnings(const std::vector<std::string>& rendered, const std::vector<std::string>& cards);
     void pairMovedNormalizationComments();
     void settleRemovedComments();
     void updateTableRows();

@@ -233,7 +233,7 @@ TEST(CreateProgram, ExampleDataSetConvertsWithoutWarnings) {
     // 5515.45(8) - 4122.889(12): the uncertainty 0.081 rounds to 0.08.
     EXPECT_EQ(flat(at(document, {"betasTable", "betas", "1", "energy"})),
               flat(R"({"unit": "keV", "value": 1392.56, "uncertainty": {"type": "symmetric", "value": 0.08},
-                       "evaluatorInput": "1392.56 8",
+                       "evaluatorInput": "1392.56 8", "isCalculated": true,
                        "comments": ["calculated from the Q value and the level energy"]})"));
     // The created document is identical in memory and on disk.
     CreateReport inProcess;

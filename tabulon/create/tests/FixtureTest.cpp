@@ -36,7 +36,7 @@ TEST(CreateBMinus, EnsdfRoundingOfTheCalculatedEndPoint) {
     // 2280.1(16) - 1760.74(3): uncertainty 1.6003 keeps two digits under the "ensdf" convention.
     EXPECT_EQ(flat(at(c.document, {"betasTable", "betas", "1", "energy"})),
               flat(R"({"unit": "keV", "value": 519.4, "uncertainty": {"type": "symmetric", "value": 1.6},
-                       "evaluatorInput": "519.4 16"})"));
+                       "evaluatorInput": "519.4 16", "isCalculated": true})"));
 }
 
 TEST(CreateEc, CaptureFractionsNormalisationsAndMissingQValue) {
@@ -177,9 +177,10 @@ TEST(CreateFinalLevels, ByFlTextNumberAndEnergyBalance) {
         const char* initial;
         const char* final;
     };
-    // The 10 from the ground state has no final level: it keeps its initial level.
+    // The 10 from the ground state has no final level: it keeps its initial level. The FL=X names
+    // no level: the final level is not known (not guessed from the energies), the text is kept.
     const Row rows[] = {{"10", "0", "(absent)"}, {"50", "3", "1"},     {"75", "(absent)", "(absent)"},
-                        {"100", "3", "2"},              {"100", "3", "2"},    {"100", "5", "4"},
+                        {"100", "3", "2"},              {"100", "3", "(absent)"},    {"100", "5", "4"},
                         {"200", "3", "2"}};
     const Json* gammas = at(d, {"gammasTable", "gammas"});
     ASSERT_NE(gammas, nullptr);
@@ -193,7 +194,10 @@ TEST(CreateFinalLevels, ByFlTextNumberAndEnergyBalance) {
     const Json* levels = at(d, {"levelsTable", "levels"});
     EXPECT_EQ(flat(at(*levels, {"0", "emittedGammas"})), "[0]");
     EXPECT_EQ(flat(at(*levels, {"1", "feedingGammas"})), "[1]");
-    EXPECT_EQ(flat(at(*levels, {"2", "feedingGammas"})), "[3,6,4]");
+    EXPECT_EQ(flat(at(*levels, {"2", "feedingGammas"})), "[3,6]");
+    EXPECT_EQ(flat(at(*gammas, {"4", "finalLevelText"})), "\"X\"");
+    // The FL of a gamma before the first level is kept as its text too.
+    EXPECT_EQ(flat(at(*gammas, {"2", "finalLevelText"})), "\"398.0\"");
     EXPECT_EQ(flat(at(*levels, {"3", "emittedGammas"})), "[3,1,6,4]");
     EXPECT_EQ(flat(at(*levels, {"4", "feedingGammas"})), "[5]");
     EXPECT_EQ(flat(at(*levels, {"4", "energy", "offset"})), "\"X\"");

@@ -184,7 +184,7 @@ TEST(CreateHeader, RowRecordsEdgeCases) {
     ASSERT_EQ(betas->size(), 2u);
     // 2280 - 0 calculated; the row is still written with its final level.
     EXPECT_EQ(flat(at(*betas, {"0", "energy"})),
-              flat(R"({"unit": "keV", "value": 2280, "uncertainty": {"type": "none"}, "evaluatorInput": "2280"})"));
+              flat(R"({"unit": "keV", "value": 2280, "uncertainty": {"type": "none"}, "evaluatorInput": "2280", "isCalculated": true})"));
     EXPECT_EQ(flat(at(*betas, {"0", "forbidden"})), "\"1u\"");
     EXPECT_EQ(flat(at(*betas, {"1", "finalLevel"})), "0");
     EXPECT_EQ(flat(at(c.document, {"levelsTable", "levels", "0", "beta"})), "0");

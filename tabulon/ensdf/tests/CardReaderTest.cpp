@@ -148,11 +148,15 @@ TEST(ParseEnsdf, RecordsAndFixedFields) {
     EXPECT_EQ(g.card, " 60NI  G 1332.492  4 100       E2                                           B");
 }
 
-TEST(ParseEnsdf, ContinuationItemsReplaceFixedFieldsInPlace) {
+// A second value of a field keeps both: the field its first, the record the other aside.
+TEST(ParseEnsdf, ContinuationItemsGivingAFieldAgainAreKeptAside) {
     const EnsdfDataset ds = parseFile("attach.ens");
     const EnsdfRecord& level = ds.records[6];
     EXPECT_EQ(itemNames(level), (std::vector<std::string>{"E", "J", "T", "Q", "XREF", "BE"}));
-    EXPECT_EQ(*level.item("E"), (EnsdfItem{"1332.5", "3", ""}));
+    EXPECT_EQ(*level.item("E"), (EnsdfItem{"1332.514", "4", ""}));
+    ASSERT_EQ(level.repeated.size(), 1u);
+    EXPECT_EQ(level.repeated[0].first, "E");
+    EXPECT_EQ(level.repeated[0].second, (EnsdfItem{"1332.5", "3", ""}));
     EXPECT_EQ(*level.item("Q"), (EnsdfItem{"?", "", ""}));
     EXPECT_EQ(*level.item("XREF"), (EnsdfItem{"AB", "", ""}));
     EXPECT_EQ(*level.item("BE"), (EnsdfItem{"1.23", "4", "1999AB12,2000CD34"}));
@@ -400,7 +404,10 @@ TEST(ParseEnsdf, ContinuationPieces) {
     });
     const EnsdfRecord& level = ds.records[1];
     EXPECT_EQ(itemNames(level), (std::vector<std::string>{"E", "BE", "XREF"}));
-    EXPECT_EQ(level.item("E")->value, "2");
+    // E=2 gives the energy again: the field keeps 100, the 2 is kept aside.
+    EXPECT_EQ(level.item("E")->value, "100");
+    ASSERT_EQ(level.repeated.size(), 1u);
+    EXPECT_EQ(level.repeated[0].second.value, "2");
     EXPECT_EQ(level.flags, "FG");
     EXPECT_EQ(ds.warnings, (std::vector<std::string>{"continuation item not understood: 'ABC'"}));
 }

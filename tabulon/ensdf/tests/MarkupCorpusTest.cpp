@@ -15,8 +15,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Math mode drops blanks and reads ^, _, \ and brace groups as markup, so a raised or
-// lowered group holding any of them comes back normalised.
+// Math mode reads ^, _ and $ as markup, so a raised or lowered group holding any of them comes
+// back normalised (its blanks, backslashes and braces are written so that they stay).
 bool hasNormalisedMathGroup(const std::string& text) {
     for (std::size_t i = 0; i + 1 < text.size(); ++i) {
         if (text[i] == '|') {
@@ -37,8 +37,7 @@ bool hasNormalisedMathGroup(const std::string& text) {
         const std::string content = text.substr(i + 2, close - i - 2);
         for (std::size_t k = 0; k < content.size(); ++k) {
             const char c = content[k];
-            if (c == ' ' || c == '\\' || c == '^' || c == '_' || c == '$') return true;
-            if (c == '{' && (k + 1 >= content.size() || (content[k + 1] != '+' && content[k + 1] != '-'))) return true;
+            if (c == '^' || c == '_' || c == '$') return true;
         }
     }
     return false;
@@ -78,13 +77,16 @@ TEST(MarkupCorpus, CommentTextsSurviveTheRoundTrip) {
 }
 
 TEST(MarkupCorpus, NormalisedGroupsAreRecognised) {
-    EXPECT_TRUE(hasNormalisedMathGroup("x {+3 4} y"));
+    EXPECT_FALSE(hasNormalisedMathGroup("x {+3 4} y"));
+    EXPECT_FALSE(hasNormalisedMathGroup("4.2|*10{+ \\-7}"));
     EXPECT_TRUE(hasNormalisedMathGroup("{-a^b}"));
-    EXPECT_TRUE(hasNormalisedMathGroup("{+{Ix}}"));
+    EXPECT_FALSE(hasNormalisedMathGroup("{+{Ix}}"));
     EXPECT_FALSE(hasNormalisedMathGroup("{+3}He {-g.s.} {+{+2}}"));
     EXPECT_FALSE(hasNormalisedMathGroup("{I a b} |{ x |}"));
     EXPECT_FALSE(hasNormalisedMathGroup("{+3 never closed"));
-    for (const char* t : {"x {+3 4} y", "{-a^b}", "{+{Ix}}"}) EXPECT_NE(latexToEnsdf(ensdfToLatex(t)), t) << t;
+    EXPECT_NE(latexToEnsdf(ensdfToLatex("{-a^b}")), "{-a^b}");
+    for (const char* t : {"x {+3 4} y", "4.2|*10{+ \\-7}", "{+{Ix}}", "P{-{Ii}n}", "I{-{|g+ce}}"})
+        EXPECT_EQ(latexToEnsdf(ensdfToLatex(t)), t) << t;
 }
 
 }  // namespace

@@ -156,8 +156,10 @@ TEST(Markup, RoundTripOfEnsdfTexts) {
         "unclosed {+2 and {I3",
     };
     for (const auto& t : texts) EXPECT_EQ(latexToEnsdf(ensdfToLatex(t)), t) << t;
-    // blanks inside a raised group are not kept by math mode
-    EXPECT_EQ(latexToEnsdf(ensdfToLatex("{+3 4}")), "{+34}");
+    // blanks and backslashes inside a raised or lowered group are the text's (a group cut across
+    // two cards is joined with a blank: 4.2|*10{+ \-7})
+    for (const std::string t : {"{+3 4}", "{-1/2+ or 3/2+}", "4.2|*10{+ \\-7} {I13}", "I{-K x ray}"})
+        EXPECT_EQ(latexToEnsdf(ensdfToLatex(t)), t) << t;
 }
 
 }  // namespace
