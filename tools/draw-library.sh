@@ -24,7 +24,7 @@ echo "$count document(s) created from $library"
 # Standard output, not -o: each -o run would first look through the whole folder for stale
 # temporary files of killed runs, which is not what is measured here.
 failed=0
-TIMEFORMAT='drawing: %R s elapsed, %U s user + %S s system CPU'
+TIMEFORMAT='drawing, one program run per data set (each start included): %R s elapsed, %U s user + %S s system CPU'
 time {
   for json in "$work"/json/*.json; do
     name="$(basename "$json" .json)"

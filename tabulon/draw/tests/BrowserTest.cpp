@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -110,7 +109,11 @@ void drawAndCheck(const std::vector<fs::path>& sets, std::size_t perPage) {
 
 TEST(DrawingInBrowser, FixturesAndTheEnsdfCorpusHaveNoOverlaps) {
     if (!have("chromium")) GTEST_SKIP() << "chromium is not installed: drawings not measured in a browser";
-    std::vector<fs::path> sets{fs::path(TEST_DATA_DIR) / "scheme-v1.json", fs::path(TEST_DATA_DIR) / "scheme-beta.json"};
+    // The fixtures of this suite and the documents of the older dialect other suites keep.
+    const fs::path tabulon = fs::path(TEST_DATA_DIR).parent_path().parent_path().parent_path();
+    std::vector<fs::path> sets{fs::path(TEST_DATA_DIR) / "scheme-v1.json", fs::path(TEST_DATA_DIR) / "scheme-beta.json",
+                               tabulon / "generate" / "tests" / "data" / "beta_dialect.json",
+                               tabulon / "update" / "tests" / "data" / "beta-dialect.json"};
     const std::vector<fs::path> corpus = dataSetFiles(ENSDF_CORPUS_DIR);
     if (corpus.empty()) std::cout << "no ENSDF corpus at " << ENSDF_CORPUS_DIR << ": fixtures only\n";
     sets.insert(sets.end(), corpus.begin(), corpus.end());

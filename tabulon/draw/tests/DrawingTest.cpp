@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -18,17 +17,27 @@ using namespace ensdf::testing;
 
 const fs::path data(TEST_DATA_DIR);
 
-// The text split into numbers and what lies between them.
+// The text split into numbers (an optional minus, digits, an optional fraction) and what lies
+// between them, each number standing as "#" in the words.
 void tokens(const std::string& text, std::vector<std::string>& words, std::vector<double>& numbers) {
-    static const std::regex number(R"(-?[0-9]+(\.[0-9]+)?)");
+    auto digit = [&text](std::size_t i) { return i < text.size() && text[i] >= '0' && text[i] <= '9'; };
     std::string rest;
-    std::size_t at = 0;
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), number); it != std::sregex_iterator(); ++it) {
-        rest += text.substr(at, static_cast<std::size_t>(it->position()) - at) + "#";
-        numbers.push_back(std::stod(it->str()));
-        at = static_cast<std::size_t>(it->position() + it->length());
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t start = i;
+        std::size_t j = text[i] == '-' ? i + 1 : i;
+        if (!digit(j)) {
+            rest += text[i++];
+            continue;
+        }
+        while (digit(j)) ++j;
+        if (j < text.size() && text[j] == '.' && digit(j + 1)) {
+            ++j;
+            while (digit(j)) ++j;
+        }
+        numbers.push_back(std::stod(text.substr(start, j - start)));
+        rest += '#';
+        i = j;
     }
-    rest += text.substr(at);
     words.push_back(rest);
 }
 
