@@ -122,17 +122,22 @@ std::string_view expandControlCharacters(std::string_view line, std::string& out
     out.clear();
     bool tab = false;
     bool other = false;
+    std::size_t column = 0;  // characters so far: the bytes that start one
     for (char c : line) {
         const auto byte = static_cast<unsigned char>(c);
         if (c == '\t') {
             tab = true;
-            do out += ' ';
-            while (out.size() % 8 != 0);
+            do {
+                out += ' ';
+                ++column;
+            } while (column % 8 != 0);
         } else if (byte < 0x20 || byte == 0x7F) {
             other = true;
             out += ' ';
+            ++column;
         } else {
             out += c;
+            if ((byte & 0xC0) != 0x80) ++column;
         }
     }
     const std::string card = rtrim(std::string_view(out).substr(0, utf8PrefixBytes(out, kCardWidth)));
@@ -438,17 +443,21 @@ EnsdfDataset parseEnsdf(const std::vector<std::string>& lines) {
             break;
         }
         started = true;
+        // Both repairs come before a warning quotes the card: a report is valid UTF-8 text.
+        const bool notUtf8 = !isAscii(line) && !isValidUtf8(line);
+        if (notUtf8) {
+            repaired = toValidUtf8(line);
+            line = repaired;
+        }
         if (hasControlCharacter(line)) {
             line = expandControlCharacters(line, controlled, ds.warnings);
         }
-        // Columns count characters: a card with characters of several bytes is wider in bytes.
-        const bool ascii = isAscii(line);
-        if (!ascii && !isValidUtf8(line)) {
-            repaired = toValidUtf8(line);
-            line = repaired;
+        if (notUtf8) {
             ds.warnings.push_back("bytes that are not UTF-8 replaced by U+FFFD: " +
                                   rtrim(line.substr(0, utf8PrefixBytes(line, kCardWidth))));
         }
+        // Columns count characters: a card with characters of several bytes is wider in bytes.
+        const bool ascii = isAscii(line);
         const std::size_t width = ascii ? line.size() : utf8Length(line);
         if (width > kCardWidth) {
             const std::size_t cut = ascii ? kCardWidth : utf8PrefixBytes(line, kCardWidth);

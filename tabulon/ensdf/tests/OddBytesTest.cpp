@@ -132,6 +132,16 @@ TEST(OddBytes, NulAndTabInACardAreWarnedOf) {
     EXPECT_EQ(ds.warnings, std::vector<std::string>{"tabs expanded to the next multiple of 8 columns:  60NI  L 100.0  5"});
 }
 
+// Tab stops count characters, and each warning quotes the card with both repairs made.
+TEST(OddBytes, AWarningQuotesTheCardAsRepaired) {
+    const EnsdfDataset ds = parseEnsdf({idCard, card(" 60NI  L", "1\xE9\t2") + std::string(1, '\0')});
+    for (const std::string& w : ds.warnings) EXPECT_TRUE(isValidUtf8(w)) << w;
+    EXPECT_EQ(ds.warnings, (std::vector<std::string>{
+                               "tabs expanded to the next multiple of 8 columns:  60NI  L 1" + fffd + "     2",
+                               "control characters read as blanks:  60NI  L 1" + fffd + "     2",
+                               "bytes that are not UTF-8 replaced by U+FFFD:  60NI  L 1" + fffd + "     2"}));
+}
+
 TEST(OddBytes, WrittenCardsNeverSplitACharacter) {
     // 70 letters and a word of quotation marks: a hard cut must fall between characters.
     std::string word;

@@ -85,7 +85,8 @@ TEST(BadInput, LongLinesTabsAndHighBytes) {
     EXPECT_EQ(ds.records[4].item("E")->value, "1\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd");
     ASSERT_EQ(ds.records[4].comments.size(), 1u);
     EXPECT_EQ(ds.records[4].comments[0].fields, "");
-    EXPECT_EQ(ds.records[4].comments[0].text, "\xce\xb1 text" + std::string(8, ' ') + "$");
+    // α is one column: the tab after " text" (column 15) moves "$" to column 17
+    EXPECT_EQ(ds.records[4].comments[0].text, "\xce\xb1 text $");
     EXPECT_EQ(ds.records[5].type, "  ");
     EXPECT_EQ(ds.records[5].card, "");
     // The warning quotes the 80 columns that were read and gives the length of the line.
