@@ -426,7 +426,9 @@ void Converter::writeHRecord(const std::vector<std::string>& items, const std::s
         // The reader joins the cards of a history record without a separator: a longer item is
         // cut where no blank ends a card, as a blank there would be lost.
         while (line.size() > 71) {
-            std::size_t cut = 71;
+            // After the last "$" that fits, else hard at the width.
+            const std::size_t dollar = line.rfind('$', 70);
+            std::size_t cut = dollar != std::string::npos && dollar > 0 ? dollar + 1 : 71;
             while (cut > 1 && line[cut - 1] == ' ') --cut;
             lines.push_back(line.substr(0, cut));
             line.erase(0, cut);

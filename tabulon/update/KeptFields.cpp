@@ -21,7 +21,7 @@ bool holdsKeptRows(const Json* table, std::string_view rows) {
 }
 
 // The items of a history text as (key, value) pairs in key order, written the one way: blanks
-// of authors and comments do not count, a date is read as a date.
+// and a trailing comma of the authors do not count, a date is read as a date.
 std::vector<std::pair<std::string, std::string>> historyItems(std::string_view text) {
     std::vector<std::pair<std::string, std::string>> items;
     for (const std::string& part : splitTop(text, '$')) {
@@ -31,6 +31,8 @@ std::vector<std::pair<std::string, std::string>> historyItems(std::string_view t
         if (key.empty() && value.empty()) continue;
         if (std::string iso; (key == "DAT" || key == "CUT") && isoDate(value, iso)) value = iso;
         std::erase(value, ' ');
+        // An author list read into names loses an empty name after its last comma.
+        while (key == "AUT" && !value.empty() && value.back() == ',') value.pop_back();
         items.emplace_back(std::move(key), std::move(value));
     }
     std::stable_sort(items.begin(), items.end(),

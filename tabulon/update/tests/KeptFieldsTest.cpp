@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "generate/Generate.h"
+#include "update/Updater.h"
 #include "update/tests/TestSupport.h"
 
 namespace ensdf {
@@ -154,6 +155,29 @@ TEST(KeptFields, DocumentWithoutTheMemberIsUpdatedAsBefore) {
         dropKeptFields(doc);
         return doc.dump(4);
     }());
+}
+
+}  // namespace
+}  // namespace ensdf
+
+namespace ensdf {
+namespace {
+
+TEST(KeptFields, HistoryTextsComparedByTheirItems) {
+    struct Case {
+        const char* a;
+        const char* b;
+        bool same;
+    };
+    const Case cases[] = {
+        {"TYP=UPD$AUT=A. B, C. D$DAT=10-Feb-2008$", "TYP=UPD$DAT=10-FEB-2008$AUT=A. B,C. D", true},
+        {"TYP=FUL$AUT=A. B, C. D,$CUT=1-Mar-2020$", "TYP=FUL$AUT=A. B, C. D$CUT=2020-03-01$", true},
+        {"TYP=ERR$AUT=A$COM=fixed", "TYP=UPD$AUT=A$COM=fixed", false},
+        {"TYP=UPD$AUT=A$DAT=10-Feb-2008", "TYP=UPD$AUT=A$DAT=11-Feb-2008", false},
+        {"TYP=UPD$AUT=A$CUT=1-Jan-2000", "TYP=UPD$AUT=A", false},
+        {"TYP=FUL$AUT=A, $B$CIT=X", "TYP=FUL$AUT=A,$CIT=X", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(sameHistoryText(c.a, c.b), c.same) << c.a << " | " << c.b;
 }
 
 }  // namespace
