@@ -204,7 +204,14 @@ CardList Converter::finalLevelCard(const Json& g, const Json* energy, long long 
     if (!writeFinalLevels || levelIndex < 0 || fl < 0) return cards;
     bool write = true;
     const Json* ev = member(energy, "value");
-    if (ev != nullptr && ev->isNumber()) {
+    // Energies above different unplaced levels (X+..., a plain one) cannot be compared.
+    const auto offsetAt = [this, levelCount](long long m) {
+        if (m < 0 || static_cast<std::size_t>(m) >= levelCount) return std::string();
+        return str(member(&(*levels)[static_cast<std::size_t>(m)], "energy"), "offset");
+    };
+    if (offsetAt(levelIndex) != offsetAt(fl)) {
+        // written: the energies say nothing of the final level
+    } else if (ev != nullptr && ev->isNumber()) {
         double ei = levelEnergy(levelIndex);
         double ef = levelEnergy(fl);
         double expected = ei - ev->asNumber();

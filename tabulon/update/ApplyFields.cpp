@@ -116,7 +116,8 @@ void Updater::applyRecord(const EnsdfRecord& baseRecord, const EnsdfRecord& modR
     if (transition) applyShape(baseRecord, modRecord, path);
     if (baseRecord.repeated != modRecord.repeated) applyRepeated(baseRecord, modRecord, path);
 
-    if (dialect->captureTotalRequired && baseRecord.type == "E") {
+    // Only a record whose fields changed can have lost its IE: an unchanged one says nothing.
+    if (dialect->captureTotalRequired && baseRecord.type == "E" && !names.empty()) {
         Json* object = resolve(doc, path);
         if (object == nullptr || !object->isObject()) return;
         const std::string_view captureMember = dialect->captureIntensity[0];

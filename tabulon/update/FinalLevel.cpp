@@ -18,6 +18,12 @@ const Json* levelAt(const Json* levels, const Json* index) {
     return &(*levels)[static_cast<std::size_t>(i)];
 }
 
+std::string offsetOf(const Json* row) {
+    const Json* energy = row == nullptr ? nullptr : row->get("energy");
+    const Json* offset = energy == nullptr ? nullptr : energy->get("offset");
+    return offset == nullptr ? std::string() : offset->str();
+}
+
 std::optional<double> energyOf(const Json* row) {
     bool ok = false;
     const double e = number(row == nullptr ? nullptr : row->get("energy"), ok);
@@ -47,7 +53,8 @@ bool energiesGive(const Json& gamma, const Json* levels, const Json* finalLevel)
     double distance = 0;
     for (const Json& level : levels->items()) {
         const std::optional<double> e = energyOf(&level);
-        if (&level == initial || !e || !(*e < *ei)) continue;
+        // Levels above another unplaced level (X+...) are compared among themselves only.
+        if (&level == initial || !e || !(*e < *ei) || offsetOf(&level) != offsetOf(initial)) continue;
         const double d = std::fabs(*e - (*ei - *eg));
         if (best == nullptr || d < distance) {
             best = &level;

@@ -41,6 +41,10 @@ void Updater::applyRepeated(const EnsdfRecord& baseRecord, const EnsdfRecord& mo
         if (std::find(oldOther.begin(), oldOther.end(), entry) == oldOther.end())
             warning(fieldPrefix(baseRecord, path, entry.first) + ": field not handled (not applied): (absent) -> " +
                     repeatedText(entry));
+    // The rendering writes a shell's values together: only the order within one name counts.
+    const auto byName = [](const auto& a, const auto& b) { return a.first < b.first; };
+    std::stable_sort(oldMeasured.begin(), oldMeasured.end(), byName);
+    std::stable_sort(newMeasured.begin(), newMeasured.end(), byName);
     if (oldMeasured != newMeasured)
         warning(pathStr(path) + " [" + baseRecord.type + "]: measured conversion coefficient given again modified (not applied)");
     if (oldKept == newKept) return;
