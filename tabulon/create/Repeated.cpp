@@ -1,6 +1,7 @@
 // Fields a record gives twice: the first value is the field's, the others are kept as text.
 
 #include "create/Builder.h"
+#include "schema/KeptFields.h"
 #include "schema/RepeatedFields.h"
 
 namespace ensdf {
@@ -28,7 +29,10 @@ void Builder::keepRepeatedFields(const EnsdfRecord& record, Json& row, const std
             values.items().push_back(quantity(item, Unit::None, "", label));
             continue;
         }
-        if (!holdsFirstValue(record.type, name, decayMode_)) {
+        // A field without a place holds its first value in keptFields when it has one.
+        const Json* kept = row.get(kKeptFields);
+        const bool keptFirst = kept != nullptr && kept->isObject() && kept->get(name) != nullptr;
+        if (!keptFirst && !holdsFirstValue(record.type, name, decayMode_)) {
             notRepresented(label, item, record.type == "L");
             continue;
         }

@@ -23,13 +23,14 @@ std::string repeatedText(const std::pair<std::string, EnsdfItem>& entry) {
 
 void Updater::applyRepeated(const EnsdfRecord& baseRecord, const EnsdfRecord& modRecord, const JsonPath& path) {
     ItemList oldKept, newKept, oldMeasured, newMeasured;
-    // As the creation keeps them: the values of a field without a place are not held.
+    // As the creation keeps them: a field without a place holds its first value only in a
+    // document that keeps such fields (keptFields), and its further values then in repeatedFields.
     ItemList oldOther, newOther;
     const auto sort = [this](const EnsdfRecord& record, ItemList& kept, ItemList& measured, ItemList& other) {
         for (const auto& entry : record.repeated) {
             if (isMeasuredCoefficient(record.type, entry.first, effectiveMode))
                 measured.push_back(entry);
-            else if (holdsFirstValue(record.type, entry.first, effectiveMode))
+            else if (holdsKept || holdsFirstValue(record.type, entry.first, effectiveMode))
                 kept.push_back(entry);
             else
                 other.push_back(entry);

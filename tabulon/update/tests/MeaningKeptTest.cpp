@@ -75,6 +75,29 @@ TEST(MeaningKept, FieldGivenTwiceKeepsBothValues) {
               "0.25");
 }
 
+// A field the schema has no place for, given twice: the first value is kept with the row's other
+// such fields, the second beside the values given again, and an edit of either is applied.
+TEST(MeaningKept, FieldWithoutAPlaceGivenTwiceKeepsBothValues) {
+    std::vector<std::string> cards = kTwice;
+    cards.resize(6);
+    cards.push_back(" 99NBS G K/T=0.80 2$K/T=0.82 3");
+    CreateReport report;
+    const Json doc = Json::parse(createJsonFromEnsdf(cards, CreateOptions{"", "", "2020-01-01", false}, report).dump(4));
+    const Json& gamma = doc.get("gammasTable")->get("gammas")->items()[0];
+    EXPECT_EQ(gamma.get("keptFields")->get("K/T")->dump(0), Json::parse(R"({"value":"0.80","uncertainty":"2"})").dump(0));
+    EXPECT_EQ(gamma.get("repeatedFields")->dump(0),
+              Json::parse(R"([{"name":"K/T","value":"0.82","uncertainty":"3"}])").dump(0));
+    expectRoundTrip(cards);
+
+    std::vector<std::string> edited = cards;
+    edited.back() = " 99NBS G K/T=0.80 2$K/T=0.85 3";
+    Json updated = doc;
+    const UpdateReport u = updateJsonFromEnsdf(updated, edited, UpdateOptions{});
+    EXPECT_EQ(u.modifications,
+              std::vector<std::string>{"$.gammasTable.gammas[0].repeatedFields[0]: 'K/T=0.82 3' -> 'K/T=0.85 3'"});
+    EXPECT_TRUE(u.warnings.empty()) << joined(u.warnings);
+}
+
 TEST(MeaningKept, LimitsWithUncertaintiesOrRangesAndFinalLevelsNamingNoLevel) {
     const std::vector<std::string> cards = {
         " 47SC    47CA B- DECAY",
