@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -31,9 +30,26 @@ bool HaveTool(const std::string& tool) {
 // The arguments of the usage: key= words and words that begin with one or two dashes and a letter.
 std::set<std::string> ArgumentsOf(const std::string& usage) {
     std::set<std::string> found;
-    const std::regex argument(R"((^|[\s\[|,(])(--?[A-Za-z][A-Za-z0-9-]*|[A-Za-z_]+=))");
-    for (auto it = std::sregex_iterator(usage.begin(), usage.end(), argument); it != std::sregex_iterator(); ++it)
-        if (const std::string a = (*it)[2]; a.back() != '-') found.insert(a);
+    const auto optionChar = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '-'; };
+    const auto keyChar = [](char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; };
+    for (std::size_t at = 0; at < usage.size(); ++at) {
+        const bool wordStart = at == 0 || std::string(" \t\n[|,(").find(usage[at - 1]) != std::string::npos;
+        if (!wordStart) continue;
+        std::size_t end = at;
+        if (usage[at] == '-') {
+            const std::size_t name = usage.compare(at, 2, "--") == 0 ? at + 2 : at + 1;
+            if (name >= usage.size() || !std::isalpha(static_cast<unsigned char>(usage[name]))) continue;
+            end = name;
+            while (end < usage.size() && optionChar(usage[end])) ++end;
+            if (usage[end - 1] == '-') continue;
+        } else {
+            while (end < usage.size() && keyChar(usage[end])) ++end;
+            if (end == at || end >= usage.size() || usage[end] != '=') continue;
+            ++end;
+        }
+        found.insert(usage.substr(at, end - at));
+        at = end - 1;
+    }
     return found;
 }
 

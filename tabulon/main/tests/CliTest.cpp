@@ -1,8 +1,8 @@
 // The built program end to end: arguments, exit codes, document and report files.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
-#include <regex>
 #include <string>
 
 #include "testsupport/Program.h"
@@ -83,11 +83,24 @@ TEST_F(Cli, UsageAndBadCommandLines) {
 // --version prints the program's name and its version line as ecsum does
 // ("ecsum Version: 3.0 (10/2026)"), on standard output, and stops at once.
 TEST_F(Cli, VersionLineInTheFormOfEcsum) {
-    const std::regex form(R"(tabulon Version: [0-9]+\.[0-9]+ \([0-9]{2}/[0-9]{4}\)\n)");
+    // "tabulon Version: N.N (MM/YYYY)" and a line end: each character a digit where the form has '9'.
+    const auto inForm = [](const std::string& out) {
+        const std::string head = "tabulon Version: ";
+        if (out.compare(0, head.size(), head) != 0) return false;
+        const std::string rest = out.substr(head.size());
+        const std::size_t dot = rest.find('.');
+        const std::size_t open = rest.find(" (");
+        if (dot == std::string::npos || open == std::string::npos || dot == 0 || open <= dot + 1) return false;
+        const std::string form = std::string(dot, '9') + "." + std::string(open - dot - 1, '9') + " (99/9999)\n";
+        if (rest.size() != form.size()) return false;
+        for (std::size_t i = 0; i < form.size(); ++i)
+            if (form[i] == '9' ? !std::isdigit(static_cast<unsigned char>(rest[i])) : rest[i] != form[i]) return false;
+        return true;
+    };
     for (const std::string args : {"--version", "-q edited.ens --version", "--version --bogus"}) {
         const Result r = run(args);
         EXPECT_EQ(r.code, 0) << args;
-        EXPECT_TRUE(std::regex_match(r.out, form)) << args << ": " << r.out;
+        EXPECT_TRUE(inForm(r.out)) << args << ": " << r.out;
         EXPECT_EQ(r.err, "") << args;
     }
     EXPECT_FALSE(fs::exists(dir_ / "edited.json"));

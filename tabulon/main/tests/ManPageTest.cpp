@@ -4,7 +4,6 @@
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
-#include <regex>
 #include <set>
 #include <string>
 
@@ -20,9 +19,17 @@ const fs::path kPage = fs::path(SOURCE_DIR) / "docs" / "man" / "tabulon.1";
 // cut short, as "--history-...", stands for options named elsewhere).
 std::set<std::string> optionsOf(const std::string& usage) {
     std::set<std::string> options;
-    const std::regex option(R"((^|[\s\[|,(])(--?[A-Za-z][A-Za-z0-9-]*))");
-    for (auto it = std::sregex_iterator(usage.begin(), usage.end(), option); it != std::sregex_iterator(); ++it)
-        if (const std::string o = (*it)[2]; o.back() != '-') options.insert(o);
+    const auto optionChar = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '-'; };
+    for (std::size_t at = 0; at < usage.size(); ++at) {
+        const bool wordStart = at == 0 || std::string(" \t\n[|,(").find(usage[at - 1]) != std::string::npos;
+        if (!wordStart || usage[at] != '-') continue;
+        const std::size_t name = usage.compare(at, 2, "--") == 0 ? at + 2 : at + 1;
+        if (name >= usage.size() || !std::isalpha(static_cast<unsigned char>(usage[name]))) continue;
+        std::size_t end = name;
+        while (end < usage.size() && optionChar(usage[end])) ++end;
+        if (usage[end - 1] != '-') options.insert(usage.substr(at, end - at));
+        at = end - 1;
+    }
     return options;
 }
 
