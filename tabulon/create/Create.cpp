@@ -294,6 +294,12 @@ void Builder::pnRecord(const EnsdfRecord& record) {
             ++pnValuesTaken_;
             continue;
         }
+        if (name == kCaptionText) {
+            // The schema has no place for the caption; the PN card gives it back.
+            keepField(header_, name, item);
+            ++pnValuesTaken_;
+            continue;
+        }
         const std::string key = name.substr(0, 2);
         Json* target = nullptr;
         if (key == "NR") target = &gammaNormalization_;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -426,6 +427,40 @@ TEST(EditRules, RecordAddedBesideAFlaggedOneLeavesItsRows) {
     EXPECT_EQ(report.recordsAddedOrRemoved, 1u);
     for (const std::string& w : report.warnings) EXPECT_EQ(w.find("flag on a record"), std::string::npos) << w;
     EXPECT_EQ(doc.dump(4), before);
+}
+
+// Continuation cards of a PN record that carry a caption, not fields: the document keeps the
+// caption, the rendering gives its cards back and the unchanged file says nothing.
+TEST(UnchangedFile, CaptionOnTheProductionNormalisation) {
+    const struct {
+        std::vector<std::string> captionCards;
+        std::string kept;
+    } cases[] = {
+        {{" 60NI2PN TI per 100 parent decays"}, "TI per 100 parent decays"},
+        // Reads like items: "MULT=" and a bracket must not become fields.
+        {{" 60NI2PN TI PER 100 PARENT DECAYS, ASSUMED MULT=^D,E2 EXCEPT", " 60NI3PN FOR 76.9G (MULT=D)"},
+         "TI PER 100 PARENT DECAYS, ASSUMED MULT=^D,E2 EXCEPT\nFOR 76.9G (MULT=D)"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> cards = kSmall;
+        cards.insert(cards.begin() + 3, cardWith(" 60NI PN", {{78, 78, "3"}}));
+        cards.insert(cards.begin() + 4, c.captionCards.begin(), c.captionCards.end());
+        const RoundTrip r = roundTrip(cards);
+        expectUnchanged(r);
+        EXPECT_EQ(r.report.warnings, std::vector<std::string>{});
+        EXPECT_EQ(textAt(r.created, {"header", "keptFields", "CAPTION", "value"}), c.kept);
+        const std::vector<std::string> back = rendered(r.created);
+        for (const std::string& line : c.captionCards)
+            EXPECT_NE(std::find(back.begin(), back.end(), line), back.end()) << line;
+
+        // An edit of the caption is an edit of the kept field.
+        std::vector<std::string> edited = cards;
+        edited[4] = " 60NI2PN TI per 100 decays";
+        Json doc = r.created;
+        const UpdateReport report = updateJsonFromEnsdf(doc, edited, UpdateOptions{});
+        ASSERT_EQ(report.modifications.size(), 1u);
+        EXPECT_EQ(report.modifications[0].rfind("$.header.keptFields.CAPTION: '", 0), 0u) << report.modifications[0];
+    }
 }
 
 }  // namespace
