@@ -463,5 +463,22 @@ TEST(UnchangedFile, CaptionOnTheProductionNormalisation) {
     }
 }
 
+// A beta card whose energy columns are blank beside an uncertainty (DE) is written back so, and
+// the unchanged file gives no warning about the blank energy.
+TEST(UnchangedFile, UncertaintyBesideBlankEnergy) {
+    std::vector<std::string> cards = kSmall;
+    const std::size_t beta = lineStarting(cards, " 60NI  B");
+    setColumns(cards[beta], 20, 21, "30");
+    const RoundTrip r = roundTrip(cards);
+    expectUnchanged(r);
+    EXPECT_EQ(r.report.warnings, std::vector<std::string>{});
+    const std::vector<std::string> back = rendered(r.created);
+    const std::size_t b = lineStarting(back, " 60NI  B");
+    ASSERT_LT(b, back.size());
+    const std::string writtenBeta = back[b] + std::string(80, ' ');
+    EXPECT_EQ(writtenBeta.substr(9, 10), std::string(10, ' ')) << back[b];
+    EXPECT_EQ(writtenBeta.substr(19, 2), "30") << back[b];
+}
+
 }  // namespace
 }  // namespace ensdf
