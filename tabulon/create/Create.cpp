@@ -295,9 +295,9 @@ void Builder::pnRecord(const EnsdfRecord& record) {
             continue;
         }
         if (name == kCaptionText) {
-            // The schema has no place for the caption; the PN card gives it back.
-            keepField(header_, name, item);
-            ++pnValuesTaken_;
+            // The schema has no place for the caption: kept beside the values the PN card is
+            // written for (a PN record of a caption alone is kept as its cards).
+            besideN.push_back(&field);
             continue;
         }
         const std::string key = name.substr(0, 2);

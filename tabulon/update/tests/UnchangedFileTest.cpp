@@ -433,22 +433,27 @@ TEST(EditRules, RecordAddedBesideAFlaggedOneLeavesItsRows) {
 // caption, the rendering gives its cards back and the unchanged file says nothing.
 TEST(UnchangedFile, CaptionOnTheProductionNormalisation) {
     const struct {
+        std::string option;  // column 78 of the PN card
         std::vector<std::string> captionCards;
         std::string kept;
     } cases[] = {
-        {{" 60NI2PN TI per 100 parent decays"}, "TI per 100 parent decays"},
+        {"3", {" 60NI2PN TI per 100 parent decays"}, "TI per 100 parent decays"},
         // Reads like items: "MULT=" and a bracket must not become fields.
-        {{" 60NI2PN TI PER 100 PARENT DECAYS, ASSUMED MULT=^D,E2 EXCEPT", " 60NI3PN FOR 76.9G (MULT=D)"},
+        {"3",
+         {" 60NI2PN TI PER 100 PARENT DECAYS, ASSUMED MULT=^D,E2 EXCEPT", " 60NI3PN FOR 76.9G (MULT=D)"},
          "TI PER 100 PARENT DECAYS, ASSUMED MULT=^D,E2 EXCEPT\nFOR 76.9G (MULT=D)"},
+        // A caption alone: the record is kept as its cards.
+        {"", {" 60NI2PN           Intensities per 100 decays"}, "(none)"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> cards = kSmall;
-        cards.insert(cards.begin() + 3, cardWith(" 60NI PN", {{78, 78, "3"}}));
+        cards.insert(cards.begin() + 3, cardWith(" 60NI PN", {{78, 78, c.option}}));
         cards.insert(cards.begin() + 4, c.captionCards.begin(), c.captionCards.end());
         const RoundTrip r = roundTrip(cards);
         expectUnchanged(r);
         EXPECT_EQ(r.report.warnings, std::vector<std::string>{});
         EXPECT_EQ(textAt(r.created, {"header", "keptFields", "CAPTION", "value"}), c.kept);
+        if (c.option.empty()) continue;
         const std::vector<std::string> back = rendered(r.created);
         for (const std::string& line : c.captionCards)
             EXPECT_NE(std::find(back.begin(), back.end(), line), back.end()) << line;
