@@ -485,5 +485,17 @@ TEST(UnchangedFile, UncertaintyBesideBlankEnergy) {
     EXPECT_EQ(writtenBeta.substr(19, 2), "30") << back[b];
 }
 
+// A table comment naming a field the schema has no column for (DE, DRI), with a flag: the
+// document keeps the name as a column, and the unchanged file does not report it again.
+TEST(UnchangedFile, TableCommentWithFieldsWithoutColumn) {
+    std::vector<std::string> cards = kSmall;
+    cards.insert(cards.begin() + 1, card(" 60NI cG", "E(a),DE(a),RI(a),DRI(a)$From 1998Lh03"));
+    setColumns(cards.back(), 77, 77, "a");
+    const RoundTrip r = roundTrip(cards);
+    expectUnchanged(r);
+    EXPECT_EQ(r.report.warnings, std::vector<std::string>{});
+    EXPECT_NE(textAt(r.created, {"gammasTable", "comments", "0", "columns", "DE"}), "(none)");
+}
+
 }  // namespace
 }  // namespace ensdf
