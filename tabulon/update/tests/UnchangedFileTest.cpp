@@ -497,5 +497,27 @@ TEST(UnchangedFile, TableCommentWithFieldsWithoutColumn) {
     EXPECT_NE(textAt(r.created, {"gammasTable", "comments", "0", "columns", "DE"}), "(none)");
 }
 
+// A document comment on the N record whose field list is not a "$" list: the document keeps it
+// with the parent, and the unchanged file, which gives it on the N record, says nothing of it;
+// the same comment added by an edit is still reported.
+TEST(UnchangedFile, NormalisationCommentWithoutFieldList) {
+    std::vector<std::string> cards = kSmall;
+    const std::size_t n = lineStarting(cards, " 60NI  N");
+    const std::vector<std::string> comment = {" 60NI DN           NR: calculated assuming I(|g+ce)(1332|g)=",
+                                              " 60NIxDN 100%, and using theoretical conversion coefficients"};
+    std::vector<std::string> withComment = cards;
+    withComment.insert(withComment.begin() + static_cast<std::ptrdiff_t>(n) + 1, comment.begin(), comment.end());
+    const RoundTrip r = roundTrip(withComment);
+    expectUnchanged(r);
+    EXPECT_EQ(r.report.warnings, std::vector<std::string>{});
+
+    Json doc = createdDocument(cards);
+    const UpdateReport added = updateJsonFromEnsdf(doc, withComment, UpdateOptions{});
+    EXPECT_EQ(added.modifications.size(), 1u);
+    EXPECT_NE(std::find(added.warnings.begin(), added.warnings.end(),
+                        "normalization comment without single field: added to the parent comments"),
+              added.warnings.end());
+}
+
 }  // namespace
 }  // namespace ensdf
