@@ -294,6 +294,12 @@ void Builder::pnRecord(const EnsdfRecord& record) {
             ++pnValuesTaken_;
             continue;
         }
+        if (name == kCaptionText) {
+            // The schema has no place for the caption: kept beside the values the PN card is
+            // written for (a PN record of a caption alone is kept as its cards).
+            besideN.push_back(&field);
+            continue;
+        }
         const std::string key = name.substr(0, 2);
         Json* target = nullptr;
         if (key == "NR") target = &gammaNormalization_;

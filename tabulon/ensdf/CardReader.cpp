@@ -263,6 +263,25 @@ private:
         c.lines.push_back(std::move(cardText));
     }
 
+    // A continuation card of a PN record that is not a list of the record's own fields.
+    static bool isCaptionCard(std::string_view body) {
+        std::size_t start = 0;
+        std::string name;
+        EnsdfItem item;
+        while (start <= body.size()) {
+            std::size_t end = body.find('$', start);
+            if (end == std::string_view::npos) end = body.size();
+            const std::string_view piece = trimmedView(body.substr(start, end - start));
+            start = end + 1;
+            if (piece.empty()) continue;
+            if (!parseContinuationItem(piece, name, item)) return true;
+            const auto layout = recordLayout("PN");
+            if (std::none_of(layout.begin(), layout.end(), [&](const FieldColumns& f) { return f.name == name; }))
+                return true;
+        }
+        return false;
+    }
+
     void continueRecord(const std::string& padded) {
         if (ds_.records.empty()) {
             ds_.warnings.push_back("continuation card before any record: " + rtrim(padded));
@@ -276,6 +295,17 @@ private:
                 text->value += more;
             } else {
                 rec.setItem("TEXT", EnsdfItem{more, {}, {}});
+            }
+            return;
+        }
+        if (rec.type == "PN" && isCaptionCard(body)) {
+            // A caption of the normalisation ("TI per 100 parent decays"), held as the card gave it.
+            const std::string line = rtrim(body);
+            if (EnsdfItem* text = rec.item(kCaptionText)) {
+                text->value += '\n';
+                text->value += line;
+            } else {
+                rec.setItem(kCaptionText, EnsdfItem{line, {}, {}});
             }
             return;
         }

@@ -20,6 +20,10 @@ EnsdfDataset parseEnsdf(const std::vector<std::string>& lines);
 // The field list and text that reading takes from the first card of a comment.
 void commentHead(std::string_view card, std::string& fields, std::string& text);
 
+// The item under which a PN record holds the caption its continuation cards give instead of fields,
+// one line per card, separated by '\n'.
+inline constexpr std::string_view kCaptionText = "CAPTION";
+
 // The fixed fields of a record type, in extraction order; empty when it has none.
 std::span<const FieldColumns> recordLayout(std::string_view type);
 

@@ -29,6 +29,8 @@ struct Field {
     std::string nsrKeys;
     // Written as a continuation item even where the field has columns (a limit with more text).
     bool itemOnly = false;
+    // The card gave the uncertainty with its value columns blank: written so again.
+    bool blankValue = false;
 };
 
 // (ENSDF field or item name, JSON quantity object) whose comments follow the record.

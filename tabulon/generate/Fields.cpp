@@ -155,9 +155,15 @@ Field Converter::quantity(const Json* q, bool withUnit) {
         f.value = q->isNumber() ? shortNumber(q->asNumber()) : q->str();
         return f;
     }
-    std::string input = trim(str(q, "evaluatorInput"));
+    const std::string rawInput = str(q, "evaluatorInput");
+    std::string input = trim(rawInput);
     std::string inputValue, inputUnc;
-    if (!input.empty()) {
+    const Json* given = q->find("value");
+    if (!input.empty() && rawInput.front() == ' ' && given != nullptr && given->isString() && given->str().empty()) {
+        // Blank value columns beside an uncertainty: the input is the uncertainty alone.
+        inputUnc = input;
+        f.blankValue = true;
+    } else if (!input.empty()) {
         std::size_t blank = input.find(' ');
         inputValue = input.substr(0, blank);
         if (blank != std::string::npos) inputUnc = trim(input.substr(blank + 1));
@@ -381,6 +387,11 @@ bool Converter::putText(Card& card, std::string_view recordType, std::string_vie
 
 void Converter::putField(Card& card, const FieldColumns& fc, const Field& f,
                          std::vector<std::string>& items) {
+    if (f.present && f.blankValue && !f.uncertainty.empty() && fc.uncFirst > 0 &&
+        f.uncertainty.size() <= static_cast<std::size_t>(fc.uncLast - fc.uncFirst + 1)) {
+        card.put(fc.uncFirst, fc.uncLast, f.uncertainty);
+        return;
+    }
     if (!f.present || f.value.empty()) return;
     if (f.itemOnly) {
         items.push_back(contItem(fc.name, f));

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "ensdf/CardReader.h"
 #include "generate/Converter.h"
 #include "schema/KeptFields.h"
 #include "schema/Dialect.h"
@@ -156,7 +157,8 @@ void Converter::writeNormalization(const Json* parent, char number, const Json* 
 
 void Converter::writeProductionNormalization(const Json& header, const ProductionNormalization& pn) {
     std::string display = str(member(&header, "drawingOptions"), "intensityDisplay");
-    if (!pn.due && display.empty()) return;
+    const Json* caption = member(header.find(kKeptFields), kCaptionText);
+    if (!pn.due && display.empty() && caption == nullptr) return;
     Card card(nucid, ' ', 'P', 'N', ' ');
     static const char* const pnFields[] = {"NRBR", "NTBR", "NBBR", "NPBR"};
     bool warned = false;
@@ -177,6 +179,19 @@ void Converter::writeProductionNormalization(const Json& header, const Productio
     }
     if (!display.empty()) putText(card, "PN", "OPT", display.substr(0, 1));
     out.append(card.text(), CardOrigin{CardOrigin::Record, &header, nullptr});
+    if (caption == nullptr) return;
+    // The caption's lines, each on a continuation card of its own as the file gave them.
+    const std::string text = keptFieldItem(*caption).value;
+    char next = '2';
+    for (std::size_t start = 0; start <= text.size();) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string head = Card(nucid, next, 'P', 'N', ' ').text();
+        head.resize(9, ' ');
+        out.append(head + text.substr(start, end - start), CardOrigin{});
+        next = next == '9' ? 'A' : next == 'Z' ? '2' : static_cast<char>(next + 1);
+        start = end + 1;
+    }
 }
 
 }  // namespace ensdf

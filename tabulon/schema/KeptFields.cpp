@@ -1,5 +1,6 @@
 #include "schema/KeptFields.h"
 
+#include "ensdf/CardReader.h"
 #include "schema/Dialect.h"
 #include "schema/DialectDescription.h"
 
@@ -30,6 +31,7 @@ bool isKeptFieldName(std::string_view recordType, std::string_view name, std::st
     if (name.empty() || name == "Q" || name == "FL") return false;
     if (recordType == "ID") return name == "PUB" || name == "DATE";
     if (recordType == "P") return name == "ION";
+    if (recordType == "PN") return name == kCaptionText;
     if (recordType == "G") {
         if (name == "COIN") return true;
         if (name == "M" || name == "MR") return false;

@@ -53,7 +53,7 @@ bool Updater::addComment(const JsonPath& objectPath, std::string text, const std
     Json* object = resolve(doc, objectPath);
     if (object == nullptr || !object->isObject()) return false;
     Json& array = ensureArray(*object, "comments");
-    addedComments.push_back(AddedComment{child(objectPath, "comments"), array.size(), modifications.size(), false});
+    addedComments.push_back(AddedComment{child(objectPath, "comments"), array.size(), modifications.size(), false, {}});
     array.items().push_back(Json::string(std::move(text)));
     modification(line);
     return true;
@@ -343,10 +343,10 @@ void Updater::addRecordComment(const EnsdfComment& c, const EnsdfRecord& record,
         }
     }
     if (c.fields.empty() || pieces.size() >= 2) {
-        if (record.type == "N")
-            warning("normalization comment without single field: added to the parent comments");
-        addComment(rp, commentText(c, commentLabel(c.fields)),
-                   pathStr(child(rp, "comments")) + ": added " + quoted(c));
+        if (addComment(rp, commentText(c, commentLabel(c.fields)),
+                       pathStr(child(rp, "comments")) + ": added " + quoted(c)) &&
+            record.type == "N")
+            addedComments.back().note = "normalization comment without single field: added to the parent comments";
         return;
     }
     const std::string f = trimmed(c.fields);

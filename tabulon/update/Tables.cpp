@@ -108,6 +108,16 @@ void Updater::tableColumnsRows(const EnsdfComment& comment, Json& object) {
     Json names = Json::array();
     std::set<std::size_t> allRows;
     bool lettersSeen = false;
+    // A column name the comment already holds was reported when it came in.
+    const Json* heldColumns = object.isObject() ? object.get("columns") : nullptr;
+    const auto held = [heldColumns](const std::string& name) {
+        if (heldColumns == nullptr) return false;
+        if (heldColumns->isObject()) return heldColumns->get(name) != nullptr;
+        if (!heldColumns->isArray()) return false;
+        for (const Json& item : heldColumns->items())
+            if (item.isString() && item.str() == name) return true;
+        return false;
+    };
     for (const std::string& rawPiece : splitTop(comment.fields, ',')) {
         const std::string piece = trimmed(rawPiece);
         if (piece.empty()) continue;
@@ -119,7 +129,7 @@ void Updater::tableColumnsRows(const EnsdfComment& comment, Json& object) {
                 if (std::isalnum(static_cast<unsigned char>(c))) letters.insert(c);
         std::string column = columnForField(dialect->id, comment.recordType, name);
         if (column.empty()) {
-            warning("unknown field '" + name + "' in table comment, kept as column name");
+            if (!held(name)) warning("unknown field '" + name + "' in table comment, kept as column name");
             column = name;
         }
         std::set<std::size_t> rows;

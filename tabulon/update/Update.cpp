@@ -229,6 +229,8 @@ void Updater::settleRemovedComments() {
         if (removal.hasMerged) deletions.push_back(removal.mergedPath);
     }
     pendingRemovals.clear();
+    for (const AddedComment& added : addedComments)
+        if (!added.cancelled && !added.note.empty()) warning(added.note);
 }
 
 void Updater::updateTableRows() {

@@ -150,6 +150,7 @@ struct AddedComment {
     std::size_t index = 0;
     std::size_t line = 0;
     bool cancelled = false;
+    std::string note;  // a warning that stands only when the addition does (not a move)
 };
 
 // Which comments of the base and edited records the comment pass has paired so far, and the

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -426,6 +427,96 @@ TEST(EditRules, RecordAddedBesideAFlaggedOneLeavesItsRows) {
     EXPECT_EQ(report.recordsAddedOrRemoved, 1u);
     for (const std::string& w : report.warnings) EXPECT_EQ(w.find("flag on a record"), std::string::npos) << w;
     EXPECT_EQ(doc.dump(4), before);
+}
+
+// Continuation cards of a PN record that carry a caption, not fields: the document keeps the
+// caption, the rendering gives its cards back and the unchanged file says nothing.
+TEST(UnchangedFile, CaptionOnTheProductionNormalisation) {
+    const struct {
+        std::string option;  // column 78 of the PN card
+        std::vector<std::string> captionCards;
+        std::string kept;
+    } cases[] = {
+        {"3", {" 60NI2PN TI per 100 parent decays"}, "TI per 100 parent decays"},
+        // Reads like items: "MULT=" and a bracket must not become fields.
+        {"3",
+         {" 60NI2PN TI PER 100 PARENT DECAYS, ASSUMED MULT=^D,E2 EXCEPT", " 60NI3PN FOR 76.9G (MULT=D)"},
+         "TI PER 100 PARENT DECAYS, ASSUMED MULT=^D,E2 EXCEPT\nFOR 76.9G (MULT=D)"},
+        // A caption alone: the record is kept as its cards.
+        {"", {" 60NI2PN           Intensities per 100 decays"}, "(none)"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> cards = kSmall;
+        cards.insert(cards.begin() + 3, cardWith(" 60NI PN", {{78, 78, c.option}}));
+        cards.insert(cards.begin() + 4, c.captionCards.begin(), c.captionCards.end());
+        const RoundTrip r = roundTrip(cards);
+        expectUnchanged(r);
+        EXPECT_EQ(r.report.warnings, std::vector<std::string>{});
+        EXPECT_EQ(textAt(r.created, {"header", "keptFields", "CAPTION", "value"}), c.kept);
+        if (c.option.empty()) continue;
+        const std::vector<std::string> back = rendered(r.created);
+        for (const std::string& line : c.captionCards)
+            EXPECT_NE(std::find(back.begin(), back.end(), line), back.end()) << line;
+
+        // An edit of the caption is an edit of the kept field.
+        std::vector<std::string> edited = cards;
+        edited[4] = " 60NI2PN TI per 100 decays";
+        Json doc = r.created;
+        const UpdateReport report = updateJsonFromEnsdf(doc, edited, UpdateOptions{});
+        ASSERT_EQ(report.modifications.size(), 1u);
+        EXPECT_EQ(report.modifications[0].rfind("$.header.keptFields.CAPTION: '", 0), 0u) << report.modifications[0];
+    }
+}
+
+// A beta card whose energy columns are blank beside an uncertainty (DE) is written back so, and
+// the unchanged file gives no warning about the blank energy.
+TEST(UnchangedFile, UncertaintyBesideBlankEnergy) {
+    std::vector<std::string> cards = kSmall;
+    const std::size_t beta = lineStarting(cards, " 60NI  B");
+    setColumns(cards[beta], 20, 21, "30");
+    const RoundTrip r = roundTrip(cards);
+    expectUnchanged(r);
+    EXPECT_EQ(r.report.warnings, std::vector<std::string>{});
+    const std::vector<std::string> back = rendered(r.created);
+    const std::size_t b = lineStarting(back, " 60NI  B");
+    ASSERT_LT(b, back.size());
+    const std::string writtenBeta = back[b] + std::string(80, ' ');
+    EXPECT_EQ(writtenBeta.substr(9, 10), std::string(10, ' ')) << back[b];
+    EXPECT_EQ(writtenBeta.substr(19, 2), "30") << back[b];
+}
+
+// A table comment naming a field the schema has no column for (DE, DRI), with a flag: the
+// document keeps the name as a column, and the unchanged file does not report it again.
+TEST(UnchangedFile, TableCommentWithFieldsWithoutColumn) {
+    std::vector<std::string> cards = kSmall;
+    cards.insert(cards.begin() + 1, card(" 60NI cG", "E(a),DE(a),RI(a),DRI(a)$From 1998Lh03"));
+    setColumns(cards.back(), 77, 77, "a");
+    const RoundTrip r = roundTrip(cards);
+    expectUnchanged(r);
+    EXPECT_EQ(r.report.warnings, std::vector<std::string>{});
+    EXPECT_NE(textAt(r.created, {"gammasTable", "comments", "0", "columns", "DE"}), "(none)");
+}
+
+// A document comment on the N record whose field list is not a "$" list: the document keeps it
+// with the parent, and the unchanged file, which gives it on the N record, says nothing of it;
+// the same comment added by an edit is still reported.
+TEST(UnchangedFile, NormalisationCommentWithoutFieldList) {
+    std::vector<std::string> cards = kSmall;
+    const std::size_t n = lineStarting(cards, " 60NI  N");
+    const std::vector<std::string> comment = {" 60NI DN           NR: calculated assuming I(|g+ce)(1332|g)=",
+                                              " 60NIxDN 100%, and using theoretical conversion coefficients"};
+    std::vector<std::string> withComment = cards;
+    withComment.insert(withComment.begin() + static_cast<std::ptrdiff_t>(n) + 1, comment.begin(), comment.end());
+    const RoundTrip r = roundTrip(withComment);
+    expectUnchanged(r);
+    EXPECT_EQ(r.report.warnings, std::vector<std::string>{});
+
+    Json doc = createdDocument(cards);
+    const UpdateReport added = updateJsonFromEnsdf(doc, withComment, UpdateOptions{});
+    EXPECT_EQ(added.modifications.size(), 1u);
+    EXPECT_NE(std::find(added.warnings.begin(), added.warnings.end(),
+                        "normalization comment without single field: added to the parent comments"),
+              added.warnings.end());
 }
 
 }  // namespace
