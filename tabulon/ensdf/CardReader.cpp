@@ -263,23 +263,32 @@ private:
         c.lines.push_back(std::move(cardText));
     }
 
-    // A continuation card of a PN record that is not a list of the record's own fields.
-    static bool isCaptionCard(std::string_view body) {
-        std::size_t start = 0;
-        std::string name;
-        EnsdfItem item;
-        while (start <= body.size()) {
+    // Calls f with each trimmed '$'-separated piece of a continuation card's body, empty ones too;
+    // f returns false to stop.
+    template <typename F>
+    static void forEachPiece(std::string_view body, F&& f) {
+        for (std::size_t start = 0; start <= body.size();) {
             std::size_t end = body.find('$', start);
             if (end == std::string_view::npos) end = body.size();
             const std::string_view piece = trimmedView(body.substr(start, end - start));
             start = end + 1;
-            if (piece.empty()) continue;
-            if (!parseContinuationItem(piece, name, item)) return true;
-            const auto layout = recordLayout("PN");
-            if (std::none_of(layout.begin(), layout.end(), [&](const FieldColumns& f) { return f.name == name; }))
-                return true;
+            if (!f(piece)) return;
         }
-        return false;
+    }
+
+    // A continuation card of a PN record that is not a list of the record's own fields.
+    static bool isCaptionCard(std::string_view body) {
+        const auto layout = recordLayout("PN");
+        std::string name;
+        EnsdfItem item;
+        bool caption = false;
+        forEachPiece(body, [&](std::string_view piece) {
+            if (piece.empty()) return true;
+            caption = !parseContinuationItem(piece, name, item) ||
+                      std::none_of(layout.begin(), layout.end(), [&](const FieldColumns& f) { return f.name == name; });
+            return !caption;
+        });
+        return caption;
     }
 
     void continueRecord(const std::string& padded) {
@@ -309,16 +318,11 @@ private:
             }
             return;
         }
-        std::size_t start = 0;
         std::string name;
         EnsdfItem item;
-        while (start <= body.size()) {
-            std::size_t end = body.find('$', start);
-            if (end == std::string_view::npos) end = body.size();
-            std::string_view piece = trimmedView(body.substr(start, end - start));
-            start = end + 1;
+        forEachPiece(body, [&](std::string_view piece) {
             if (const std::size_t n = shapeFlagAt(piece); n > 0) piece = trimmedView(piece.substr(n));
-            if (piece.empty()) continue;
+            if (piece.empty()) return true;
             if (!parseContinuationItem(piece, name, item)) {
                 ds_.warnings.push_back("continuation item not understood: '" + std::string(piece) + "'");
             } else if (name == "FLAG") {
@@ -328,7 +332,8 @@ private:
             } else {
                 rec.setItem(name, item);
             }
-        }
+            return true;
+        });
     }
 
     void startRecord(const std::string& padded, std::size_t index, std::size_t extraItems) {
