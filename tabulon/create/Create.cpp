@@ -13,6 +13,7 @@
 #include "ensdf/CardReader.h"
 #include "ensdf/CardWriter.h"
 #include "ensdf/Continuation.h"
+#include "json/Utf8.h"
 #include "markup/Elements.h"
 #include "schema/CommentText.h"
 #include "schema/Dialect.h"
@@ -79,6 +80,10 @@ Json createJsonFromEnsdf(const std::vector<std::string>& cards, const CreateOpti
     builder.keepUnnamedFlags();
     Json document = builder.assemble();
     markGivenEndpoints(document);
+    // A warning quotes columns of a card, and a column cut can split a character the reader
+    // repaired; the report is text for the user, so it is whole UTF-8 too.
+    for (std::string& warning : report.warnings)
+        if (!isValidUtf8(warning)) warning = toValidUtf8(warning);
     return document;
 }
 

@@ -79,6 +79,9 @@ JsonToEnsdfResult jsonToEnsdf(const Json& document, const JsonToEnsdfOptions& op
         result.unusedPaths = document.unusedPaths();
         valueWarnings(document, result.warnings);
     }
+    // Warnings quote texts of the document cut at card columns, which can split a character.
+    for (std::string& warning : result.warnings)
+        if (!isValidUtf8(warning)) warning = toValidUtf8(warning);
     return result;
 }
 
