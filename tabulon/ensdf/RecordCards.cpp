@@ -6,6 +6,7 @@
 
 #include "ensdf/CardReader.h"
 #include "ensdf/CardWriter.h"
+#include "json/Utf8.h"
 
 namespace ensdf {
 
@@ -79,7 +80,11 @@ std::vector<std::string> RecordCards::of(std::size_t record) const {
     if (record >= byRecord_.size()) return cards;
     for (std::size_t i : byRecord_[record]) {
         std::string_view line = withoutLineEnd(lines_[i]);
-        if (line.size() > kCardWidth) line = line.substr(0, kCardWidth);
+        // The card as the reader reads it: bytes that are not UTF-8 repaired, and columns counted
+        // as characters, so that a card with characters of several bytes keeps its last columns.
+        std::string repaired;
+        if (!isValidUtf8(line)) line = repaired = toValidUtf8(line);
+        if (line.size() > kCardWidth) line = line.substr(0, utf8PrefixBytes(line, kCardWidth));
         cards.push_back(rtrim(line));
     }
     return cards;

@@ -349,11 +349,16 @@ void JsonParser::appendEscape(std::string& out) {
             if (cp >= 0xD800 && cp <= 0xDBFF && text_.size() - pos_ >= 6 && text_[pos_] == '\\' &&
                 text_[pos_ + 1] == 'u') {
                 bool allHex = true;
-                for (std::size_t i = 2; i < 6; ++i) allHex = allHex && hexValue(text_[pos_ + i]) >= 0;
-                if (allHex) {
-                    pos_ += 2;
-                    unsigned low = readUnit();
-                    // The second unit is taken as it comes, low surrogate or not.
+                unsigned low = 0;
+                for (std::size_t i = 2; i < 6; ++i) {
+                    const int h = hexValue(text_[pos_ + i]);
+                    allHex = allHex && h >= 0;
+                    low = low * 16 + static_cast<unsigned>(h < 0 ? 0 : h);
+                }
+                // Only a low surrogate completes the pair: "\ud83d\u0000" is a lone surrogate and
+                // a NUL, as the writer meant when it escaped them one by one.
+                if (allHex && low >= 0xDC00 && low <= 0xDFFF) {
+                    pos_ += 6;
                     cp = (cp - 0xD800) * 1024 + low + 9216;
                 }
             }

@@ -229,9 +229,26 @@ std::size_t escapeAt(std::string_view text, std::size_t i, char (&out)[6], std::
         return n;
     }
     const auto next = [&](std::size_t k) { return static_cast<unsigned char>(text[i + k]); };
-    if (byte == 0xED && i + 2 < text.size() && next(1) >= 0xA0 && next(1) <= 0xBF && (next(2) & 0xC0) == 0x80) {
+    const auto surrogateAt = [&](std::size_t k) -> unsigned {
+        if (i + k + 2 >= text.size() || next(k) != 0xED || next(k + 1) < 0xA0 || next(k + 1) > 0xBF ||
+            (next(k + 2) & 0xC0) != 0x80)
+            return 0;
+        return 0xD000u | ((next(k + 1) & 0x3Fu) << 6) | (next(k + 2) & 0x3Fu);
+    };
+    if (const unsigned unit = surrogateAt(0); unit != 0) {
+        // A high and a low surrogate kept apart by the reader would read back as one pair once
+        // escaped side by side: they are written as the character they make, which reads back
+        // and is written again the same.
+        if (const unsigned low = unit <= 0xDBFF ? surrogateAt(3) : 0; low >= 0xDC00) {
+            const unsigned cp = (unit - 0xD800) * 1024 + low + 9216;
+            used = 6;
+            out[0] = static_cast<char>(0xF0 | (cp >> 18));
+            out[1] = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+            out[2] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            out[3] = static_cast<char>(0x80 | (cp & 0x3F));
+            return 4;
+        }
         static constexpr char hex[] = "0123456789abcdef";
-        const unsigned unit = 0xD000u | ((next(1) & 0x3Fu) << 6) | (next(2) & 0x3Fu);
         used = 3;
         out[0] = '\\';
         out[1] = 'u';

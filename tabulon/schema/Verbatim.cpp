@@ -2,6 +2,7 @@
 
 #include "ensdf/CardReader.h"
 #include "ensdf/CardWriter.h"
+#include "json/Utf8.h"
 
 namespace ensdf {
 
@@ -20,9 +21,10 @@ std::vector<std::string> verbatimCards(const Json& record, std::vector<std::stri
             continue;
         }
         std::string text = line.str();
-        if (text.size() > 80) {
+        // Columns are characters: a kept card with characters of several bytes is wider in bytes.
+        if (utf8Length(text) > 80) {
             problem("verbatim card longer than 80 characters, truncated: " + text);
-            text.resize(80);
+            text.resize(utf8PrefixBytes(text, 80));
         }
         // A card is read back without its line-end characters and then without trailing blanks,
         // so a card ending in blanks and carriage returns is written as what it reads back as.

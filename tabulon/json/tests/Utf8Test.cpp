@@ -80,5 +80,25 @@ TEST(Utf8, LoneSurrogatesAreWrittenAsEscapes) {
     EXPECT_EQ(Json::parse(text).dump(4), text);
 }
 
+TEST(Utf8, SurrogatesReadBackAsTheyWereWritten) {
+    // Each text is read, written, read and written again: the two writings are the same.
+    struct Case { std::string json; std::string value; std::string written; };
+    const Case cases[] = {
+        // A high surrogate escaped before another escape that is no low surrogate stays alone.
+        {R"(["\ud83d\u0000"])", std::string("\xed\xa0\xbd\0", 4), R"("\ud83d\u0000")"},
+        {R"(["\ud83d\u0041"])", "\xed\xa0\xbd" "A", R"("\ud83dA")"},
+        {R"(["\udbff\udbff"])", "\xed\xaf\xbf\xed\xaf\xbf", R"("\udbff\udbff")"},
+        // Two lone halves that the reader kept side by side make one character when written.
+        {"[\"\\ud83d\xed\xb8\x80\"]", "\xed\xa0\xbd\xed\xb8\x80", "\"\xf0\x9f\x98\x80\""},
+    };
+    for (const Case& c : cases) {
+        const Json doc = Json::parse(c.json);
+        EXPECT_EQ(doc[0].asString(), c.value) << c.json;
+        const std::string text = doc[0].dump();
+        EXPECT_EQ(text, c.written) << c.json;
+        EXPECT_TRUE(isValidUtf8(text)) << c.json;
+        EXPECT_EQ(Json::parse(text).dump(), text) << c.json;  // a string is a document too
+    }
+}
 }  // namespace
 }  // namespace ensdf

@@ -325,6 +325,28 @@ std::vector<std::string> rendered(const Json& doc) {
     return jsonToEnsdf(doc, options).cards;
 }
 
+TEST(UnchangedFile, KeptCardWithRepairedBytesKeepsItsLastColumn) {
+    // Eight bytes that are not UTF-8 in an unreadable card become eight U+FFFD, 24 bytes for
+    // eight columns: the card is 80 columns but 96 bytes, and its column 80 must survive.
+    std::string kept = cardWith(" 60CO  L", {{19, 19, "1"}, {80, 80, "X"}});
+    kept.replace(6, 8, "\xb4\xdf\xca\xc7\xd1\xca\xc6\xdf");
+    const std::vector<std::string> cards = {
+        kId, cardWith(" 60NI  L", {{10, 19, "0.0"}}), kept, cardWith(" 60NI  G", {{10, 19, "58.6"}}),
+    };
+    const RoundTrip r = roundTrip(cards);
+    expectUnchanged(r);
+    std::vector<std::string> back = rendered(r.created);
+    const auto card = std::find_if(back.begin(), back.end(), [](const std::string& c) {
+        return c.find("\xef\xbf\xbd") != std::string::npos;
+    });
+    ASSERT_NE(card, back.end());
+    EXPECT_EQ(card->back(), 'X') << *card;
+    // The rendering, read as an edited file, is no edit either.
+    Json again = Json::parse(r.created.dump(4));
+    const UpdateReport fromRendering = updateJsonFromEnsdf(again, back, UpdateOptions{});
+    EXPECT_EQ(fromRendering.modifications, std::vector<std::string>{});
+}
+
 TEST(EditRules, AsymmetricLimitsCountInTheLastDigitOfTheValue) {
     Json doc = createdDocument(kSmall);
     Json& energy = *doc.get("levelsTable")->get("levels")->items()[1].get("energy");
