@@ -137,7 +137,7 @@ void Builder::identification(const EnsdfRecord& record) {
     header_.set("database", Json::string("ENSDF", alloc_));
     nuclide(record.nucid, header_);
     datasetNucid_ = record.nucid;
-    for (const char* kept : {"PUB", "DATE"})
+    for (const std::string_view kept : {std::string_view("PUB"), std::string_view("DATE"), kNameContinuation})
         if (const EnsdfItem* item = record.item(kept)) keepField(header_, kept, *item);
 
     if (const EnsdfItem* dsref = record.item("DSREF")) {
