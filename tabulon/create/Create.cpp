@@ -294,7 +294,7 @@ void Builder::pnRecord(const EnsdfRecord& record) {
             ++pnValuesTaken_;
             continue;
         }
-        if (name == kCaptionText) {
+        if (name == kCaptionText || name == kCaptionMark) {
             // The schema has no place for the caption: kept beside the values the PN card is
             // written for (a PN record of a caption alone is kept as its cards).
             besideN.push_back(&field);

@@ -1,6 +1,7 @@
 // What a card says that is no item: a continuation piece the reader does not understand stays in
-// its row as written, and a data set name continued on a card of its own is read whole. Nothing
-// is lost, the unchanged file is silent, an edit is a modification with its path.
+// its row as written, a data set name continued on a card of its own is read whole, the mark of a
+// PN caption is kept. Nothing is lost, the unchanged file is silent, an edit is a modification
+// with its path.
 
 #include <gtest/gtest.h>
 
@@ -122,6 +123,37 @@ TEST(UnreadText, AnEditedLongNameIsCutWhereTheReadingJoinsItBack) {
     const EnsdfItem* dsid = read.records[0].item("DSID");
     ASSERT_NE(dsid, nullptr);
     EXPECT_EQ(dsid->value, name);
+}
+
+// A PN card's column 77 marks its caption cards: kept beside the caption and written back.
+TEST(UnreadText, CaptionMarkOfThePnCardComesBack) {
+    std::string pn = " 60NI PN";
+    setColumns(pn, 77, 78, "C3");
+    pn.erase(pn.find_last_not_of(' ') + 1);
+    const std::vector<std::string> given = {
+        " 60NI    60CO B- DECAY                 1999AB01                  99NDS    201512",
+        " 60CO  P 0.0         5+                5.2714 Y  5              2822.8    2",
+        " 60NI  N 1.0                   1.0       1.0",
+        pn,
+        " 60NI2PN TI PER 100 PARENT DECAYS",
+        " 60NI  L 0.0         0+                STABLE",
+    };
+    const Json doc = createdDocument(given);
+    EXPECT_EQ(textAt(doc, {"header", "keptFields", "COL77", "value"}), "C");
+    const JsonToEnsdfResult result = jsonToEnsdf(doc, JsonToEnsdfOptions{});
+    EXPECT_NE(std::find(result.cards.begin(), result.cards.end(), pn), result.cards.end()) << joined(result.cards);
+
+    Json same = doc;
+    const UpdateReport unchanged = updateJsonFromEnsdf(same, given, UpdateOptions{});
+    EXPECT_TRUE(unchanged.modifications.empty()) << joined(unchanged.modifications);
+    EXPECT_TRUE(unchanged.warnings.empty()) << joined(unchanged.warnings);
+
+    std::vector<std::string> edited = given;
+    setColumns(edited[3], 77, 77, "");
+    Json updated = doc;
+    const UpdateReport report = updateJsonFromEnsdf(updated, edited, UpdateOptions{});
+    EXPECT_EQ(report.modifications, std::vector<std::string>{"$.header.keptFields.COL77: removed (was 'C')"});
+    EXPECT_TRUE(report.warnings.empty()) << joined(report.warnings);
 }
 
 }  // namespace
