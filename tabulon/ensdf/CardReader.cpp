@@ -40,6 +40,20 @@ bool givenAgain(const EnsdfRecord& rec, const std::string& name, const EnsdfItem
     return held != nullptr && !(*held == item);
 }
 
+// What stands between the text of a history record and the text of its next card: a card that
+// begins a new item (three or four capitals and "=") after an item left open begins it after a
+// "$", a word that ends one card and a word that begins the next are two words, as an evaluator
+// reads them.
+std::string_view historyJoint(std::string_view text, std::string_view more) {
+    if (text.empty() || more.empty() || text.back() == '$' || text.back() == ' ' || more.front() == ' ' ||
+        more.front() == '$')
+        return {};
+    std::size_t capitals = 0;
+    while (capitals < more.size() && capitals < 5 && more[capitals] >= 'A' && more[capitals] <= 'Z') ++capitals;
+    if ((capitals == 3 || capitals == 4) && capitals < more.size() && more[capitals] == '=') return "$";
+    return " ";
+}
+
 // Column n (1-based) of a card padded to 80 columns.
 char col(const std::string& card, int n) { return card[static_cast<std::size_t>(n - 1)]; }
 
@@ -301,6 +315,7 @@ private:
         if (rec.type == "H") {
             const std::string more = rtrim(body);
             if (EnsdfItem* text = rec.item("TEXT")) {
+                text->value += historyJoint(text->value, more);
                 text->value += more;
             } else {
                 rec.setItem("TEXT", EnsdfItem{more, {}, {}});

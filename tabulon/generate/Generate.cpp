@@ -469,12 +469,16 @@ void Converter::writeHRecord(const std::vector<std::string>& items, const std::s
             line.clear();
         }
         line += piece;
-        // The reader joins the cards of a history record without a separator: a longer item is
-        // cut where no blank ends a card, as a blank there would be lost.
+        // The reader reads the end of a card in a history text as a blank unless a blank or a "$"
+        // meets it: a longer item is cut after its last "$" that fits, else before a blank, so
+        // that the next card begins with it; only a word longer than a card is cut inside.
         while (line.size() > 71) {
-            // After the last "$" that fits, else hard at the width.
             const std::size_t dollar = line.rfind('$', 70);
             std::size_t cut = dollar != std::string::npos && dollar > 0 ? dollar + 1 : 71;
+            if (cut == 71 && line[71] != ' ') {
+                const std::size_t blank = line.rfind(' ', 70);
+                if (blank != std::string::npos && blank > 0) cut = blank;
+            }
             while (cut > 1 && line[cut - 1] == ' ') --cut;
             lines.push_back(line.substr(0, cut));
             line.erase(0, cut);

@@ -156,5 +156,47 @@ TEST(UnreadText, CaptionMarkOfThePnCardComesBack) {
     EXPECT_TRUE(report.warnings.empty()) << joined(report.warnings);
 }
 
+// A history text continued on the next card: a card that begins an item begins it after a "$", a
+// word at the end of a card and one at the start of the next are two words; the rendering cuts
+// its cards so that they read back the same.
+TEST(HistoryCards, CardEndsAreReadAsAnEvaluatorReadsThem) {
+    const std::vector<std::string> given = {
+        " 60NI    60CO B- DECAY                 1999AB01                  99NDS    201512",
+        " 60NI  H TYP=ERR$AUT=A. B$DAT=27-Aug-2012$CIT=NDS 96,391 (2002)",
+        " 60NI2 H COM=Corrected normalization$",
+        " 60NI  H TYP=UPD$AUT=A. B$DAT=28-Nov-2016$COM=Added %IG record for 336.241|g",
+        " 60NI2 H for accurate retrieval of the absolute emission probability by the",
+        " 60NI3 H      program, (1999BEZS,      1999BEZQ)$",
+        " 60CO  P 0.0         5+                5.2714 Y  5              2822.8    2",
+        " 60NI  N 1.0                   1.0       1.0",
+        " 60NI  L 0.0         0+                STABLE",
+    };
+    const Json doc = createdDocument(given);
+    const Json* updates = doc.get("header")->get("history")->get("updates");
+    ASSERT_NE(updates, nullptr);
+    ASSERT_GE(updates->size(), 2u);
+    EXPECT_EQ(textAt((*updates)[0], {"publication"}), "NDS 96,391 (2002)");
+    EXPECT_EQ(textAt((*updates)[0], {"comment"}), "TYP=ERR: Corrected normalization");
+    const std::string comment = "Added %IG record for 336.241|g for accurate retrieval of the absolute emission "
+                                "probability by the     program, (1999BEZS,      1999BEZQ)";
+    EXPECT_EQ(textAt((*updates)[1], {"comment"}), comment);
+
+    // The rendering reads back as the same texts, blanks included.
+    JsonToEnsdfOptions options;
+    options.writeFinalLevels = true;
+    const JsonToEnsdfResult result = jsonToEnsdf(doc, options);
+    const Json again = createdDocument(result.cards);
+    const Json* renderedUpdates = again.get("header")->get("history")->get("updates");
+    ASSERT_NE(renderedUpdates, nullptr);
+    ASSERT_GE(renderedUpdates->size(), 2u);
+    EXPECT_EQ(textAt((*renderedUpdates)[0], {"publication"}), "NDS 96,391 (2002)");
+    EXPECT_EQ(textAt((*renderedUpdates)[1], {"comment"}), comment) << joined(result.cards);
+
+    Json same = doc;
+    const UpdateReport unchanged = updateJsonFromEnsdf(same, given, UpdateOptions{});
+    EXPECT_TRUE(unchanged.modifications.empty()) << joined(unchanged.modifications);
+    EXPECT_TRUE(unchanged.warnings.empty()) << joined(unchanged.warnings);
+}
+
 }  // namespace
 }  // namespace ensdf
