@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "create/Builder.h"
+#include "ensdf/CardReader.h"
 #include "schema/Rules.h"
 #include "schema/Endpoint.h"
 #include "schema/Dialect.h"
@@ -91,7 +92,7 @@ void Builder::beta(const EnsdfRecord& record) {
         } else if (isShapeCoefficient(name)) {
             coefficients.push_back(&field);
         } else if (!commonField(type, name, item, row, label)) {
-            notRepresented(label, item, false);
+            if (name != kUnreadText) notRepresented(label, item, false);
             keepField(row, name, item);
         }
     }

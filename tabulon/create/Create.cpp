@@ -142,7 +142,7 @@ void Builder::identification(const EnsdfRecord& record) {
     header_.set("database", Json::string("ENSDF", alloc_));
     nuclide(record.nucid, header_);
     datasetNucid_ = record.nucid;
-    for (const char* kept : {"PUB", "DATE"})
+    for (const std::string_view kept : {std::string_view("PUB"), std::string_view("DATE"), kNameContinuation})
         if (const EnsdfItem* item = record.item(kept)) keepField(header_, kept, *item);
 
     if (const EnsdfItem* dsref = record.item("DSREF")) {
@@ -299,7 +299,7 @@ void Builder::pnRecord(const EnsdfRecord& record) {
             ++pnValuesTaken_;
             continue;
         }
-        if (name == kCaptionText) {
+        if (name == kCaptionText || name == kCaptionMark) {
             // The schema has no place for the caption: kept beside the values the PN card is
             // written for (a PN record of a caption alone is kept as its cards).
             besideN.push_back(&field);

@@ -1,6 +1,7 @@
 // Gamma records: multipolarities, mixing ratios, conversion coefficients and placement.
 
 #include "create/Builder.h"
+#include "ensdf/CardReader.h"
 #include "schema/Rules.h"
 #include "schema/Dialect.h"
 #include "schema/Spin.h"
@@ -63,7 +64,7 @@ void Builder::gamma(const EnsdfRecord& record) {
                 Json& values = arrayMember(objectMember(shell, "coefficients"), "values");
                 values.items().push_back(quantity(item, Unit::None, "", label));
             } else {
-                notRepresented(label, item, false);
+                if (name != kUnreadText) notRepresented(label, item, false);
                 keepField(row, name, item);
             }
         }

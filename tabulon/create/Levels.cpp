@@ -1,6 +1,7 @@
 // Level records, and the field rules shared by every row record.
 
 #include "create/Builder.h"
+#include "ensdf/CardReader.h"
 #include "schema/Rules.h"
 #include "ensdf/CardWriter.h"
 #include "schema/Dialect.h"
@@ -79,7 +80,7 @@ void Builder::level(const EnsdfRecord& record) {
                 ratios->set(decayModeKey(name), quantity(item, Unit::None, "", label));
             }
         } else if (!commonField("L", name, item, row, label)) {
-            notRepresented(label, item, true);
+            if (name != kUnreadText) notRepresented(label, item, true);
             keepField(row, name, item);
         }
     }
@@ -104,7 +105,7 @@ void Builder::alpha(const EnsdfRecord& record) {
         if (name == "Q") continue;
         const std::string& label = fieldLabel(labelBuffer, rowLabel, "A", name);
         if (!commonField("A", name, item, row, label)) {
-            notRepresented(label, item, false);
+            if (name != kUnreadText) notRepresented(label, item, false);
             keepField(row, name, item);
         }
     }

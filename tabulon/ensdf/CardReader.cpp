@@ -40,6 +40,20 @@ bool givenAgain(const EnsdfRecord& rec, const std::string& name, const EnsdfItem
     return held != nullptr && !(*held == item);
 }
 
+// What stands between the text of a history record and the text of its next card: a card that
+// begins a new item (three or four capitals and "=") after an item left open begins it after a
+// "$", a word that ends one card and a word that begins the next are two words, as an evaluator
+// reads them.
+std::string_view historyJoint(std::string_view text, std::string_view more) {
+    if (text.empty() || more.empty() || text.back() == '$' || text.back() == ' ' || more.front() == ' ' ||
+        more.front() == '$')
+        return {};
+    std::size_t capitals = 0;
+    while (capitals < more.size() && capitals < 5 && more[capitals] >= 'A' && more[capitals] <= 'Z') ++capitals;
+    if ((capitals == 3 || capitals == 4) && capitals < more.size() && more[capitals] == '=') return "$";
+    return " ";
+}
+
 // Column n (1-based) of a card padded to 80 columns.
 char col(const std::string& card, int n) { return card[static_cast<std::size_t>(n - 1)]; }
 
@@ -301,6 +315,7 @@ private:
         if (rec.type == "H") {
             const std::string more = rtrim(body);
             if (EnsdfItem* text = rec.item("TEXT")) {
+                text->value += historyJoint(text->value, more);
                 text->value += more;
             } else {
                 rec.setItem("TEXT", EnsdfItem{more, {}, {}});
@@ -309,22 +324,23 @@ private:
         }
         if (rec.type == "PN" && isCaptionCard(body)) {
             // A caption of the normalisation ("TI per 100 parent decays"), held as the card gave it.
-            const std::string line = rtrim(body);
-            if (EnsdfItem* text = rec.item(kCaptionText)) {
-                text->value += '\n';
-                text->value += line;
-            } else {
-                rec.setItem(kCaptionText, EnsdfItem{line, {}, {}});
-            }
+            appendText(rec, kCaptionText, '\n', rtrim(body));
+            return;
+        }
+        if (rec.type == "ID") {
+            continueName(rec, body);
             return;
         }
         std::string name;
         EnsdfItem item;
+        const bool row = rec.type == "L" || rec.type == "G" || rec.type == "B" || rec.type == "E" || rec.type == "A";
         forEachPiece(body, [&](std::string_view piece) {
             if (const std::size_t n = shapeFlagAt(piece); n > 0) piece = trimmedView(piece.substr(n));
             if (piece.empty()) return true;
             if (!parseContinuationItem(piece, name, item)) {
                 ds_.warnings.push_back("continuation item not understood: '" + std::string(piece) + "'");
+                // Kept as written, so that nothing the card says is lost.
+                if (row) appendText(rec, kUnreadText, '$', piece);
             } else if (name == "FLAG") {
                 rec.flags += item.value;
             } else if (givenAgain(rec, name, item)) {
@@ -334,6 +350,27 @@ private:
             }
             return true;
         });
+    }
+
+    // Adds a text to the record's item of that name, after a separator when it holds one already.
+    static void appendText(EnsdfRecord& rec, std::string_view name, char separator, std::string_view text) {
+        if (EnsdfItem* held = rec.item(name)) {
+            held->value += separator;
+            held->value += text;
+        } else {
+            rec.setItem(name, EnsdfItem{std::string(text), {}, {}});
+        }
+    }
+
+    // A card that continues the identification record carries the rest of the data set name: the
+    // name is the texts of its cards joined, and the continuation's own text is kept to write the
+    // cards again as given.
+    static void continueName(EnsdfRecord& rec, std::string_view body) {
+        const std::string_view more = trimmedView(body);
+        if (more.empty()) return;
+        if (EnsdfItem* name = rec.item("DSID")) name->value += more;
+        else rec.setItem("DSID", EnsdfItem{std::string(more), {}, {}});
+        appendText(rec, kNameContinuation, '\n', more);
     }
 
     void startRecord(const std::string& padded, std::size_t index, std::size_t extraItems) {

@@ -23,6 +23,14 @@ void commentHead(std::string_view card, std::string& fields, std::string& text);
 // The item under which a PN record holds the caption its continuation cards give instead of fields,
 // one line per card, separated by '\n'.
 inline constexpr std::string_view kCaptionText = "CAPTION";
+// The field of a PN record's column 77, the mark its caption cards go with.
+inline constexpr std::string_view kCaptionMark = "COL77";
+// The item under which a level, gamma, beta or alpha record holds the pieces of its continuation
+// cards that are no item, as written, separated by '$'.
+inline constexpr std::string_view kUnreadText = "TEXT";
+// The item under which the identification record holds the text of the cards that continue its
+// data set name (one line per card, separated by '\n'); DSID holds the whole name.
+inline constexpr std::string_view kNameContinuation = "DSIDCONT";
 
 // The fixed fields of a record type, in extraction order; empty when it has none.
 std::span<const FieldColumns> recordLayout(std::string_view type);

@@ -54,11 +54,13 @@ constexpr std::array<FieldColumns, 6> kLevelLayout{{
     {"MS", 78, 79, 0, 0},
 }};
 
-constexpr std::array<FieldColumns, 5> kProdNormLayout{{
+// Column 77 holds a mark of the caption (a "C"), kept as the card gives it.
+constexpr std::array<FieldColumns, 6> kProdNormLayout{{
     {"NRBR", 10, 19, 20, 21},
     {"NTBR", 22, 29, 30, 31},
     {"NBBR", 42, 49, 50, 55},
     {"NPBR", 56, 62, 63, 64},
+    {"COL77", 77, 77, 0, 0},
     {"OPT", 78, 78, 0, 0},
 }};
 

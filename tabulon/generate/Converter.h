@@ -102,6 +102,7 @@ private:
 
     // --- identification, history, parents (driver)
     void writeIdentification(const Json& header);
+    static std::vector<std::string> nameContinuation(std::string& name, const Json* kept);
     void writeHistory(const Json& header);
     void writeHRecord(const std::vector<std::string>& items, const std::string& recordNucid);
     // The items of a history record with those its entry keeps (KeptFieldCards.cpp).

@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "generate/Converter.h"
+#include "ensdf/CardReader.h"
 #include "json/Utf8.h"
 #include "schema/KeptFields.h"
 #include "schema/Dialect.h"
@@ -289,6 +290,7 @@ void Converter::markTransitionUse() {
 void Converter::writeIdentification(const Json& header) {
     Card card(nucid);
     std::string name = str(&header, "datasetName");
+    const std::vector<std::string> nameCards = nameContinuation(name, member(header.find(kKeptFields), kNameContinuation));
     if (name.size() > 30) {
         warn("dataset name longer than 30 characters, truncated: " + name);
         name = name.substr(0, 30);
@@ -335,6 +337,50 @@ void Converter::writeIdentification(const Json& header) {
     }
     putText(card, "ID", "DATE", keptDate.value_or(identificationDate).substr(0, 6));
     out.append(card.text(), CardOrigin{CardOrigin::Record, &header, nullptr});
+    char next = '2';
+    for (const std::string& text : nameCards) {
+        std::string head = Card(nucid, next).text();
+        head.resize(9, ' ');
+        out.append(head + text, CardOrigin{});
+        next = next == '9' ? 'A' : next == 'Z' ? '2' : static_cast<char>(next + 1);
+    }
+}
+
+// A name that the identification card continued on cards of its own keeps the texts of those
+// cards: the name is written as it was cut, the rest on continuation cards. An edited name is cut
+// where no blank meets the cut, as the reading joins the texts of the cards without one. Gives the
+// continuation texts and leaves the first card's part in name; nothing when the document keeps
+// no continuation (a long name is then cut short with a warning).
+std::vector<std::string> Converter::nameContinuation(std::string& name, const Json* kept) {
+    static constexpr std::size_t kFirst = 30, kOther = 71;  // columns 10-39; 10-80
+    if (kept == nullptr || name.size() <= kFirst) return {};
+    std::vector<std::string> cards;
+    const std::string text = keptFieldItem(*kept).value;
+    std::string joined;
+    for (std::size_t start = 0; start <= text.size();) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        cards.push_back(text.substr(start, end - start));
+        joined += cards.back();
+        start = end + 1;
+    }
+    if (!joined.empty() && name.size() > joined.size() && name.size() - joined.size() <= kFirst &&
+        name.compare(name.size() - joined.size(), std::string::npos, joined) == 0) {
+        name.resize(name.size() - joined.size());
+        return cards;
+    }
+    cards.clear();
+    std::string rest = std::move(name);
+    name.clear();
+    for (bool first = true; !rest.empty(); first = false) {
+        const std::size_t most = std::min(rest.size(), first ? kFirst : kOther);
+        std::size_t cut = most;
+        while (cut > 1 && cut < rest.size() && (rest[cut] == ' ' || rest[cut - 1] == ' ')) --cut;
+        if (cut <= 1) cut = most;
+        (first ? name : cards.emplace_back()) = rest.substr(0, cut);
+        rest.erase(0, cut);
+    }
+    return cards;
 }
 
 namespace {
@@ -426,12 +472,16 @@ void Converter::writeHRecord(const std::vector<std::string>& items, const std::s
             line.clear();
         }
         line += piece;
-        // The reader joins the cards of a history record without a separator: a longer item is
-        // cut where no blank ends a card, as a blank there would be lost.
+        // The reader reads the end of a card in a history text as a blank unless a blank or a "$"
+        // meets it: a longer item is cut after its last "$" that fits, else before a blank, so
+        // that the next card begins with it; only a word longer than a card is cut inside.
         while (line.size() > 71) {
-            // After the last "$" that fits, else hard at the width.
             const std::size_t dollar = line.rfind('$', 70);
             std::size_t cut = dollar != std::string::npos && dollar > 0 ? dollar + 1 : 71;
+            if (cut == 71 && line[71] != ' ') {
+                const std::size_t blank = line.rfind(' ', 70);
+                if (blank != std::string::npos && blank > 0) cut = blank;
+            }
             while (cut > 1 && line[cut - 1] == ' ') --cut;
             lines.push_back(line.substr(0, cut));
             line.erase(0, cut);

@@ -18,6 +18,11 @@ void Converter::putKeptFields(Card& card, const Json& row, std::string_view reco
         if (name == kKeptFlags || name == kKeptParentNumber) continue;  // written with the flags, in column 9
         quantities.emplace_back(std::string(name), &value);  // its comments follow the record
         const EnsdfItem item = keptFieldItem(value);
+        if (name == kUnreadText) {
+            // Pieces of the cards that are no item: as they were written.
+            if (!item.value.empty()) items.push_back(item.value);
+            continue;
+        }
         Field f{true, item.value, item.uncertainty, item.nsrKeys};
         if (f.value.empty()) {
             // An uncertainty or keys alone can only stand in an item.

@@ -158,7 +158,8 @@ void Converter::writeNormalization(const Json* parent, char number, const Json* 
 void Converter::writeProductionNormalization(const Json& header, const ProductionNormalization& pn) {
     std::string display = str(member(&header, "drawingOptions"), "intensityDisplay");
     const Json* caption = member(header.find(kKeptFields), kCaptionText);
-    if (!pn.due && display.empty() && caption == nullptr) return;
+    const Json* mark = member(header.find(kKeptFields), kCaptionMark);
+    if (!pn.due && display.empty() && caption == nullptr && mark == nullptr) return;
     Card card(nucid, ' ', 'P', 'N', ' ');
     static const char* const pnFields[] = {"NRBR", "NTBR", "NBBR", "NPBR"};
     bool warned = false;
@@ -178,6 +179,7 @@ void Converter::writeProductionNormalization(const Json& header, const Productio
         }
     }
     if (!display.empty()) putText(card, "PN", "OPT", display.substr(0, 1));
+    if (mark != nullptr) putText(card, "PN", kCaptionMark, keptFieldItem(*mark).value.substr(0, 1));
     out.append(card.text(), CardOrigin{CardOrigin::Record, &header, nullptr});
     if (caption == nullptr) return;
     // The caption's lines, each on a continuation card of its own as the file gave them.

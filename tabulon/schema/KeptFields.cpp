@@ -29,9 +29,9 @@ EnsdfItem keptFieldItem(const Json& value) {
 
 bool isKeptFieldName(std::string_view recordType, std::string_view name, std::string_view decayMode) {
     if (name.empty() || name == "Q" || name == "FL") return false;
-    if (recordType == "ID") return name == "PUB" || name == "DATE";
+    if (recordType == "ID") return name == "PUB" || name == "DATE" || name == kNameContinuation;
     if (recordType == "P") return name == "ION";
-    if (recordType == "PN") return name == kCaptionText;
+    if (recordType == "PN") return name == kCaptionText || name == kCaptionMark;
     if (recordType == "G") {
         if (name == "COIN") return true;
         if (name == "M" || name == "MR") return false;

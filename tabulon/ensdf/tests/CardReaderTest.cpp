@@ -94,7 +94,7 @@ TEST(RecordLayout, FieldsOfEveryType) {
         {"E", {"E", "IB", "IE", "LOGFT", "TI", "UN"}},
         {"B", {"E", "IB", "LOGFT", "UN"}},
         {"L", {"E", "J", "T", "L", "S", "MS"}},
-        {"PN", {"NRBR", "NTBR", "NBBR", "NPBR", "OPT"}},
+        {"PN", {"NRBR", "NTBR", "NBBR", "NPBR", "COL77", "OPT"}},
         {"N", {"NR", "NT", "BR", "NB", "NP"}},
         {"P", {"E", "J", "T", "QP", "ION"}},
         {"Q", {}},
@@ -170,7 +170,9 @@ TEST(ParseEnsdf, FlagsFromColumn77AndFlagItems) {
     EXPECT_EQ(ds.records[7].flags, "B");
     const EnsdfRecord& beta = ds.records[8];
     EXPECT_EQ(beta.flags, "CXY");
-    EXPECT_EQ(itemNames(beta), (std::vector<std::string>{"E", "IB", "LOGFT", "UN", "EAV", "C"}));
+    EXPECT_EQ(itemNames(beta), (std::vector<std::string>{"E", "IB", "LOGFT", "UN", "EAV", "C", "TEXT"}));
+    // a piece that is no item is kept as written
+    EXPECT_EQ(*beta.item("TEXT"), (EnsdfItem{"bogus", "", ""}));
     EXPECT_EQ(*beta.item("UN"), (EnsdfItem{"1U", "", ""}));
     EXPECT_EQ(*beta.item("EAV"), (EnsdfItem{"95.77", "4", ""}));
     // the shape flag before a piece is dropped
@@ -387,13 +389,27 @@ TEST(ParseEnsdf, DocumentationAndTableCommentsAreComments) {
     EXPECT_EQ(kinds, "dtDT");
 }
 
-TEST(ParseEnsdf, HistoryContinuationJoinsWithoutSeparator) {
-    const EnsdfDataset ds = parseEnsdf({
-        card(" 60NI"),
-        card(" 60NI  H", {{10, "TYP=FUL$AUT=A"}}),
-        card(" 60NI2 H", {{10, "B$"}}),
-    });
-    EXPECT_EQ(ds.records[1].item("TEXT")->value, "TYP=FUL$AUT=AB$");
+TEST(ParseEnsdf, HistoryContinuationReadsTheCardEndAsABlankOrAnItemEnd) {
+    struct Case {
+        const char* first;
+        const char* next;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"TYP=FUL$AUT=A", "B$", "TYP=FUL$AUT=A B$"},
+        {"TYP=FUL$AUT=A$", "CIT=X$", "TYP=FUL$AUT=A$CIT=X$"},
+        {"TYP=FUL$CIT=X", "COM=Y$", "TYP=FUL$CIT=X$COM=Y$"},
+        {"TYP=FUL$COM=X,", "   Y$", "TYP=FUL$COM=X,   Y$"},
+        {"TYP=FUL$COM=X", "Mo=Y$", "TYP=FUL$COM=X Mo=Y$"},
+    };
+    for (const Case& c : cases) {
+        const EnsdfDataset ds = parseEnsdf({
+            card(" 60NI"),
+            card(" 60NI  H", {{10, c.first}}),
+            card(" 60NI2 H", {{10, c.next}}),
+        });
+        EXPECT_EQ(ds.records[1].item("TEXT")->value, c.text);
+    }
 }
 
 TEST(ParseEnsdf, ContinuationPieces) {
@@ -403,7 +419,8 @@ TEST(ParseEnsdf, ContinuationPieces) {
         card(" 60NI2 L", {{10, "$$ BE=1 $ $XREF=A$ABC$E=2 $FLAG=F$EXP.SHAPE$FLAG=G"}}),
     });
     const EnsdfRecord& level = ds.records[1];
-    EXPECT_EQ(itemNames(level), (std::vector<std::string>{"E", "BE", "XREF"}));
+    EXPECT_EQ(itemNames(level), (std::vector<std::string>{"E", "BE", "XREF", "TEXT"}));
+    EXPECT_EQ(level.item("TEXT")->value, "ABC");
     // E=2 gives the energy again: the field keeps 100, the 2 is kept aside.
     EXPECT_EQ(level.item("E")->value, "100");
     ASSERT_EQ(level.repeated.size(), 1u);

@@ -300,7 +300,7 @@ TEST(RecordLayouts, EveryFieldWrittenReadsBack) {
             ++checked;
         }
     }
-    EXPECT_EQ(checked, 45u);
+    EXPECT_EQ(checked, 46u);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // Every real data set comes back unchanged: creating a document from it and updating that
-// document with the unchanged file exits 0, reports "0 modification(s)" and leaves the document
-// byte for byte as it was. No data set is exempt.
+// document with the unchanged file exits 0, reports "0 modification(s)", gives no warning and
+// leaves the document byte for byte as it was. No data set is exempt.
 
 #include <gtest/gtest.h>
 
@@ -27,7 +27,7 @@ struct Failure {
     std::string what;
 };
 
-// The exit code, modification count and identity the command line would give for one data set:
+// The exit code, modification count, warnings and identity the command line would give for one data set:
 // creation, the document written at an indentation of 4, then the update with the same file.
 std::string unchangedFileProblem(const fs::path& file) {
     try {
@@ -43,7 +43,10 @@ std::string unchangedFileProblem(const fs::path& file) {
         if (!report.modifications.empty())
             problem += std::to_string(report.modifications.size()) + " modification(s), first: " +
                        report.modifications.front() + " ";
-        if (doc.dump(4) != before) problem += "document changed";
+        if (doc.dump(4) != before) problem += "document changed ";
+        // Creation may warn of what the schema cannot say; the unchanged file is no news.
+        if (!report.warnings.empty())
+            problem += std::to_string(report.warnings.size()) + " warning(s), first: " + report.warnings.front();
         return problem;
     } catch (const std::exception& e) {
         return std::string("exit 1: ") + e.what();
