@@ -12,6 +12,7 @@
 #include "schema/Quantity.h"
 #include "markup/Markup.h"
 #include "schema/Dialect.h"
+#include "schema/RecordFields.h"
 #include "json/Utf8.h"
 
 namespace ensdf {
@@ -230,19 +231,19 @@ Field Converter::quantity(const Json* q, bool withUnit) {
             f.value = input;
             f.itemOnly = true;
         }
-    } else if (type == "unreported" || type == "none") {
+    } else if (isUncertaintyType(type, &DialectDescription::noUncertainty)) {
         // an uncertainty text the creation could not read is kept in the input text only
         f.uncertainty = inputUnc;
-    } else if (type == "approximate" || type == "approximation") {
+    } else if (isUncertaintyType(type, &DialectDescription::approximate)) {
         f.uncertainty = (inputUnc == "SY" || inputUnc == "CA") ? inputUnc : "AP";
         if (!inputUnc.empty() && inputUnc != "SY" && inputUnc != "CA" && inputUnc != "AP") {
             // An approximate value with an uncertainty (EKC AP 4 2): the item form carries it whole.
             f.value = input;
             f.itemOnly = true;
         }
-    } else if (type == "calculated") {
+    } else if (isUncertaintyType(type, &DialectDescription::calculated)) {
         f.uncertainty = "CA";
-    } else if (type == "systematics") {
+    } else if (isUncertaintyType(type, &DialectDescription::systematics)) {
         f.uncertainty = "SY";
     } else if (type == "range") {
         warn("uncertainty of type 'range' written from evaluatorInput: '" + input + "'");
