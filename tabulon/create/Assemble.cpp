@@ -1,6 +1,8 @@
 // The document in its fixed member order: header with history, parent, decay mode, comments and tables.
 
 #include "create/Builder.h"
+#include "schema/DialectDescription.h"
+#include "schema/RecordFields.h"
 #include "schema/Rules.h"
 #include "schema/Verbatim.h"
 
@@ -32,13 +34,36 @@ void Builder::buildTable(Json& document, const std::string& tableName, const std
     if (!rows.empty() || table.size() > 0) document.set(tableName, std::move(table));
 }
 
+Json* Builder::normalizationValue(std::string_view key) {
+    const auto& places = describe(kCreatedDialect).normalizations;
+    for (std::size_t i = 0; i < places.size(); ++i)
+        if (places[i].key == key) return &normalizations_[i];
+    return nullptr;
+}
+
+std::vector<std::pair<std::string, Json*>> Builder::tableNormalizations(std::string_view table) {
+    // In alpha decay the beta normalization (NB) is the alphas' (the place's alpha path).
+    const bool alphaMode = decayMode_ == "a";
+    const auto& places = describe(kCreatedDialect).normalizations;
+    std::vector<std::pair<std::string, Json*>> held;
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        const MemberPath& path = alphaMode && !places[i].alphaPath[0].empty() ? places[i].alphaPath : places[i].path;
+        if (places[i].anchor == FieldLoc::Anchor::Document && path[0] == table)
+            held.emplace_back(std::string(path[1]), &normalizations_[i]);
+    }
+    return held;
+}
+
 Json Builder::assemble() {
     // Gamma, beta and alpha rows are put in order as they are built, and whatever is added to
     // them later keeps that order; levels gain members from the rows that follow them.
     for (Json& level : levels_)
         reorder(level, kLevelMembers);
 
-    if (branchingRatio_.isObject()) parent_.set("branchingRatio", branchingRatio_);
+    const auto& places = describe(kCreatedDialect).normalizations;
+    for (std::size_t i = 0; i < places.size(); ++i)
+        if (places[i].anchor == FieldLoc::Anchor::Parent && normalizations_[i].isObject())
+            parent_.set(places[i].path[0], normalizations_[i]);
     reorder(parent_, kParentMembers);
 
     Json history = Json::object(alloc_);
@@ -79,17 +104,12 @@ Json Builder::assemble() {
     report_.betaCount = betas_.size();
     report_.alphaCount = alphas_.size();
 
-    const bool alphaMode = decayMode_ == "a";
-    buildTable(document, "levelsTable", "levels", levels_, {});
-    buildTable(document, "gammasTable", "gammas", gammas_,
-               {{"normalization", &gammaNormalization_}, {"transitionNormalization", &transitionNormalization_}});
-    buildTable(document, "betasTable", "betas", betas_,
-               {{"normalization", alphaMode ? nullptr : &betaNormalization_}});
-    buildTable(document, "alphasTable", "alphas", alphas_,
-               {{"normalization", alphaMode ? &betaNormalization_ : nullptr}});
     std::vector<Json> noParticles;
-    buildTable(document, "delayedParticlesTable", "particles", noParticles,
-               {{"normalization", &particleNormalization_}});
+    std::vector<Json>* const rows[] = {&levels_, &gammas_, &betas_, &alphas_, &noParticles};
+    static_assert(std::size(rows) == std::size(kTables), "one row list per table");
+    for (std::size_t t = 0; t < std::size(kTables); ++t)
+        buildTable(document, std::string(kTables[t].member), std::string(kTables[t].rows), *rows[t],
+                   tableNormalizations(kTables[t].member));
     return std::move(document_);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The working state of one creation and the steps that fill it, record by record.
 
+#include <array>
 #include <cstddef>
 #include <initializer_list>
 #include <map>
@@ -103,6 +104,9 @@ public:
     // Comments.
     void attachComments(const EnsdfRecord& record, Json& target, std::string_view recordType,
                         const std::string& label);
+    // The object that takes a comment on one field of a record (schema commentPlace), made where
+    // the place says so; nullptr when there is none.
+    Json* commentTarget(Json& record, std::string_view recordType, std::string_view field);
     void normalizationComment(const EnsdfComment& comment);
     void generalComment(const EnsdfComment& comment);
 
@@ -159,6 +163,10 @@ private:
     bool normalizationCardDue() const;
     bool productionCardDue() const;
     Json& verbatimOwner(const RecordPlace& place);
+    // The value of a normalization field by its key (NR, NT, NB, NP, BR); nullptr for another.
+    Json* normalizationValue(std::string_view key);
+    // The normalizations a table holds, by member name, in the order of the dialect's places.
+    std::vector<std::pair<std::string, Json*>> tableNormalizations(std::string_view table);
     void buildTable(Json& document, const std::string& tableName, const std::string& rowsName,
                     std::vector<Json>& rows, const std::vector<std::pair<std::string, Json*>>& extras);
 
@@ -176,8 +184,9 @@ private:
     Json updates_ = Json::array(alloc_);
     Json comments_ = Json::array(alloc_);
     Json tables_ = Json::array(alloc_);
-    Json gammaNormalization_{alloc_}, transitionNormalization_{alloc_}, betaNormalization_{alloc_},
-        particleNormalization_{alloc_}, branchingRatio_{alloc_};
+    // The normalization values, one per place of the created dialect's description (NR, NT, NB,
+    // NP, BR): where each is written comes from there.
+    std::array<Json, 5> normalizations_{Json(alloc_), Json(alloc_), Json(alloc_), Json(alloc_), Json(alloc_)};
     bool hasParent_ = false;
     bool hasNormalization_ = false;
     char parentColumn9_ = ' ';

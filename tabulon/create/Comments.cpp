@@ -7,6 +7,7 @@
 #include "schema/CommentText.h"
 #include "schema/Dialect.h"
 #include "schema/KeptFields.h"
+#include "schema/RecordFields.h"
 #include "schema/Rules.h"
 
 namespace ensdf {
@@ -15,11 +16,6 @@ namespace {
 
 Json* member(Json* object, std::string_view name) {
     return object != nullptr && object->isObject() ? object->get(name) : nullptr;
-}
-
-Json* firstMemberValue(Json* object) {
-    if (object == nullptr || !object->isObject() || object->size() == 0) return nullptr;
-    return &object->members().front().second;
 }
 
 }  // namespace
@@ -35,51 +31,11 @@ void Builder::appendText(Json& target, const EnsdfComment& comment, const std::s
 
 void Builder::attachComments(const EnsdfRecord& record, Json& target, std::string_view recordType,
                              const std::string& label) {
-    const bool betaLike = recordType == "B" || recordType == "E";
     for (const EnsdfComment& comment : record.comments) {
         const std::string fields = stripFlags(comment.fields);
         const std::vector<std::string> pieces = splitTop(fields, ',');
         if (!fields.empty() && pieces.size() == 1) {
-            const std::string& f = pieces.front();
-            Json* found = nullptr;
-            if (f == kShapeFlag && betaLike) {
-                found = member(&target, "spectralShape");
-                if (found == nullptr) found = &target.set("spectralShape", Json::object(alloc_));
-            } else if (f == "J") {
-                found = member(&target, "spinParity");
-            } else if (recordType == "G" && f == "M") {
-                found = firstMemberValue(member(&target, "multipolarity"));
-            } else if (recordType == "G" && f == "MR") {
-                if (Json* multipolarity = member(&target, "multipolarity"); multipolarity && multipolarity->isObject()) {
-                    for (auto& entry : multipolarity->members()) {
-                        Json* ratios = member(&entry.second, "mixingRatios");
-                        if (ratios != nullptr && ratios->isObject() && ratios->size() > 0) {
-                            found = firstMemberValue(ratios);
-                            break;
-                        }
-                    }
-                }
-            } else if (recordType == "L" && f == "T" && member(&target, "halfLife") == nullptr &&
-                       member(&target, "decayWidths") != nullptr) {
-                found = member(member(&target, "decayWidths"), "totalWidth");
-            } else if (betaLike && isShapeCoefficient(f) && member(&target, "spectralShape") != nullptr) {
-                found = member(member(member(&target, "spectralShape"), "coefficients"), f);
-            } else if (Json* kept = member(member(&target, kKeptFields), f)) {
-                found = kept;  // a field kept as text keeps its comments too
-            } else if (isKeptFieldName(recordType, f, decayMode_)) {
-                found = &keptFieldSlot(target, f);  // a comment on such a field the record does not give
-            } else {
-                FieldLoc loc;
-                if (quantityLocation(kCreatedDialect, recordType, f, decayMode_, loc) &&
-                    loc.anchor == FieldLoc::Anchor::Record && !loc.path.empty()) {
-                    found = &target;
-                    for (const std::string& name : loc.path) {
-                        found = member(found, name);
-                        if (found == nullptr) break;
-                    }
-                }
-            }
-            if (found != nullptr && found->isObject()) {
+            if (Json* found = commentTarget(target, recordType, pieces.front()); found != nullptr && found->isObject()) {
                 appendText(*found, comment, "");
                 continue;
             }
@@ -89,17 +45,28 @@ void Builder::attachComments(const EnsdfRecord& record, Json& target, std::strin
     }
 }
 
+Json* Builder::commentTarget(Json& record, std::string_view recordType, std::string_view field) {
+    const CommentPlace place = commentPlace(record, kCreatedDialect, recordType, field, decayMode_);
+    if (place.path.empty()) return nullptr;
+    if (place.make && place.path.size() == 2 && place.path.front() == kKeptFields &&
+        member(member(&record, kKeptFields), field) == nullptr)
+        return &keptFieldSlot(record, field);  // a comment on such a field the record does not give
+    Json* found = &record;
+    for (const std::string& name : place.path) {
+        Json* next = member(found, name);
+        if (next == nullptr && place.make && found->isObject()) next = &found->set(name, Json::object(alloc_));
+        if (next == nullptr) return nullptr;
+        found = next;
+    }
+    return found;
+}
+
 void Builder::normalizationComment(const EnsdfComment& comment) {
     const std::string fields = stripFlags(comment.fields);
     const std::vector<std::string> pieces = splitTop(fields, ',');
     if (!fields.empty() && !pieces.empty()) {
         const std::string& first = pieces.front();
-        Json* selected = nullptr;
-        if (first == "NR") selected = &gammaNormalization_;
-        else if (first == "NT") selected = &transitionNormalization_;
-        else if (first == "NB") selected = &betaNormalization_;
-        else if (first == "NP") selected = &particleNormalization_;
-        else if (first == "BR") selected = &branchingRatio_;
+        Json* selected = normalizationValue(first);
         if (selected != nullptr && selected->isObject()) {
             appendText(*selected, comment, pieces.size() == 1 ? std::string() : commentLabel(fields));
             return;

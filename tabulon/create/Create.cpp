@@ -274,12 +274,10 @@ void Builder::normalization(const EnsdfRecord& record) {
     if (hasParent_ && parentNumber(record.column9) != parentNumber(parentColumn9_)) warn("N record for another parent: written anyway");
     for (const auto& [name, item] : record.items) {
         const std::string label = "[N " + name + "]";
-        if (name == "BR") branchingRatio_ = quantity(item, Unit::None, "", "$.parent.branchingRatio");
-        else if (name == "NR") gammaNormalization_ = quantity(item, Unit::None, "", label);
-        else if (name == "NT") transitionNormalization_ = quantity(item, Unit::None, "", label);
-        else if (name == "NB") betaNormalization_ = quantity(item, Unit::None, "", label);
-        else if (name == "NP") particleNormalization_ = quantity(item, Unit::None, "", label);
-        else warn(label + ": normalisation not converted: '" + item.value + "'");
+        if (Json* value = normalizationValue(name))
+            *value = quantity(item, Unit::None, "", name == "BR" ? "$.parent.branchingRatio" : label);
+        else
+            warn(label + ": normalisation not converted: '" + item.value + "'");
     }
     pendingNormalizationComments_.insert(pendingNormalizationComments_.end(), record.comments.begin(),
                                          record.comments.end());
@@ -306,11 +304,7 @@ void Builder::pnRecord(const EnsdfRecord& record) {
             continue;
         }
         const std::string key = name.substr(0, 2);
-        Json* target = nullptr;
-        if (key == "NR") target = &gammaNormalization_;
-        else if (key == "NT") target = &transitionNormalization_;
-        else if (key == "NB") target = &betaNormalization_;
-        else if (key == "NP") target = &particleNormalization_;
+        Json* target = key == "BR" ? nullptr : normalizationValue(key);  // a PN record gives no BR
         if (target == nullptr) {
             warn("[PN " + name + "]: not converted");
             continue;

@@ -4,6 +4,7 @@
 #include "ensdf/CardReader.h"
 #include "schema/Rules.h"
 #include "schema/Dialect.h"
+#include "schema/RecordFields.h"
 #include "schema/Spin.h"
 
 namespace ensdf {
@@ -74,32 +75,17 @@ void Builder::gamma(const EnsdfRecord& record) {
         Json* multipolarity = row.get("multipolarity");
         if (multipolarity == nullptr || multipolarity->size() == 0) {
             // The ratio is kept under an empty multipolarity, where the update stores one too.
-            warn(rowLabel + ": mixing ratio without multipolarity: stored under the key \"\"");
+            warn(rowLabel + ": " + std::string(kMixingWithoutMultipolarity));
             multipolarity = &objectMember(row, "multipolarity");
             multipolarity->set(kNoMultipolarity, Json::object(alloc_));
         }
-        {
-            Json::Members& keys = multipolarity->members();
-            std::size_t target = 0;
-            for (std::size_t k = 0; k < keys.size(); ++k) {
-                if (keys[k].first.find('+') != std::string::npos) {
-                    target = k;
-                    break;
-                }
-            }
-            const std::string key(keys[target].first);
-            std::string mixName = mixingName(key);
-            if (mixName.empty()) {
-                mixName = "E2/M1";
-                if (key != kNoMultipolarity)
-                    warn(rowLabel + ": mixing ratio for the pure multipolarity '" + key + "': stored as \"E2/M1\"");
-            }
-            Json q = quantity(*mixing, Unit::None, "", rowLabel + " [G MR]");
-            if (isUnsignedValue(mixing->value)) markAbsoluteValue(q);  // only the magnitude is known
-            Json ratios = Json::object(alloc_);
-            ratios.set(mixName, std::move(q));
-            keys[target].second.set("mixingRatios", std::move(ratios));
-        }
+        const MixingPlace place = mixingPlace(*multipolarity);
+        if (place.pure) warn(rowLabel + ": " + pureMultipolarityWarning(multipolarity->members()[place.entry].first));
+        Json q = quantity(*mixing, Unit::None, "", rowLabel + " [G MR]");
+        if (isUnsignedValue(mixing->value)) markAbsoluteValue(q);  // only the magnitude is known
+        Json ratios = Json::object(alloc_);
+        ratios.set(place.name, std::move(q));
+        multipolarity->members()[place.entry].second.set("mixingRatios", std::move(ratios));
     }
 
     keepRepeatedFields(record, row, rowLabel);

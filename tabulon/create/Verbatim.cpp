@@ -58,14 +58,21 @@ RecordPlace Builder::placeOf(const EnsdfRecord& record, const Progress& before) 
 // own record (every table keeps its normalization, with or without rows), or the parent's
 // branching ratio; for the production card also the drawing option.
 bool Builder::normalizationCardDue() const {
-    return givenBy(gammaNormalization_, false) || givenBy(transitionNormalization_, false) ||
-           givenBy(betaNormalization_, false) || givenBy(particleNormalization_, false) ||
-           (hasParent_ && branchingRatio_.isObject());
+    const auto& places = describe(kCreatedDialect).normalizations;
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        const bool given = places[i].anchor == FieldLoc::Anchor::Parent ? hasParent_ && normalizations_[i].isObject()
+                                                                         : givenBy(normalizations_[i], false);
+        if (given) return true;
+    }
+    return false;
 }
 
 bool Builder::productionCardDue() const {
-    return drawingOptions_.isObject() || givenBy(gammaNormalization_, true) || givenBy(transitionNormalization_, true) ||
-           givenBy(betaNormalization_, true) || givenBy(particleNormalization_, true);
+    if (drawingOptions_.isObject()) return true;
+    const auto& places = describe(kCreatedDialect).normalizations;
+    for (std::size_t i = 0; i < places.size(); ++i)
+        if (places[i].anchor != FieldLoc::Anchor::Parent && givenBy(normalizations_[i], true)) return true;
+    return false;
 }
 
 Json& Builder::verbatimOwner(const RecordPlace& place) {

@@ -12,6 +12,7 @@
 #include "schema/Quantity.h"
 #include "markup/Markup.h"
 #include "schema/Dialect.h"
+#include "schema/RecordFields.h"
 #include "json/Utf8.h"
 
 namespace ensdf {
@@ -146,6 +147,56 @@ std::string joinKeys(const Json* keys) {
     return joined;
 }
 
+namespace {
+
+// The evaluator's input of a quantity object, split into its value and uncertainty texts.
+struct InputTexts {
+    std::string input;
+    std::string value;
+    std::string uncertainty;
+    bool blankValue = false;
+};
+
+InputTexts inputTexts(const Json& q) {
+    InputTexts texts;
+    const Json* raw = q.find("evaluatorInput");
+    const std::string rawInput = raw != nullptr ? raw->str() : std::string();
+    texts.input = trim(rawInput);
+    const Json* given = q.find("value");
+    if (!texts.input.empty() && rawInput.front() == ' ' && given != nullptr && given->isString() && given->str().empty()) {
+        // Blank value columns beside an uncertainty: the input is the uncertainty alone.
+        texts.uncertainty = texts.input;
+        texts.blankValue = true;
+    } else if (!texts.input.empty()) {
+        std::size_t blank = texts.input.find(' ');
+        texts.value = texts.input.substr(0, blank);
+        if (blank != std::string::npos) texts.uncertainty = trim(texts.input.substr(blank + 1));
+    }
+    return texts;
+}
+
+// The value and uncertainty texts of a value with an asymmetric uncertainty object.
+void asymmetricTexts(Field& f, const Json& u, double value, const std::string& prefix) {
+    const Json* upper = u.find("upperLimit");
+    const Json* lower = u.find("lowerLimit");
+    const double up = upper ? upper->asNumber(0) : 0;
+    const double down = lower ? lower->asNumber(0) : 0;
+    auto [vu, a] = ensdfValueUnc(value, up);
+    auto [vl, b] = ensdfValueUnc(value, down);
+    // Both limits count in units of the value's last digit: the finer of the two texts
+    // (1.2 +0.3 -0.05 is 1.20 +30-5, not 1.2 +3-5).
+    const std::string& v = scaleUncertainty(vl, "1") < scaleUncertainty(vu, "1") ? vl : vu;
+    const double digit = scaleUncertainty(v, "1");
+    if (!a.empty() && !b.empty() && digit > 0) {
+        a = roundedInteger(up / digit);
+        b = roundedInteger(down / digit);
+    }
+    f.value = prefix + v;
+    f.uncertainty = "+" + a + "-" + b;
+}
+
+}  // namespace
+
 Field Converter::quantity(const Json* q, bool withUnit) {
     Field f;
     if (q == nullptr) return f;
@@ -155,19 +206,11 @@ Field Converter::quantity(const Json* q, bool withUnit) {
         f.value = q->isNumber() ? shortNumber(q->asNumber()) : q->str();
         return f;
     }
-    const std::string rawInput = str(q, "evaluatorInput");
-    std::string input = trim(rawInput);
-    std::string inputValue, inputUnc;
-    const Json* given = q->find("value");
-    if (!input.empty() && rawInput.front() == ' ' && given != nullptr && given->isString() && given->str().empty()) {
-        // Blank value columns beside an uncertainty: the input is the uncertainty alone.
-        inputUnc = input;
-        f.blankValue = true;
-    } else if (!input.empty()) {
-        std::size_t blank = input.find(' ');
-        inputValue = input.substr(0, blank);
-        if (blank != std::string::npos) inputUnc = trim(input.substr(blank + 1));
-    }
+    const InputTexts texts = inputTexts(*q);
+    const std::string& input = texts.input;
+    const std::string& inputValue = texts.value;
+    const std::string& inputUnc = texts.uncertainty;
+    f.blankValue = texts.blankValue;
     const Json* value = q->find("value");
     const Json* offset = q->find("offset");
     std::string prefix = offset != nullptr ? offset->str() + "+" : std::string();
@@ -198,22 +241,7 @@ Field Converter::quantity(const Json* q, bool withUnit) {
         if (!inputUnc.empty()) {
             f.uncertainty = inputUnc;
         } else if (numeric) {
-            const Json* upper = member(u, "upperLimit");
-            const Json* lower = member(u, "lowerLimit");
-            const double up = upper ? upper->asNumber(0) : 0;
-            const double down = lower ? lower->asNumber(0) : 0;
-            auto [vu, a] = ensdfValueUnc(value->asNumber(), up);
-            auto [vl, b] = ensdfValueUnc(value->asNumber(), down);
-            // Both limits count in units of the value's last digit: the finer of the two texts
-            // (1.2 +0.3 -0.05 is 1.20 +30-5, not 1.2 +3-5).
-            const std::string& v = scaleUncertainty(vl, "1") < scaleUncertainty(vu, "1") ? vl : vu;
-            const double digit = scaleUncertainty(v, "1");
-            if (!a.empty() && !b.empty() && digit > 0) {
-                a = roundedInteger(up / digit);
-                b = roundedInteger(down / digit);
-            }
-            f.value = prefix + v;
-            f.uncertainty = "+" + a + "-" + b;
+            asymmetricTexts(f, *u, value->asNumber(), prefix);
         }
     } else if (type == "limit") {
         std::string limitType = str(u, "limitType");
@@ -230,19 +258,19 @@ Field Converter::quantity(const Json* q, bool withUnit) {
             f.value = input;
             f.itemOnly = true;
         }
-    } else if (type == "unreported" || type == "none") {
+    } else if (isUncertaintyType(type, &DialectDescription::noUncertainty)) {
         // an uncertainty text the creation could not read is kept in the input text only
         f.uncertainty = inputUnc;
-    } else if (type == "approximate" || type == "approximation") {
+    } else if (isUncertaintyType(type, &DialectDescription::approximate)) {
         f.uncertainty = (inputUnc == "SY" || inputUnc == "CA") ? inputUnc : "AP";
         if (!inputUnc.empty() && inputUnc != "SY" && inputUnc != "CA" && inputUnc != "AP") {
             // An approximate value with an uncertainty (EKC AP 4 2): the item form carries it whole.
             f.value = input;
             f.itemOnly = true;
         }
-    } else if (type == "calculated") {
+    } else if (isUncertaintyType(type, &DialectDescription::calculated)) {
         f.uncertainty = "CA";
-    } else if (type == "systematics") {
+    } else if (isUncertaintyType(type, &DialectDescription::systematics)) {
         f.uncertainty = "SY";
     } else if (type == "range") {
         warn("uncertainty of type 'range' written from evaluatorInput: '" + input + "'");

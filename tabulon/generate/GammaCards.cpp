@@ -141,12 +141,19 @@ void Converter::conversionItems(const Json* c, std::vector<std::string>& items, 
             quantities.emplace_back(field, v);
         }
     }
-    if (const Json* pair = c->find("pairCreation")) {
+    // The total (CC, written on the record card) and the pair coefficient sit where the record
+    // description places them.
+    FieldLoc total, pairCreation;
+    quantityLocation(dialect->id, "G", "CC", decayMode, total);
+    quantityLocation(dialect->id, "G", "IPC", decayMode, pairCreation);
+    const std::string_view totalKey = total.path.empty() ? std::string_view() : total.path.back();
+    const std::string_view pairKey = pairCreation.path.empty() ? std::string_view() : pairCreation.path.back();
+    if (const Json* pair = pairKey.empty() ? nullptr : c->find(pairKey)) {
         items.push_back(contItem("IPC", quantity(pair, false)));
         quantities.emplace_back("IPC", pair);
     }
     for (const auto& [key, value] : c->members()) {
-        if (key != "total" && key != "shells" && key != "subshells" && key != "pairCreation")
+        if (key != totalKey && key != "shells" && key != "subshells" && key != pairKey)
             warn("internalConversion.coefficients member '" + std::string(key) + "' not written");
     }
 }

@@ -14,6 +14,7 @@
 #include "schema/KeptFields.h"
 #include "schema/Dialect.h"
 #include "schema/Endpoint.h"
+#include "schema/RecordFields.h"
 
 namespace ensdf {
 
@@ -554,15 +555,9 @@ void Converter::writeTables() {
 }
 
 void Converter::checkOtherTables() {
-    static const char* const known[] = {"header",      "comments",    "references",  "parents",
-                                        "parent",      "decayMode",   "levelsTable", "gammasTable",
-                                        "betasTable",  "alphasTable", "tables"};
     if (!root.isObject()) return;
-    for (const auto& [key, value] : root.members()) {
-        bool isKnown = false;
-        for (const char* k : known) isKnown = isKnown || key == k;
-        if (!isKnown) warn("top-level member '" + std::string(key) + "' is not converted");
-    }
+    for (const auto& [key, value] : root.members())
+        if (!isDocumentMember(key)) warn("top-level member '" + std::string(key) + "' is not converted");
 }
 
 }  // namespace ensdf

@@ -4,6 +4,7 @@
 
 #include "schema/Dialect.h"
 #include "schema/DialectDescription.h"
+#include "schema/RecordFields.h"
 
 namespace ensdf {
 namespace {
@@ -83,21 +84,9 @@ bool normalizationLocation(const DialectDescription& dialect, std::string_view k
     return false;
 }
 
-bool betaLocation(const DialectDescription& dialect, bool ec, std::string_view f, FieldLoc& loc) {
+bool betaLocation(const DialectDescription& dialect, std::string_view f, FieldLoc& loc) {
     std::string shell;
-    if (f == "E") {
-        place(loc, {dialect.endpointEnergy}, Unit::Energy);
-    } else if (f == "IB") {
-        place(loc, {ec ? "betaIntensity" : dialect.betaIntensity});
-    } else if (f == "IE") {
-        placePath(loc, dialect.captureIntensity);
-    } else if (f == "TI" && ec) {
-        place(loc, {dialect.captureTransitionIntensity});
-    } else if (f == "LOGFT") {
-        place(loc, {"logft"});
-    } else if (f == "EAV") {
-        place(loc, {"averageEnergy"}, Unit::Energy);
-    } else if (isShapeCoefficient(f)) {
+    if (isShapeCoefficient(f)) {
         place(loc, {"spectralShape", "coefficients", f});
     } else if (captureShell(f, shell)) {
         place(loc, {dialect.captureFractions, shell});
@@ -107,21 +96,11 @@ bool betaLocation(const DialectDescription& dialect, bool ec, std::string_view f
     return true;
 }
 
-bool gammaLocation(const DialectDescription& dialect, std::string_view f, FieldLoc& loc) {
+bool gammaLocation(std::string_view f, FieldLoc& loc) {
     std::string shell;
     std::string unitText;
     bool subshell = false;
-    if (f == "E") {
-        place(loc, {"energy"}, Unit::Energy);
-    } else if (f == "RI") {
-        place(loc, {dialect.gammaIntensity});
-    } else if (f == "TI") {
-        place(loc, {"transitionIntensity"});
-    } else if (f == "CC") {
-        place(loc, {"internalConversion", "coefficients", "total"});
-    } else if (f == "IPC") {
-        place(loc, {"internalConversion", "coefficients", "pairCreation"});
-    } else if (conversionShell(f, shell, subshell)) {
+    if (conversionShell(f, shell, subshell)) {
         place(loc, {"internalConversion", "coefficients", subshell ? "subshells" : "shells", shell});
     } else if (reducedStrength(f, shell, unitText)) {
         place(loc, {"reducedTransitionStrengths", shell}, Unit::Explicit);
@@ -132,57 +111,47 @@ bool gammaLocation(const DialectDescription& dialect, std::string_view f, FieldL
     return true;
 }
 
+// A field of the fixed names: its row in the description.
+bool fixedLocation(const DialectDescription& dialect, std::string_view recordType, std::string_view f,
+                   FieldLoc& loc) {
+    const FieldRule* rule = fieldRule(recordType, f);
+    if (rule == nullptr) return false;
+    for (const MemberName& step : rule->location) {
+        const std::string_view name = step.in(dialect);
+        if (name.empty()) break;
+        loc.path.emplace_back(name);
+    }
+    loc.unit = rule->unit;
+    if (!loc.path.empty()) return true;
+    loc = FieldLoc{};
+    return false;
+}
+
+// A field named by a pattern: decay modes, shells, strengths, shape coefficients, normalizations.
+bool patternLocation(const DialectDescription& d, std::string_view recordType, std::string_view f,
+                     std::string_view mode, FieldLoc& loc) {
+    if (recordType == "B" || recordType == "E") return betaLocation(d, f, loc);
+    if (recordType == "G") return gammaLocation(f, loc);
+    if (recordType == "L") {
+        const std::string key = f.size() > 1 && f[0] == '%' ? decayModeKey(f) : std::string();
+        if (key.empty()) return false;  // a field made only of "%" signs names no mode
+        place(loc, {"decayBranchingRatios", key});
+        return true;
+    }
+    if (recordType == "N") return f.size() == 2 && normalizationLocation(d, f, true, mode, loc);
+    if (recordType == "PN")
+        return f.size() == 4 && f.substr(2) == "BR" && f != "BRBR" &&
+               normalizationLocation(d, f.substr(0, 2), false, mode, loc);
+    return false;
+}
+
 }  // namespace
 
 bool quantityLocation(Dialect dialect, std::string_view recordType, std::string_view field,
                       std::string_view mode, FieldLoc& loc) {
     loc = FieldLoc{};
     const DialectDescription& d = describe(dialect);
-    const std::string_view f = field;
-    bool found = false;
-    if (recordType == "A") {
-        found = true;
-        if (f == "E")
-            place(loc, {"energy"}, Unit::Energy);
-        else if (f == "IA")
-            place(loc, {"intensity"});
-        else if (f == "HF")
-            place(loc, {"hindranceFactor"});
-        else
-            found = false;
-    } else if (recordType == "B" || recordType == "E") {
-        found = betaLocation(d, recordType == "E", f, loc);
-    } else if (recordType == "L") {
-        found = true;
-        if (f == "E") {
-            place(loc, {"energy"}, Unit::Energy);
-        } else if (f == "T") {
-            place(loc, {"halfLife"}, Unit::Time);
-        } else if (f.size() > 1 && f[0] == '%') {
-            const std::string key = decayModeKey(f);
-            found = !key.empty();  // a field made only of "%" signs names no mode
-            if (found) place(loc, {"decayBranchingRatios", key});
-        } else {
-            found = false;
-        }
-    } else if (recordType == "P") {
-        found = true;
-        if (f == "E")
-            place(loc, {d.parentLevelEnergy}, Unit::Energy);
-        else if (f == "T")
-            place(loc, {"halfLife"}, Unit::Time);
-        else if (f == "QP")
-            place(loc, {"qValue"}, Unit::Energy);
-        else
-            found = false;
-    } else if (recordType == "G") {
-        found = gammaLocation(d, f, loc);
-    } else if (recordType == "N") {
-        found = f.size() == 2 && normalizationLocation(d, f, true, mode, loc);
-    } else if (recordType == "PN") {
-        found = f.size() == 4 && f.substr(2) == "BR" && f != "BRBR" &&
-                normalizationLocation(d, f.substr(0, 2), false, mode, loc);
-    }
+    const bool found = fixedLocation(d, recordType, field, loc) || patternLocation(d, recordType, field, mode, loc);
     if (!found) loc = FieldLoc{};
     return found;
 }

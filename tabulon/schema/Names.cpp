@@ -6,6 +6,7 @@
 #include "ensdf/Continuation.h"
 #include "schema/Dialect.h"
 #include "schema/DialectDescription.h"
+#include "schema/RecordFields.h"
 #include "schema/Rules.h"
 
 namespace ensdf {
@@ -94,58 +95,25 @@ std::string conversionShellField(std::string_view shell) {
 std::string captureShellField(std::string_view shell) { return "C" + std::string(shell); }
 
 std::string columnForField(Dialect dialect, char recordLetter, std::string_view field) {
-    if (isShapeFlag(field)) return "spectralShape";
-    const DialectDescription& d = describe(dialect);
-    switch (recordLetter) {
-    case 'A':
-        if (field == "E") return "energy";
-        if (field == "IA") return "intensity";
-        if (field == "HF") return "hindranceFactor";
-        break;
-    case 'B':
-    case 'E':
-        if (field == "E") return std::string(d.endpointEnergy);
-        if (field == "IB") return std::string(recordLetter == 'B' ? d.betaIntensity : "betaIntensity");
-        if (field == "IE") return "electronCaptureIntensity";
-        if (field == "LOGFT") return "logft";
-        if (field == "EAV") return "averageEnergy";
-        if (field == "TI") return "transitionIntensity";
-        break;
-    case 'G':
-        if (field == "E") return "energy";
-        if (field == "M") return "multipolarity";
-        if (field == "RI") return "gammaIntensity";
-        if (field == "MR") return "mixingRatio";
-        if (field == "CC") return "internalConversion";
-        if (field == "TI") return "transitionIntensity";
-        break;
-    case 'L':
-        if (field == "E") return "energy";
-        if (field == "J") return "spinParity";
-        if (field == "T") return "halfLife";
-        break;
-    default:
-        break;
-    }
-    return {};
+    const FieldRule* rule = fieldRule(std::string_view(&recordLetter, 1), isShapeFlag(field) ? kShapeFlag : field);
+    return rule != nullptr ? std::string(rule->column.in(describe(dialect))) : std::string();
 }
 
+// The inverse view of the column names: the field whose column this is; else the field whose
+// quantity is held under this name in any dialect, in a row of this record kind, then in a row of
+// B and E records (a bare "energy" or "intensity" in a table of another kind is an E or an IB).
 std::string fieldForColumn(Dialect dialect, char recordLetter, std::string_view column) {
     if (column.empty()) return {};  // no field stands for an empty column name
-    static constexpr std::array<std::string_view, 15> fields{"E",  "J",  "T",     "RI",  "M",  "MR", "CC",
-                                                             "TI", "IB", "IE",    "LOGFT", "EAV", "IA", "HF",
-                                                             kShapeFlag};
-    for (std::string_view f : fields)
-        if (columnForField(dialect, recordLetter, f) == column) return std::string(f);
-    if (column == "endpointEnergy" || column == "energy") return "E";
-    if (column == "intensity") {
-        switch (recordLetter) {
-        case 'E': return "TI";
-        case 'G': return "RI";
-        case 'A': return "IA";
-        default: return "IB";
-        }
-    }
+    const auto ofKind = [](const FieldRule& rule, std::string_view kinds) {
+        return rule.kinds == "*" || rule.kinds.find_first_of(kinds) != std::string_view::npos;
+    };
+    const std::string_view kind(&recordLetter, 1);
+    for (const FieldRule& rule : fieldRules())
+        if (ofKind(rule, kind) && rule.column.in(describe(dialect)) == column) return std::string(rule.field);
+    for (const std::string_view kinds : {kind, std::string_view("BE")})
+        for (const DialectDescription* d : allDialects())
+            for (const FieldRule& rule : fieldRules())
+                if (ofKind(rule, kinds) && rule.location[0].in(*d) == column) return std::string(rule.field);
     return {};
 }
 

@@ -7,6 +7,7 @@
 #include "ensdf/CardWriter.h"
 #include "schema/DialectDescription.h"
 #include "schema/Quantity.h"
+#include "schema/RecordFields.h"
 #include "schema/Spin.h"
 
 namespace ensdf {
@@ -278,7 +279,7 @@ bool readValUnc(const Json* quantity, std::string_view what, ValUnc& out, std::v
             }
             return true;
         }
-        if (type != "none" && type != "unreported" && !type.empty()) {
+        if (!type.empty() && !isUncertaintyType(type, &DialectDescription::noUncertainty)) {
             problems.push_back("endpoint energy: uncertainty of type '" + type + "' for " + name + ", taken as 0");
             return true;
         }

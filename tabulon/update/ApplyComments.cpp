@@ -6,6 +6,8 @@
 #include <map>
 #include <set>
 
+#include "schema/KeptFields.h"
+#include "schema/RecordFields.h"
 #include "update/Updater.h"
 
 namespace ensdf {
@@ -362,25 +364,25 @@ void Updater::addRecordComment(const EnsdfComment& c, const EnsdfRecord& record,
             o->set("spectralShape", std::move(object));
             warning(pathStr(child(rp, "spectralShape")) + ": string converted to an object to hold several comments");
         }
-        t = &ensureObject(*o, "spectralShape");
-        tp = child(rp, "spectralShape");
-    } else if (record.type == "G" && f == "M") {
-        Json* mp = o->get("multipolarity");
-        if (mp != nullptr && mp->isObject() && mp->size() > 0) {
-            t = &mp->members().front().second;
-            tp = child(child(rp, "multipolarity"), mp->members().front().first);
+    }
+    // The place creation gives such a comment; a field held outside the record (a normalization)
+    // is found from its location.
+    CommentPlace place = commentPlace(*o, dialect->id, record.type, trimmed(stripFlags(f)), effectiveMode);
+    // A document that keeps no fields as text gets no kept field for a comment either.
+    if (!holdsKept && !place.path.empty() && place.path.front() == kKeptFields) place.path.clear();
+    if (!place.path.empty()) {
+        t = o;
+        tp = rp;
+        for (const std::string& name : place.path) {
+            Json* next = t->isObject() ? t->get(name) : nullptr;
+            if (next == nullptr && place.make && t->isObject()) next = &t->set(name, Json::object());
+            t = next;
+            if (t == nullptr) break;
+            tp = child(std::move(tp), name);
         }
-    } else if (record.type == "G" && f == "MR") {
-        std::string mixingKey, mpKey;
-        t = mixingObject(*o, false, mixingKey, mpKey);
-        if (t != nullptr)
-            tp = child(child(child(child(rp, "multipolarity"), mpKey), "mixingRatios"), mixingKey);
-    } else {
-        FieldTargetResult ft;
-        if (fieldTarget(record, rp, f, false, ft)) {
-            t = ft.target->get(ft.key);
-            tp = child(ft.targetPath, ft.key);
-        }
+    } else if (FieldTargetResult ft; fieldTarget(record, rp, f, false, ft) && ft.loc.anchor != FieldLoc::Anchor::Record) {
+        t = ft.target->get(ft.key);
+        tp = child(ft.targetPath, ft.key);
     }
     if (t != nullptr && t->isObject()) {
         addComment(tp, commentText(c, ""), pathStr(child(tp, "comments")) + ": added " + quoted(c));
@@ -403,12 +405,8 @@ void Updater::addDatasetComment(const EnsdfComment& c) {
         addComment({}, commentText(c, stripFlags(c.fields)), "$.comments: added " + quoted(c));
         return;
     }
-    std::string table;
-    if (type == 'L') table = "levelsTable";
-    if (type == 'G') table = "gammasTable";
-    if (type == 'B' || type == 'E') table = "betasTable";
-    if (type == 'A') table = "alphasTable";
-    if (table.empty()) {
+    const TableKind* kind = tableOfRecord(type);
+    if (kind == nullptr) {
         warning("comment on record type '" + std::string(1, type) + "' kept in the general comments");
         addComment({}, commentText(c, ""), "$.comments: added " + quoted(c));
         return;
@@ -416,8 +414,8 @@ void Updater::addDatasetComment(const EnsdfComment& c) {
     Json object = Json::object();
     object.set("text", Json::string(commentText(c, "")));
     tableColumnsRows(c, object);
-    ensureArray(ensureObject(doc, table), "comments").items().push_back(std::move(object));
-    modification("$." + table + ".comments: added " + quoted(c));
+    ensureArray(ensureObject(doc, kind->member), "comments").items().push_back(std::move(object));
+    modification("$." + std::string(kind->member) + ".comments: added " + quoted(c));
 }
 
 }  // namespace ensdf

@@ -1,5 +1,6 @@
 // Multipolarity and mixing-ratio fields of gamma records.
 
+#include "schema/RecordFields.h"
 #include "update/Updater.h"
 
 namespace ensdf {
@@ -8,40 +9,22 @@ Json* Updater::mixingObject(Json& gamma, bool create, std::string& mixingKey, st
     Json* mp = gamma.get("multipolarity");
     if (mp == nullptr || !mp->isObject() || mp->size() == 0) {
         if (!create) return nullptr;
-        warning("mixing ratio without multipolarity: stored under the key \"\"");
+        warning(std::string(kMixingWithoutMultipolarity));
         mp = &ensureObject(gamma, "multipolarity");
         ensureObject(*mp, kNoMultipolarity);
     }
-    auto& members = mp->members();
-    std::size_t chosen = 0;
-    bool found = false;
-    for (std::size_t i = 0; i < members.size() && !found; ++i)
-        if (members[i].second.get("mixingRatios") != nullptr) {
-            chosen = i;
-            found = true;
-        }
-    if (!found) {
-        for (std::size_t i = 0; i < members.size(); ++i)
-            if (members[i].first.find('+') != std::string::npos) {
-                chosen = i;
-                break;
-            }
-    }
-    mpKey = members[chosen].first;
-    Json& entry = members[chosen].second;
+    const MixingPlace place = mixingPlace(*mp);
+    mpKey = mp->members()[place.entry].first;
+    Json& entry = mp->members()[place.entry].second;
     if (Json* ratios = entry.get("mixingRatios"); ratios != nullptr && ratios->isObject() && ratios->size() > 0) {
         mixingKey = ratios->members().front().first;
         return &ratios->members().front().second;
     }
     if (!create) return nullptr;
-    std::string name = mixingName(mpKey);
-    if (name.empty()) {
-        name = "E2/M1";
-        warning("mixing ratio for a pure multipolarity '" + mpKey + "': stored as \"E2/M1\"");
-    }
+    if (place.pure) warning(pureMultipolarityWarning(mpKey));
     if (!entry.isObject()) entry = Json::object();
-    mixingKey = name;
-    return &ensureObject(ensureObject(entry, "mixingRatios"), name);
+    mixingKey = place.name;
+    return &ensureObject(ensureObject(entry, "mixingRatios"), place.name);
 }
 
 void Updater::applyMixing(const JsonPath& path, const EnsdfItem* oldItem, const EnsdfItem* newItem) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "schema/RecordFields.h"
 #include "update/Updater.h"
 
 namespace ensdf {
@@ -282,10 +283,10 @@ namespace {
 // cards came from: a guess the walk for paths may trust, since a wrong one only costs a walk.
 std::vector<bool> leafGuesses(Json& doc, const std::vector<CardOrigin>& origins) {
     std::vector<std::pair<const Json*, const Json*>> rows;  // [first, last) of each table's rows
-    for (const auto& [table, array] : {std::pair{"levelsTable", "levels"}, std::pair{"gammasTable", "gammas"},
-                                       std::pair{"betasTable", "betas"}, std::pair{"alphasTable", "alphas"}}) {
-        Json* holder = doc.get(table);
-        Json* list = holder != nullptr ? holder->get(array) : nullptr;
+    for (const TableKind& table : kTables) {
+        if (table.kinds.empty()) continue;  // no record gives its rows
+        Json* holder = doc.get(table.member);
+        Json* list = holder != nullptr ? holder->get(table.rows) : nullptr;
         if (list == nullptr || !list->isArray()) continue;
         Json::Items& items = list->items();  // the writable access sets no read marks on the rows
         rows.emplace_back(items.data(), items.data() + items.size());

@@ -84,7 +84,7 @@ TEST(Fields, RulesOfTheOneZeroZeroDialect) {
              setColumns(g, 50, 55, "2");
          },
          {"$.gammasTable.gammas[0].multipolarity.E2.mixingRatios.E2/M1: (absent) -> '0.5 2'"},
-         "mixing ratio for a pure multipolarity 'E2': stored as \"E2/M1\""},
+         "mixing ratio for the pure multipolarity 'E2': stored as \"E2/M1\""},
         {"comment on two fields", [](auto& c) { c.insert(c.begin() + 5, card(" 60NI cL", "E,J$two fields")); },
          {"$.levelsTable.levels[1].comments: added \"two fields\""}, ""},
         {"comment on a field without quantity", [](auto& c) { c.push_back(card(" 60NI cG", "MR$no ratio")); },
