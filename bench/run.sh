@@ -2,20 +2,36 @@
 # Builds the benchmarks in Release (build-bench, a CMake project of its own that
 # compiles the project's libraries and programs) and runs them all:
 #   - JSON parse and dump: Json vs nlohmann::ordered_json vs RapidJSON DOM (~20 MB);
-#   - the reading limit (cat, wc -l) against creation on the same ENSDF bytes;
+#   - the reading limit (cat, wc -l) and the card splitter (bench_split: read the cards,
+#     cut the fixed fields, convert the numbers, write nothing) against creation on the
+#     same ENSDF bytes, at 100,000 and 400,000 cards;
+#   - RapidJSON parse + dump of the update's base document (bench_rapid) against the update;
 #   - creation at 25,000 / 100,000 / 400,000 cards, update at 2,000 / 8,000 /
 #     32,000 levels with a one-field edit (1x, 4x, 16x), in process and as
 #     program runs with peak memory;
-#   - ecsum on 50 transitions of 5,000 points.
+#   - ecsum on 50 transitions of 5,000 points;
+#   - one table of the ratios the goals are set in, all from this run.
 # Parts whose module does not build yet are skipped with a message.
 # Results: build-bench/results.md (also printed).
-#   bench/run.sh [--quick]     --quick: smaller sizes, for a smoke test
+#   bench/run.sh [--quick] [--before TABULON]
+#     --quick: smaller sizes, for a smoke test
+#     --before TABULON: a tabulon program of an earlier build, run on the same inputs beside
+#       this build's for the creation and update figures of the ratio table
 set -uo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 root="$(cd "$here/.." && pwd)"
 build="${BENCH_BUILD_DIR:-$root/build-bench}"
 quick=0
-[ "${1:-}" = "--quick" ] && quick=1
+before=""
+args="$*"
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --quick) quick=1 ;;
+    --before) before="$(realpath "${2:?--before needs a program}")"; shift ;;
+    *) echo "usage: bench/run.sh [--quick] [--before TABULON]" >&2; exit 2 ;;
+  esac
+  shift
+done
 
 need=()
 [ -f /usr/include/nlohmann/json.hpp ] || need+=(nlohmann-json3-dev)
@@ -34,7 +50,7 @@ jobs=$(nproc 2>/dev/null || echo 2)
 cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=Release > "$build/logs/configure.log" 2>&1 ||
   { echo "bench: configure failed, see $build/logs/configure.log"; exit 1; }
 have=()
-for t in bench_gen bench_json tabulon ecsum bench_prep bench_tabulon; do
+for t in bench_gen bench_json bench_split bench_rapid tabulon ecsum bench_prep bench_tabulon; do
   if cmake --build "$build" --target "$t" -j"$jobs" > "$build/logs/build_$t.log" 2>&1; then
     have+=("$t")
   else
@@ -48,6 +64,9 @@ out="$build/results.md"
 data="$build/data"
 : > "$out"
 say() { echo "$*" | tee -a "$out"; }
+# The ratios of the goals, gathered as the sections run and printed together at the end.
+declare -A ratio_of=()
+load_now() { cut -d' ' -f1-3 /proc/loadavg; }
 
 # Best wall time in ms of three runs of a command (output discarded).
 best_ms() {
@@ -78,7 +97,7 @@ say "# Benchmark run $(date -u '+%Y-%m-%d %H:%M UTC')"
 say ""
 say "Machine: $(grep -m1 'model name' /proc/cpuinfo | sed 's/.*: //'), $(nproc) cores, $(free -g | awk '/Mem:/ {print $2}') GiB; load average at start: $(cut -d' ' -f1-3 /proc/loadavg)"
 say "Compiler: $(c++ --version | head -1); build type Release (-O3 -DNDEBUG)"
-say "Command: bench/run.sh${1:+ $1}"
+say "Command: bench/run.sh${args:+ $args}"
 say ""
 
 # ---- JSON ---------------------------------------------------------------
@@ -101,8 +120,11 @@ if has bench_json; then
       for (i = 1; i <= 2; i++) {
         o = ops[i]; j = bps["BM_" o "_Json"]; n = bps["BM_" o "_NlohmannOrdered"]; r = bps["BM_" o "_RapidJSON"]
         printf "| %s | %.0f | %.0f | %.0f | %.2f | %.2f | %s %s |\n", tolower(o), j / 1e6, n / 1e6, r / 1e6, (n ? j / n : 0), (r ? j / r : 0), goal[2 * i - 1], goal[2 * i]
+        printf "%s %.2f\n", tolower(o), (r ? j / r : 0) > ratios
       }
-    }' "$build/json.csv" | tee -a "$out"
+    }' ratios="$build/logs/json_ratios.txt" "$build/json.csv" | tee -a "$out"
+  while read -r op r; do ratio_of[json_$op]=$r; done < "$build/logs/json_ratios.txt"
+  ratio_of[json_load]=$(load_now)
   say ""
 fi
 
@@ -133,8 +155,34 @@ if has tabulon; then
     f="$data/decay_$n.ens"; b=$(stat -c %s "$f"); c=$(wc -l < "$f")
     read -r wall secs kib rc < <(median_run "$build/tabulon/tabulon" "$f" -o "$data/created_$n.json" -q --history-date 2026-01-01)
     say "| ${scale}x | $c | $(mb "$b") | $wall | $secs | $(awk -v b="$b" -v s="$secs" 'BEGIN { if (s <= 0) s = 0.01; printf "%.1f", b / 1e6 / s }') | $(awk -v c="$c" -v s="$secs" 'BEGIN { printf "%.2f", s * 1e6 / c }') | $(( kib / 1024 )) | $(times $((kib * 1024)) "$b")x | ${rc#rc=} |"
+    ratio_of[create_us_$n]=$(awk -v c="$c" -v s="$secs" 'BEGIN { printf "%.2f", s * 1e6 / c }')
+    ratio_of[create_mem_$n]=$(times $((kib * 1024)) "$b")
+    ratio_of[create_cpu_$n]=$secs
+    if [ -n "$before" ]; then
+      read -r wall secs kib rc < <(median_run "$before" "$f" -o "$data/created_before_$n.json" -q --history-date 2026-01-01)
+      ratio_of[before_create_us_$n]=$(awk -v c="$c" -v s="$secs" 'BEGIN { printf "%.2f", s * 1e6 / c }')
+      ratio_of[before_create_mem_$n]=$(times $((kib * 1024)) "$b")
+      ratio_of[before_create_cpu_$n]=$secs
+      cmp -s "$data/created_$n.json" "$data/created_before_$n.json" || say "(the earlier build wrote another document for $n cards)"
+    fi
     scale=$((scale * 4))
   done
+  ratio_of[create_load]=$(load_now)
+  if has bench_split; then
+    say ""
+    say "The creation's limit: the card splitter (\`bench_split\`: the project's card reader, the fixed fields cut by its layouts, continuation items split, every value and uncertainty converted with \`from_chars\`, nothing written), median CPU time of three runs, each run reading the file ten times (a single pass is a few tens of ms, too close to process start):"
+    say ""
+    say "| cards | MB | splitter CPU s per pass | creation CPU s | creation / splitter | goal |"
+    say "|---|---|---|---|---|---|"
+    for n in "${sizes[1]}" "${sizes[2]}"; do
+      f="$data/decay_$n.ens"; b=$(stat -c %s "$f"); c=$(wc -l < "$f")
+      read -r wall secs kib rc < <(median_run "$build/bench_split" "$f" 10)
+      per=$(awk -v s="$secs" 'BEGIN { printf "%.3f", s / 10 }')
+      ratio_of[split_$n]=$(times "${ratio_of[create_cpu_$n]}" "$per")
+      [ -n "$before" ] && ratio_of[before_split_$n]=$(times "${ratio_of[before_create_cpu_$n]}" "$per")
+      say "| $c | $(mb "$b") | $per | ${ratio_of[create_cpu_$n]} | ${ratio_of[split_$n]}x | <= 15x |"
+    done
+  fi
 else
   say ""
   say "(creation skipped: the tabulon program does not build yet)"
@@ -148,6 +196,13 @@ update_row() {
   local d=$1 in_bytes wall secs kib rc
   in_bytes=$(( $(stat -c %s "$d/base.json") + $(stat -c %s "$d/$2") ))
   read -r wall secs kib rc < <(median_run "$build/tabulon/tabulon" "$d/$2" --base "$d/base.json" -o "$d/updated.json" --report "$d/report.txt" --history-date 2026-01-01)
+  if [ "$3" = "one field" ]; then
+    ratio_of[update_cpu]=$secs
+    if [ -n "$before" ]; then
+      read -r wall secs kib rc < <(median_run "$before" "$d/$2" --base "$d/base.json" -o "$d/updated_before.json" --report "$d/report_before.txt" --history-date 2026-01-01)
+      ratio_of[before_update_cpu]=$secs
+    fi
+  fi
   say "| $4 | $3 | $5 | $6 | $(mb "$in_bytes") | $wall | $secs | $(awk -v c="$6" -v s="$secs" 'BEGIN { printf "%.2f", s * 1e6 / c }') | $(( kib / 1024 )) | $(times $((kib * 1024)) "$in_bytes")x | ${rc#rc=} |"
 }
 if has bench_prep && has tabulon; then
@@ -169,6 +224,12 @@ if has bench_prep && has tabulon; then
         awk '{ if (substr($0, 6, 3) == "  L") { e = substr($0, 10, 10); if (e ~ /^[0-9.]+ *$/) $0 = substr($0, 1, 9) sprintf("%-10s", sprintf("%.3f", e + 0.001)) substr($0, 20) } print }' \
           "$d/edited.ens" > "$d/all_levels.ens"
         update_row "$d" all_levels.ens "every level energy" "${scale}x" "$n" "$c"
+        ratio_of[update_load]=$(load_now)
+        if has bench_rapid; then
+          read -r wall secs kib rc < <(median_run "$build/bench_rapid" "$d/base.json" "$d/rapid.json")
+          ratio_of[rapid_cpu]=$secs
+          ratio_of[rapid_mb]=$(mb "$(stat -c %s "$d/base.json")")
+        fi
       fi
     else
       say "| ${scale}x | | $n | preparation failed (see $build/logs/prep_$n.txt) | | | | | | | |"
@@ -222,5 +283,32 @@ if has ecsum; then
   say "| $wall | $secs | $(awk -v s="$secs" -v n=$nt 'BEGIN { printf "%.1f", s * 1000 / n }') | $(( kib / 1024 )) | ${rc#rc=} | $([ -f "$d/results/capt_Cr51_tot.ov" ] && echo yes || echo no) |"
   say ""
 fi
+
+# ---- The ratios of the goals, side by side ----------------------------------------
+r() { echo "${ratio_of[$1]:-n/a}"; }
+# "A / B" of two figures of the table, or n/a when one is missing.
+rr() { if [ -n "${ratio_of[$1]:-}" ] && [ -n "${ratio_of[$2]:-}" ]; then times "${ratio_of[$1]}" "${ratio_of[$2]}"; else echo n/a; fi; }
+say "## The goals as ratios (this run)"
+say ""
+if [ -n "$before" ]; then
+  say "Earlier build (\`--before\`): $before, run on the same inputs right after this build's run of each size."
+  say ""
+fi
+say "| figure | this build | earlier build | goal | load average when measured |"
+say "|---|---|---|---|---|"
+say "| JSON parse, Json / RapidJSON DOM (MB/s against MB/s) | $(r json_parse)x | | >= 1.0x | $(r json_load) |"
+say "| JSON dump, Json / RapidJSON (MB/s against MB/s) | $(r json_dump)x | | >= 1.4x | $(r json_load) |"
+for n in "${sizes[1]}" "${sizes[2]}"; do
+  say "| creation / card splitter, $n cards (CPU) | $(r split_$n)x | $(r before_split_$n)x | <= 15x | $(r create_load) |"
+done
+say "| creation, CPU us per card at ${sizes[0]} / ${sizes[1]} / ${sizes[2]} cards | $(r create_us_${sizes[0]}) / $(r create_us_${sizes[1]}) / $(r create_us_${sizes[2]}) | $(r before_create_us_${sizes[0]}) / $(r before_create_us_${sizes[1]}) / $(r before_create_us_${sizes[2]}) | the same at every size | $(r create_load) |"
+ratio_of[create_growth]=$(rr create_us_${sizes[2]} create_us_${sizes[0]})
+ratio_of[before_create_growth]=$(rr before_create_us_${sizes[2]} before_create_us_${sizes[0]})
+say "| creation, CPU per card at ${sizes[2]} / at ${sizes[0]} cards | $(r create_growth)x | $(r before_create_growth)x | 1.0x | $(r create_load) |"
+say "| creation peak memory / input at ${sizes[1]} / ${sizes[2]} cards | $(r create_mem_${sizes[1]})x / $(r create_mem_${sizes[2]})x | $(r before_create_mem_${sizes[1]})x / $(r before_create_mem_${sizes[2]})x | <= 10x | $(r create_load) |"
+say "| one-edit update of ${levels[2]} levels / RapidJSON parse + dump of its base ($(r rapid_mb) MB), CPU | $(rr update_cpu rapid_cpu)x ($(r update_cpu) s / $(r rapid_cpu) s) | $(rr before_update_cpu rapid_cpu)x ($(r before_update_cpu) s) | <= 2x | $(r update_load) |"
+say ""
+say "Load average at the end: $(load_now)"
+say ""
 
 echo "bench: results in $out"

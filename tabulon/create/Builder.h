@@ -201,7 +201,6 @@ private:
     std::map<std::string, std::string> namedFlags_;
     std::string datasetNucid_;  // columns 1-5 of the identification record  // table name -> the flag characters its comments name
     std::vector<PendingFinalLevel> pendingFinalLevels_;
-    std::map<std::size_t, std::vector<std::size_t>> feeding_;
     long currentLevel_ = -1;
     std::size_t pnValuesTaken_ = 0;
     Json headerVerbatim_ = Json::object(alloc_);  // holds the records kept after the identification record

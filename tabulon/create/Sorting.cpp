@@ -141,6 +141,9 @@ void Builder::resolveFinalLevels() {
     keys.reserve(levels_.size());
     for (const Json& level : levels_) keys.push_back(levelKey(level));
     const LevelIndex index(keys);
+    // The gammas feeding each level, by level index: a tree keyed by level would cost a chain of
+    // cold nodes per gamma, more of them the larger the data set.
+    std::vector<std::vector<std::size_t>> feeding(levels_.size());
 
     for (const PendingFinalLevel& pending : pendingFinalLevels_) {
         const auto rowLabel = [&pending] { return where("gammasTable.gammas", pending.gamma); };
@@ -175,10 +178,12 @@ void Builder::resolveFinalLevels() {
             continue;
         }
         setInOrder(gammas_[pending.gamma], "finalLevel", Json::number(static_cast<double>(*found), alloc_), kGammaMembers);
-        feeding_[*found].push_back(pending.gamma);
+        feeding[*found].push_back(pending.gamma);
     }
 
-    for (const auto& [level, feeders] : feeding_) {
+    for (std::size_t level = 0; level < feeding.size(); ++level) {
+        const std::vector<std::size_t>& feeders = feeding[level];
+        if (feeders.empty()) continue;
         Json list = Json::array(alloc_);
         for (std::size_t g : feeders) list.items().push_back(Json::number(static_cast<double>(g), alloc_));
         levels_[level].set("feedingGammas", std::move(list));
@@ -188,6 +193,14 @@ void Builder::resolveFinalLevels() {
 void Builder::sortTables() {
     const std::vector<std::size_t> gammaOrder = sortBy(gammas_, gammaFlags_, gammaEnergies_);
     const std::vector<std::size_t> alphaOrder = sortBy(alphas_, alphaFlags_);
+    // Rows mostly come in energy order already; then no index changes and the levels, long cold
+    // by now, are left unvisited.
+    const auto unchanged = [](const std::vector<std::size_t>& order) {
+        for (std::size_t i = 0; i < order.size(); ++i)
+            if (order[i] != i) return false;
+        return true;
+    };
+    if (unchanged(gammaOrder) && unchanged(alphaOrder)) return;
     for (Json& level : levels_) {
         renumber(level.get("emittedGammas"), gammaOrder);
         renumber(level.get("feedingGammas"), gammaOrder);

@@ -1,5 +1,7 @@
 // Records the document does not hold, kept as their card images next to the record before them.
 
+#include <optional>
+
 #include "create/Builder.h"
 #include "ensdf/RecordCards.h"
 #include "schema/Verbatim.h"
@@ -114,7 +116,9 @@ std::set<std::size_t> Builder::keepUnheldRecords(const EnsdfDataset& dataset, co
     }
 
     std::set<std::size_t> keptComments;
-    const RecordCards cards(dataset, lines);
+    // Which card belongs to which record is worked out over the whole data set, so only when a
+    // record is kept: most data sets have none, and a large one would pay a pass over every card.
+    std::optional<RecordCards> cards;
     // The rendering writes a parent's kept records in three places: further parents after the
     // parent's card, further normalizations after its normalization card, the others after the
     // production-normalization card. They are kept in that order.
@@ -132,8 +136,9 @@ std::set<std::size_t> Builder::keepUnheldRecords(const EnsdfDataset& dataset, co
             anchor = place;
             continue;
         }
+        if (!cards) cards.emplace(dataset, lines);
         Json block = Json::array(alloc_);
-        for (std::string& card : cards.of(i)) block.items().push_back(Json::string(std::move(card), alloc_));
+        for (std::string& card : cards->of(i)) block.items().push_back(Json::string(std::move(card), alloc_));
         if (block.size() == 0) continue;
         const std::string& type = dataset.records[i].type;
         if (anchor.kind == Kind::Parent)
