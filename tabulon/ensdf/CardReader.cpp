@@ -478,6 +478,15 @@ std::vector<std::string> readCards(const std::string& path) {
     return lines;
 }
 
+std::string cardAsRead(std::string_view line) {
+    std::string repaired;
+    if (!isAscii(line) && !isValidUtf8(line)) line = repaired = toValidUtf8(line);
+    std::string controlled;
+    std::vector<std::string> ignored;  // the reader warns of them once, when it reads the card
+    if (hasControlCharacter(line)) line = expandControlCharacters(line, controlled, ignored);
+    return rtrim(line.substr(0, utf8PrefixBytes(line, kCardWidth)));
+}
+
 EnsdfDataset parseEnsdf(const std::vector<std::string>& lines) {
     EnsdfDataset ds;
     {

@@ -17,6 +17,10 @@ std::vector<std::string> readCards(const std::string& path);
 // The first data set of the lines. Never fails: problems become warnings.
 EnsdfDataset parseEnsdf(const std::vector<std::string>& lines);
 
+// A line as the reader reads it as a card: bytes that are not UTF-8 repaired, control characters
+// read as blanks (a tab to the next multiple of 8 columns), cut at 80 columns, no trailing blanks.
+std::string cardAsRead(std::string_view line);
+
 // The field list and text that reading takes from the first card of a comment.
 void commentHead(std::string_view card, std::string& fields, std::string& text);
 

@@ -6,13 +6,11 @@
 
 #include "ensdf/CardReader.h"
 #include "ensdf/CardWriter.h"
-#include "json/Utf8.h"
 
 namespace ensdf {
 
 namespace {
 
-constexpr std::size_t kCardWidth = 80;
 constexpr long kDataset = -1;  // owner of the comments attached to no record
 
 bool isCommentLetter(char c) {
@@ -79,13 +77,9 @@ std::vector<std::string> RecordCards::of(std::size_t record) const {
     std::vector<std::string> cards;
     if (record >= byRecord_.size()) return cards;
     for (std::size_t i : byRecord_[record]) {
-        std::string_view line = withoutLineEnd(lines_[i]);
-        // The card as the reader reads it: bytes that are not UTF-8 repaired, and columns counted
-        // as characters, so that a card with characters of several bytes keeps its last columns.
-        std::string repaired;
-        if (!isValidUtf8(line)) line = repaired = toValidUtf8(line);
-        if (line.size() > kCardWidth) line = line.substr(0, utf8PrefixBytes(line, kCardWidth));
-        cards.push_back(rtrim(line));
+        // The card as the reader read it, so that a card kept as its text compares with its
+        // rendering, which is written from that text.
+        cards.push_back(cardAsRead(withoutLineEnd(lines_[i])));
     }
     return cards;
 }

@@ -347,6 +347,24 @@ TEST(UnchangedFile, KeptCardWithRepairedBytesKeepsItsLastColumn) {
     EXPECT_EQ(fromRendering.modifications, std::vector<std::string>{});
 }
 
+TEST(UnchangedFile, KeptCardWithControlCharactersComparesAsRead) {
+    // NULs after the text of an unreadable N card: the reader reads them as blanks, and so does
+    // the comparison of the kept card with the cards of the file or of its rendering.
+    const std::string kept = cardWith("108CD  N2", {{17, 21, "logft"}}) + std::string(10, '\0');
+    const std::vector<std::string> cards = {
+        "108CD    108IN EC DECAY",
+        cardWith("108IN  P1", {{10, 19, "0"}, {22, 39, "7+"}, {40, 49, "58.0 M"}, {65, 74, "5157"}}),
+        cardWith("108IN  P2", {{10, 19, "29.75"}, {22, 39, "2+"}, {40, 49, "39.6 M"}, {65, 74, "5157"}}),
+        cardWith("108CD  N1", {{26, 26, "1"}}), kept,
+        cardWith("108CD  L", {{10, 19, "3881.58"}}), cardWith("108CD  G", {{10, 19, "1280.0"}}),
+    };
+    const RoundTrip r = roundTrip(cards);
+    expectUnchanged(r);
+    Json again = Json::parse(r.created.dump(4));
+    const UpdateReport fromRendering = updateJsonFromEnsdf(again, rendered(r.created), UpdateOptions{});
+    EXPECT_EQ(fromRendering.modifications, std::vector<std::string>{});
+}
+
 TEST(EditRules, AsymmetricLimitsCountInTheLastDigitOfTheValue) {
     Json doc = createdDocument(kSmall);
     Json& energy = *doc.get("levelsTable")->get("levels")->items()[1].get("energy");
