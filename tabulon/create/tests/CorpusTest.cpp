@@ -109,8 +109,9 @@ std::size_t countComments(const Json& node) {
 TEST(CreateCorpus, EveryDataSetThroughTheProgram) {
     const std::vector<fs::path> files = corpusFiles();
     if (files.empty()) GTEST_SKIP() << "no corpus at " << ENSDF_CORPUS_DIR;
-    const fs::path work = fs::path(::testing::TempDir()) / "tabulon-create-corpus";
-    fs::create_directories(work);
+    // A folder of its own: two builds testing at once must not share their files.
+    const ScratchDir scratch("tabulon-create-corpus");
+    const fs::path& work = scratch.path();
     const std::string report = (work / "report.txt").string();
     std::string pythonCheck =
         "python3 -c 'import json,sys\nfor p in sys.argv[1:]:\n    try: json.load(open(p))\n"
@@ -216,8 +217,9 @@ namespace ensdf::testing {
 namespace {
 
 TEST(CreateProgram, ExampleDataSetConvertsWithoutWarnings) {
-    const fs::path work = fs::path(::testing::TempDir()) / "tabulon-create-example";
-    fs::create_directories(work);
+    // A folder of its own: two builds testing at once must not share their files.
+    const ScratchDir scratch("tabulon-create-example");
+    const fs::path& work = scratch.path();
     const std::string input = std::string(EXAMPLES_DIR) + "/tabulon/example.ens";
     const std::string json = (work / "example.json").string();
     const std::string report = (work / "report.txt").string();
