@@ -487,6 +487,14 @@ std::string cardAsRead(std::string_view line) {
     return rtrim(line.substr(0, utf8PrefixBytes(line, kCardWidth)));
 }
 
+std::string_view cardView(std::string_view line, std::string& buffer) {
+    while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.remove_suffix(1);
+    if (!isAscii(line) || hasControlCharacter(line)) return buffer = cardAsRead(line);
+    line = line.substr(0, std::min(line.size(), kCardWidth));
+    const std::size_t end = line.find_last_not_of(' ');
+    return end == std::string_view::npos ? std::string_view() : line.substr(0, end + 1);
+}
+
 EnsdfDataset parseEnsdf(const std::vector<std::string>& lines) {
     EnsdfDataset ds;
     {
@@ -549,6 +557,12 @@ EnsdfDataset parseEnsdf(const std::vector<std::string>& lines) {
         } else {
             padded = line;
             padded.append(kCardWidth - width, ' ');
+        }
+        // Text beyond column 80 or control characters alone are no card: it is left out, so that
+        // the cards after it read as they do once it is gone (a rendering never writes it).
+        if (isBlankText(padded)) {
+            ds.warnings.emplace_back("card blank within its 80 columns ignored");
+            continue;
         }
         std::size_t extraItems = 0;
         for (std::size_t k = i + 1; k < lines.size() && isRecordContinuation(lines[k]); ++k) {

@@ -20,6 +20,9 @@ EnsdfDataset parseEnsdf(const std::vector<std::string>& lines);
 // A line as the reader reads it as a card: bytes that are not UTF-8 repaired, control characters
 // read as blanks (a tab to the next multiple of 8 columns), cut at 80 columns, no trailing blanks.
 std::string cardAsRead(std::string_view line);
+// The same without a copy where the line needs no repair (ASCII without control characters);
+// otherwise the card is made in `buffer`. Line-end characters are not card columns.
+std::string_view cardView(std::string_view line, std::string& buffer);
 
 // The field list and text that reading takes from the first card of a comment.
 void commentHead(std::string_view card, std::string& fields, std::string& text);

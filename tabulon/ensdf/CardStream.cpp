@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "ensdf/CardReader.h"
 
 namespace ensdf {
 
@@ -150,6 +151,9 @@ std::optional<std::string> identificationCard(const std::vector<std::string>& li
             continue;
         }
         started = true;
+        std::string buffer;
+        card = cardView(card, buffer);
+        if (card.empty()) continue;  // blank within its 80 columns: the reader leaves it out
         if (isCommentLetter(column(card, 7))) continue;
         if (column(card, 6) != ' ') continue;  // a continuation before any record is dropped
         if (column(card, 7) != ' ' || column(card, 8) != ' ') return std::nullopt;

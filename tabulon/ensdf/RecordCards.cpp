@@ -47,13 +47,17 @@ RecordCards::RecordCards(const EnsdfDataset& dataset, const std::vector<std::str
     std::optional<long> lastRecord;
     std::optional<long> commentOwner;  // owner of the comment a comment continuation extends
     bool started = false;
+    std::string buffer;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        const std::string_view line = withoutLineEnd(lines[i]);
-        if (trim(line).empty()) {
+        if (trim(withoutLineEnd(lines[i])).empty()) {
             if (started) break;
             continue;
         }
         started = true;
+        // Columns are taken from the card as the reader takes them: bytes repaired, control
+        // characters blank; a raw line's columns can say comment where the reader's say record.
+        const std::string_view line = cardView(lines[i], buffer);
+        if (line.empty()) continue;  // blank within its 80 columns: the reader leaves it out
         std::optional<long> owner;
         if (auto found = starts.find(i); found != starts.end()) {
             owner = found->second.owner;

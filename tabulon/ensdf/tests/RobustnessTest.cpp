@@ -69,7 +69,8 @@ TEST(BadInput, LongLinesTabsAndHighBytes) {
     const std::string high = " 60NI  L 1\xff\xfe\x80.0     \xe9" + std::string(60, '\xc3');
     const std::string comment = " 60NI cL \xce\xb1 text\t$";
     const EnsdfDataset ds = parseEnsdf({" 60NI", huge, tabs, tabbedColumn6, high, comment, std::string(2000, ' ') + "X"});
-    ASSERT_EQ(ds.records.size(), 6u);
+    // The last line is blank in its 80 columns: no card (a rendering could not write it back).
+    ASSERT_EQ(ds.records.size(), 5u);
     EXPECT_EQ(ds.records[1].card, " 60NI  L " + std::string(71, 'x'));
     EXPECT_EQ(ds.records[1].item("E")->value, std::string(10, 'x'));
     // A tab moves to the next multiple of 8 columns, as an editor shows it (with a warning).
@@ -87,15 +88,18 @@ TEST(BadInput, LongLinesTabsAndHighBytes) {
     EXPECT_EQ(ds.records[4].comments[0].fields, "");
     // α is one column: the tab after " text" (column 15) moves "$" to column 17
     EXPECT_EQ(ds.records[4].comments[0].text, "\xce\xb1 text $");
-    EXPECT_EQ(ds.records[5].type, "  ");
-    EXPECT_EQ(ds.records[5].card, "");
+    EXPECT_EQ(ds.warnings.back(), "card blank within its 80 columns ignored");
     // The warning quotes the 80 columns that were read and gives the length of the line.
     EXPECT_EQ(ds.warnings.front(), "card longer than 80 characters (truncated): " + huge.substr(0, 80) +
                                        " ... (5009 characters)");
 }
 
 TEST(BadInput, EmptyLinesOnlyAndNulBytes) {
-    EXPECT_TRUE(parseEnsdf({std::string(3, '\0')}).records.size() == 1u);
+    // NULs read as blanks: a line of them is no card, and says so.
+    const EnsdfDataset nuls = parseEnsdf({std::string(3, '\0')});
+    EXPECT_TRUE(nuls.records.empty());
+    EXPECT_EQ(nuls.warnings, (std::vector<std::string>{"control characters read as blanks: ",
+                                                       "card blank within its 80 columns ignored"}));
     EXPECT_EQ(parseEnsdf({"", "", ""}), EnsdfDataset{});
 }
 

@@ -365,7 +365,9 @@ TEST(VerbatimRecords, ATableCommentDoesNotJoinAKeptRecordOfItsType) {
 // Cards whose comments or ends could be read as something else come back as themselves: the
 // comment of a kept N record of a second parent has the text of a normalization comment of the
 // parent (it must stay with its record), and a kept history card holds a carriage return before
-// its last blank (a card read back loses line-end characters and trailing blanks).
+// its last blank (a card read back loses line-end characters and trailing blanks). A line blank
+// within its 80 columns (text only beyond them, or NULs) is no card, so the continuation card after
+// it stays with the record before, as it does in the rendering, which has no such line.
 TEST(VerbatimRecords, KeptCardsThatLookLikeOtherCards) {
     const std::vector<std::vector<std::string>> dataSets = {
         {" 31S     31CL EC DECAY", cardAt(" 31CL  P", {{10, "0"}, {40, "1 S"}}), " 31S  cN NT$about the N",
@@ -373,9 +375,14 @@ TEST(VerbatimRecords, KeptCardsThatLookLikeOtherCards) {
          " 31S   L 0"},
         {" 31S     31CL EC DECAY", " 31S   H TYP=FUL$AUT=A$CIT=C$CUT=1-Jan-2020$   \r ",
          " 31S   H TYP=FUL$AUT=B$CIT=D$CUT=1-Jan-2021$", " 31S   L 0"},
+        {" 31S     31CL EC DECAY", " 31S   H TYP=FUL$AUT=A$CIT=C$CUT=1-Jan-2020$", " 31S   L 0", " 31S   X kept",
+         std::string(81, ' ') + "ABC", " 31S S L MS=1"},
+        {" 31S     31CL EC DECAY", " 31S   H TYP=FUL$AUT=A$CIT=C$CUT=1-Jan-2020$", " 31S   L 0", " 31S   X kept",
+         std::string(90, '\0') + "ABC", " 31S S L BAD=1"},
     };
-    for (const std::vector<std::string>& cards : dataSets) {
-        SCOPED_TRACE(cards[1]);
+    for (std::size_t d = 0; d < dataSets.size(); ++d) {
+        const std::vector<std::string>& cards = dataSets[d];
+        SCOPED_TRACE("data set " + std::to_string(d));
         const Json base = createdDocument(cards);
         const std::vector<std::string> rendered = jsonToEnsdf(base, JsonToEnsdfOptions{}).cards;
         for (const std::string& card : rendered) EXPECT_EQ(card.find('\r'), std::string::npos) << card;
