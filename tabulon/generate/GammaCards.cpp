@@ -6,6 +6,7 @@
 
 #include "generate/Converter.h"
 #include "schema/Dialect.h"
+#include "schema/RepeatedFields.h"
 
 namespace ensdf {
 
@@ -216,7 +217,9 @@ CardList Converter::finalLevelCard(const Json& g, const Json* energy, long long 
         if (m < 0 || static_cast<std::size_t>(m) >= levelCount) return std::string();
         return str(member(&(*levels)[static_cast<std::size_t>(m)], "energy"), "offset");
     };
-    if (offsetAt(levelIndex) != offsetAt(fl)) {
+    if (keepsFieldAgain(g, "FL")) {
+        // written: a further FL= the row keeps would otherwise read back as the first one
+    } else if (offsetAt(levelIndex) != offsetAt(fl)) {
         // written: the energies say nothing of the final level
     } else if (ev != nullptr && ev->isNumber()) {
         double ei = levelEnergy(levelIndex);

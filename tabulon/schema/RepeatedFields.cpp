@@ -29,6 +29,16 @@ bool repeatedFieldItem(const Json& value, std::string& name, EnsdfItem& item) {
     return !name.empty();
 }
 
+bool keepsFieldAgain(const Json& row, std::string_view name) {
+    const Json* kept = row.isObject() ? row.find(kRepeatedFields) : nullptr;
+    if (kept == nullptr || !kept->isArray()) return false;
+    for (const Json& element : kept->items()) {
+        const Json* field = element.isObject() ? element.find("name") : nullptr;
+        if (field != nullptr && field->isString() && field->str() == name) return true;
+    }
+    return false;
+}
+
 bool holdsFirstValue(std::string_view recordType, std::string_view name, std::string_view decayMode) {
     if (name.empty()) return false;
     if (recordType == "L" && (name == "J" || name[0] == '%')) return true;

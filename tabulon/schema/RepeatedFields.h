@@ -19,6 +19,8 @@ inline constexpr std::string_view kRepeatedFields = "repeatedFields";
 Json repeatedFieldValue(std::string_view name, const EnsdfItem& item, const Json::allocator_type& alloc = {});
 // The name and item an element stands for; false for an element of another form.
 bool repeatedFieldItem(const Json& value, std::string& name, EnsdfItem& item);
+// Whether the row keeps a further value of the field `name` in repeatedFields.
+bool keepsFieldAgain(const Json& row, std::string_view name);
 // A gamma's measured conversion coefficient (EKC, EL1C, ...): the schema has a list of values
 // for it, which holds every value given.
 bool isMeasuredCoefficient(std::string_view recordType, std::string_view name, std::string_view decayMode);

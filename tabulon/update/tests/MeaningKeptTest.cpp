@@ -75,6 +75,25 @@ TEST(MeaningKept, FieldGivenTwiceKeepsBothValues) {
               "0.25");
 }
 
+// A second FL= is kept as given again; the first is written back even where the energies make it
+// evident, or the second would read back as the first.
+TEST(MeaningKept, FinalLevelGivenTwiceKeepsItsOrder) {
+    const std::vector<std::string> cards = {
+        " 90ZR    90Y B- DECAY",
+        " 90Y   P 0.0         2-                                         2280.1    16",
+        " 90ZR  L 0.0         0+",
+        " 90ZR  L 401.00",
+        " 90ZR  L 500",
+        " 90ZR  G 99",
+        " 90ZR2 G FL=401.00$FL=X",
+    };
+    const std::vector<std::string> out = rendered(createdDocument(cards));
+    const auto first = std::find(out.begin(), out.end(), " 90ZRL G FL=401.00");
+    ASSERT_NE(first, out.end());
+    EXPECT_TRUE(std::find(first, out.end(), " 90ZR2 G FL=X") != out.end());
+    expectRoundTrip(cards);
+}
+
 // A field the schema has no place for, given twice: the first value is kept with the row's other
 // such fields, the second beside the values given again, and an edit of either is applied.
 TEST(MeaningKept, FieldWithoutAPlaceGivenTwiceKeepsBothValues) {
