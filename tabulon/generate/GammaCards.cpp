@@ -209,7 +209,9 @@ CardList Converter::finalLevelCard(const Json& g, const Json* energy, long long 
         if ((i.empty() ? -1 : i.front()) != levelIndex) warn("gamma initialLevel differs from the level listing it");
     }
     std::size_t levelCount = levels != nullptr && levels->isArray() ? levels->size() : 0;
-    if (!writeFinalLevels || levelIndex < 0 || fl < 0) return cards;
+    // A further FL= the row keeps would read back as the first one if the first were left out.
+    const bool givenTwice = keepsFieldAgain(g, "FL");
+    if ((!writeFinalLevels && !givenTwice) || levelIndex < 0 || fl < 0) return cards;
     bool write = true;
     const Json* ev = member(energy, "value");
     // Energies above different unplaced levels (X+..., a plain one) cannot be compared.
@@ -217,8 +219,8 @@ CardList Converter::finalLevelCard(const Json& g, const Json* energy, long long 
         if (m < 0 || static_cast<std::size_t>(m) >= levelCount) return std::string();
         return str(member(&(*levels)[static_cast<std::size_t>(m)], "energy"), "offset");
     };
-    if (keepsFieldAgain(g, "FL")) {
-        // written: a further FL= the row keeps would otherwise read back as the first one
+    if (givenTwice) {
+        // written
     } else if (offsetAt(levelIndex) != offsetAt(fl)) {
         // written: the energies say nothing of the final level
     } else if (ev != nullptr && ev->isNumber()) {

@@ -87,10 +87,14 @@ TEST(MeaningKept, FinalLevelGivenTwiceKeepsItsOrder) {
         " 90ZR  G 99",
         " 90ZR2 G FL=401.00$FL=X",
     };
-    const std::vector<std::string> out = rendered(createdDocument(cards));
-    const auto first = std::find(out.begin(), out.end(), " 90ZRL G FL=401.00");
-    ASSERT_NE(first, out.end());
-    EXPECT_TRUE(std::find(first, out.end(), " 90ZR2 G FL=X") != out.end());
+    // Also where the rendering is asked to write no FL= at all.
+    for (const bool writeFinalLevels : {true, false}) {
+        const std::vector<std::string> out =
+            jsonToEnsdf(createdDocument(cards), JsonToEnsdfOptions{writeFinalLevels, ""}).cards;
+        const auto first = std::find(out.begin(), out.end(), " 90ZRL G FL=401.00");
+        ASSERT_NE(first, out.end());
+        EXPECT_TRUE(std::find(first, out.end(), " 90ZR2 G FL=X") != out.end());
+    }
     expectRoundTrip(cards);
 }
 
