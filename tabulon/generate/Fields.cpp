@@ -121,7 +121,9 @@ std::string contItem(std::string_view name, const Field& f) {
     std::string item(name);
     const std::string& u = f.uncertainty;
     const bool limit = u == "LT" || u == "LE" || u == "GT" || u == "GE";
-    if (limit && holdsSymbol(f.value)) item += " " + u + " " + f.value;
+    // A name read by its symbol (XX=4 LT 5) holds a sign the reader would find before "<".
+    const bool signInName = name.find_first_of("<>=") != std::string_view::npos;
+    if (limit && (holdsSymbol(f.value) || signInName)) item += " " + u + " " + f.value;
     else if (u == "LT") item += "<" + f.value;
     else if (u == "LE") item += "<=" + f.value;
     else if (u == "GT") item += ">" + f.value;

@@ -98,6 +98,20 @@ TEST(MeaningKept, FinalLevelGivenTwiceKeepsItsOrder) {
     expectRoundTrip(cards);
 }
 
+// A piece read by its limit symbol whose name holds "=" (FL=40+ 3 KEV LT 5 is the item
+// "FL=40+ 3 KEV" below 5) is written back with the symbol, not as "FL=40+ 3 KEV<5", which reads
+// as FL= given again.
+TEST(MeaningKept, ItemReadByItsSymbolKeepsItsName) {
+    expectRoundTrip({
+        " 90ZR    90Y B- DECAY",
+        " 90Y   P 0.0         2-                                         2280.1    16",
+        " 90ZR  L 0.0         0+",
+        " 90ZR  L 200",
+        " 90ZR  G 200",
+        " 90ZRS G FL=40+             3 KEV     LT           5",
+    });
+}
+
 // A field the schema has no place for, given twice: the first value is kept with the row's other
 // such fields, the second beside the values given again, and an edit of either is applied.
 TEST(MeaningKept, FieldWithoutAPlaceGivenTwiceKeepsBothValues) {
