@@ -18,6 +18,13 @@ namespace {
 
 constexpr std::size_t kCardWidth = 80;
 
+// Columns 10-80, the card's text: at most 71 characters, so that a text read from a card fits a
+// card again when characters of several bytes stand in columns 1-9 (columns are read as bytes).
+std::string_view textColumns(std::string_view padded) {
+    const std::string_view rest = padded.substr(9);
+    return rest.substr(0, utf8PrefixBytes(rest, 71));
+}
+
 bool isCommentLetter(char c) {
     return c == 'C' || c == 'D' || c == 'T' || c == 'c' || c == 'd' || c == 't';
 }
@@ -235,7 +242,7 @@ private:
         c.kind = col(padded, 7);
         c.recordType = col(padded, 8);
         c.cardIndex = index;
-        std::string cardText = rtrim(std::string_view(padded).substr(9));
+        std::string cardText = rtrim(textColumns(padded));
         splitCommentText(padded, c, cardText);
         if (isShapeFlag(c.fields)) {
             c.fields = "Exp.shape";
@@ -271,7 +278,7 @@ private:
 
     void continueComment(const std::string& padded) {
         EnsdfComment& c = commentAt(*current_);
-        std::string cardText = rtrim(std::string_view(padded).substr(9));
+        std::string cardText = rtrim(textColumns(padded));
         c.text += ' ';
         c.text += cardText;
         c.lines.push_back(std::move(cardText));
@@ -311,7 +318,7 @@ private:
             return;
         }
         EnsdfRecord& rec = ds_.records.back();
-        const std::string_view body = std::string_view(padded).substr(9);
+        const std::string_view body = textColumns(padded);
         if (rec.type == "H") {
             const std::string more = rtrim(body);
             if (EnsdfItem* text = rec.item("TEXT")) {
@@ -393,7 +400,7 @@ private:
         }
 
         if (rec.type == "H") {
-            rec.items.emplace_back("TEXT", EnsdfItem{rtrim(std::string_view(padded).substr(9)), {}, {}});
+            rec.items.emplace_back("TEXT", EnsdfItem{rtrim(textColumns(padded)), {}, {}});
         } else {
             const auto layout = recordLayout(rec.type);
             // Items are large and records many: reserve what this record will hold (its non-blank
@@ -441,7 +448,7 @@ private:
 void commentHead(std::string_view card, std::string& fields, std::string& text) {
     std::string padded(card);
     if (padded.size() < 80) padded.resize(80, ' ');
-    splitCommentHead(padded, rtrim(std::string_view(padded).substr(9)), fields, text);
+    splitCommentHead(padded, rtrim(textColumns(padded)), fields, text);
 }
 
 std::vector<std::string> readCards(const std::string& path) {

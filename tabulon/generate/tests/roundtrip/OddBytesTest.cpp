@@ -36,5 +36,20 @@ TEST(OddBytesRoundTrip, WarningsOfCreationAndRenderingAreUtf8) {
     }
 }
 
+// Columns are read as bytes: with characters of several bytes in columns 1-9, the bytes from
+// column 10 to the 80th character hold more than 71 characters. A text read from such a card
+// (here a continued data set name) still fits a card when it is written back.
+TEST(OddBytesRoundTrip, TextOfACardWithWideCharactersInItsFirstColumnsFitsACard) {
+    const std::vector<std::string> cards = {"108CD    108IN EC DECAY", std::string(100, '\xff'),
+                                            "108IN  P 0           7+                58.0 M   12              5157     36",
+                                            "108CD  L 0"};
+    CreateOptions options;
+    options.historyDate = "2026-01-01";
+    CreateReport report;
+    const JsonToEnsdfResult rendered = jsonToEnsdf(createJsonFromEnsdf(cards, options, report), JsonToEnsdfOptions{});
+    ASSERT_GT(rendered.cards.size(), 3u);
+    for (const std::string& card : rendered.cards) EXPECT_LE(utf8Length(card), 80u) << card;
+}
+
 }  // namespace
 }  // namespace ensdf
