@@ -21,6 +21,10 @@ inline constexpr std::string_view kKeptFields = "keptFields";
 inline constexpr std::string_view kKeptFlags = "FLAG";
 // The name under which a parent keeps the number in column 9 of its P and N cards.
 inline constexpr std::string_view kKeptParentNumber = "COL9";
+// The parent's member that keeps the comments of the normalization record that no normalization
+// value of the document takes (a comment without field list, or on a normalization not given),
+// as the texts of a "comments" array; the rendering writes them after the normalization card.
+inline constexpr std::string_view kNormalizationComments = "normalizationComments";
 
 // The JSON form of one kept field.
 Json keptFieldValue(const EnsdfItem& item, const Json::allocator_type& alloc = {});

@@ -8,6 +8,7 @@
 
 #include "schema/KeptFields.h"
 #include "schema/RecordFields.h"
+#include "schema/Verbatim.h"
 #include "update/Updater.h"
 
 namespace ensdf {
@@ -243,6 +244,8 @@ void Updater::pairEditedComments(const std::vector<EnsdfComment>& baseComments,
                 rewriteTableComment(mc, origin, p, *v, pairing);
             else if (origin.kind == CardOrigin::Table)
                 *v = tableLines(mc);
+            else if (heldAsNormalizationComment(p))
+                *v = Json::string(commentText(mc, commentLabel(stripFlags(mc.fields))));
             else
                 rewriteComment(mc, ofRecord, *v);
             if (!sameJson(before, *v)) modification(pathStr(p) + ": comment modified -> " + quoted(mc));
@@ -268,6 +271,12 @@ void Updater::rewriteTableComment(const EnsdfComment& mc, const CardOrigin& orig
             }
         }
     }
+}
+
+// An element of a parent's kept normalization comments: its field list stays its label.
+bool Updater::heldAsNormalizationComment(const JsonPath& path) {
+    return path.size() >= 2 && path.back().isIndex && !path[path.size() - 2].isIndex &&
+           path[path.size() - 2].key == kNormalizationComments;
 }
 
 void Updater::rewriteComment(const EnsdfComment& mc, bool ofRecord, Json& v) {
@@ -345,6 +354,10 @@ void Updater::addRecordComment(const EnsdfComment& c, const EnsdfRecord& record,
         }
     }
     if (c.fields.empty() || pieces.size() >= 2) {
+        if (record.type == "N" && keepsNormalizationComments(rp)) {
+            addNormalizationComment(c, rp, "normalization comment without single field: added to the parent comments");
+            return;
+        }
         if (addComment(rp, commentText(c, commentLabel(c.fields)),
                        pathStr(child(rp, "comments")) + ": added " + quoted(c)) &&
             record.type == "N")
@@ -388,8 +401,37 @@ void Updater::addRecordComment(const EnsdfComment& c, const EnsdfRecord& record,
         addComment(tp, commentText(c, ""), pathStr(child(tp, "comments")) + ": added " + quoted(c));
         return;
     }
+    if (record.type == "N" && keepsNormalizationComments(rp)) {
+        addNormalizationComment(c, rp, "comment on field " + f + " without JSON quantity: added to the record comments with a label");
+        return;
+    }
     warning("comment on field " + f + " without JSON quantity: added to the record comments with a label");
     addComment(rp, commentText(c, commentLabel(f)), pathStr(child(rp, "comments")) + ": added " + quoted(c));
+}
+
+// A document that keeps what the schema cannot say keeps a new comment of the normalization record
+// that no value takes beside the parent's comments, so that it is written back on the N record.
+bool Updater::keepsNormalizationComments(const JsonPath& parentPath) {
+    if (parentPath.empty() || (parentPath[0].key != "parent" && parentPath[0].key != "parents")) return false;
+    const Json* parent = resolve(doc, parentPath);
+    return parent != nullptr && parent->isObject() && (holdsKept || parent->get(kNormalizationComments) != nullptr);
+}
+
+void Updater::addNormalizationComment(const EnsdfComment& c, const JsonPath& parentPath, std::string note) {
+    Json* parent = resolve(doc, parentPath);
+    const JsonPath arrayPath = child(parentPath, kNormalizationComments);
+    Json* kept = parent->get(kNormalizationComments);
+    if (kept == nullptr || !kept->isArray()) {
+        kept = &parent->set(kNormalizationComments, Json::array());
+        Json::Members& members = parent->members();
+        const auto verbatim = std::find_if(members.begin(), members.end(),
+                                           [](const Json::Member& m) { return m.first == kVerbatimRecords; });
+        if (verbatim != members.end()) std::rotate(verbatim, verbatim + 1, members.end());
+        kept = parent->get(kNormalizationComments);
+    }
+    addedComments.push_back(AddedComment{arrayPath, kept->size(), modifications.size(), false, std::move(note)});
+    kept->items().push_back(Json::string(commentText(c, commentLabel(stripFlags(c.fields)))));
+    modification(pathStr(arrayPath) + ": added " + quoted(c));
 }
 
 void Updater::addDatasetComment(const EnsdfComment& c) {

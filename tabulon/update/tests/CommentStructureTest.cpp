@@ -1,0 +1,176 @@
+// Comments whose place in the file the schema cannot say (a comment of the normalization record
+// that no normalization value takes, ...): the document keeps them so that the rendering writes
+// them back where the file had them, and an edit of each is a modification with its path.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "generate/Generate.h"
+#include "update/Updater.h"
+#include "update/tests/TestSupport.h"
+
+namespace ensdf {
+namespace {
+
+using namespace ensdf::testing;
+
+using Edit = std::function<void(std::vector<std::string>&)>;
+
+std::vector<std::string> structureCards() {
+    return {
+        " 60NI    60CO B- DECAY",
+        card(" 60CO  P", {{10, "0.0"}, {22, "5+"}, {40, "5.2714 Y"}, {50, "5"}, {65, "2822.8"}, {75, "2"}}),
+        card(" 60NI  N", {{10, "1.0"}, {42, "1.0"}}),
+        card(" 60NI cN", "NR$from the gamma balance"),
+        card(" 60NI cN", "NP$no delayed particles"),
+        card(" 60NI cN", "          normalization of the decay scheme"),
+        card(" 60NI  L", {{10, "0.0"}, {22, "0+"}}),
+        card(" 60NI  L", {{10, "1332.5"}, {20, "1"}, {22, "2+"}}),
+        card(" 60NI  B", {{22, "99.9"}, {30, "1"}}),
+        card(" 60NI  G", {{10, "1332.5"}, {20, "1"}, {22, "100"}, {32, "E2"}}),
+    };
+}
+
+std::vector<std::string> rendered(const Json& doc) {
+    JsonToEnsdfOptions options;
+    options.writeFinalLevels = true;
+    return jsonToEnsdf(doc, options).cards;
+}
+
+// The value as one line, without the line breaks of a dump.
+std::string compact(const Json& value) {
+    std::string text = value.dump(0);
+    std::erase(text, '\n');
+    return text;
+}
+
+bool holds(const std::vector<std::string>& cards, const std::string& line) {
+    return std::find(cards.begin(), cards.end(), line) != cards.end();
+}
+
+// The comment card that begins with prefix is replaced by text (columns 10 on).
+Edit replaceComment(std::string prefix, std::string text) {
+    return [prefix, text](std::vector<std::string>& cards) {
+        const std::size_t at = lineStarting(cards, prefix);
+        if (at < cards.size()) cards[at] = card(cards[at].substr(0, 9), text);
+    };
+}
+
+Edit insertAfter(std::string prefix, std::string line) {
+    return [prefix, line](std::vector<std::string>& cards) {
+        const std::size_t at = lineStarting(cards, prefix);
+        if (at < cards.size()) cards.insert(cards.begin() + static_cast<std::ptrdiff_t>(at) + 1, line);
+    };
+}
+
+Edit removeLine(std::string prefix) {
+    return [prefix](std::vector<std::string>& cards) {
+        const std::size_t at = lineStarting(cards, prefix);
+        if (at < cards.size()) cards.erase(cards.begin() + static_cast<std::ptrdiff_t>(at));
+    };
+}
+
+TEST(CommentStructure, NormalizationCommentsStayOnTheNormalizationRecord) {
+    const std::vector<std::string> cards = structureCards();
+    const Json doc = createdDocument(cards);
+    const Json* kept = doc.get("parent")->get("normalizationComments");
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(compact(*kept), R"(["NP: no delayed particles","normalization of the decay scheme"])");
+    EXPECT_EQ(doc.get("parent")->get("comments"), nullptr);
+    const std::vector<std::string> back = rendered(doc);
+    EXPECT_TRUE(holds(back, " 60NI cN NP$no delayed particles")) << joined(back);
+    EXPECT_TRUE(holds(back, " 60NI cN           normalization of the decay scheme")) << joined(back);
+    // The comment on NR, which the N record gives, stays with its value.
+    EXPECT_TRUE(holds(back, " 60NI cN NR$from the gamma balance")) << joined(back);
+
+    Json same = Json::parse(doc.dump(4));
+    const UpdateReport report = updateJsonFromEnsdf(same, back, UpdateOptions{});
+    EXPECT_EQ(report.modifications, std::vector<std::string>{});
+    EXPECT_EQ(report.warnings, std::vector<std::string>{});
+    EXPECT_EQ(same.dump(4), doc.dump(4));
+}
+
+struct EditCase {
+    const char* what;
+    Edit edit;
+    std::vector<std::string> modifications;
+    const char* path;      // a member of the updated document, as path steps separated by "/"
+    const char* expected;  // its value, compact
+};
+
+const Json* valueAt(const Json& doc, const std::string& path) {
+    const Json* v = &doc;
+    std::size_t start = 0;
+    while (v != nullptr && start <= path.size()) {
+        std::size_t end = path.find('/', start);
+        if (end == std::string::npos) end = path.size();
+        const std::string step = path.substr(start, end - start);
+        v = v->isArray() ? (std::stoul(step) < v->size() ? &(*v)[std::stoul(step)] : nullptr) : v->get(step);
+        start = end + 1;
+    }
+    return v;
+}
+
+TEST(CommentStructure, EditsOfKeptCommentsAreApplied) {
+    const EditCase cases[] = {
+        {"normalization comment edited", replaceComment(" 60NI cN          ", "          normalized to the 1332 gamma"),
+         {R"($.parent.normalizationComments[1]: comment modified -> "normalized to the 1332 gamma")"},
+         "parent/normalizationComments/1", R"("normalized to the 1332 gamma")"},
+        {"comment on a normalization not given edited: the field list stays",
+         replaceComment(" 60NI cN NP$", "NP$no delayed protons"),
+         {R"($.parent.normalizationComments[0]: comment modified -> "no delayed protons")"},
+         "parent/normalizationComments/0", R"("NP: no delayed protons")"},
+        {"normalization comment added", insertAfter(" 60NI cN NP$", card(" 60NI cN", "NT$not given")),
+         {R"($.parent.normalizationComments: added "not given")"}, "parent/normalizationComments/2",
+         R"("NT: not given")"},
+        {"normalization comment removed", removeLine(" 60NI cN NP$"),
+         {R"($.parent.normalizationComments[0]: comment removed "no delayed particles")"},
+         "parent/normalizationComments", R"(["normalization of the decay scheme"])"},
+    };
+    for (const EditCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> cards = structureCards();
+        Json doc = createdDocument(cards);
+        std::vector<std::string> edited = rendered(doc);
+        c.edit(edited);
+        const UpdateReport report = updateJsonFromEnsdf(doc, edited, UpdateOptions{});
+        EXPECT_EQ(report.modifications, c.modifications);
+        const Json* v = valueAt(doc, c.path);
+        ASSERT_NE(v, nullptr);
+        EXPECT_EQ(compact(*v), c.expected);
+        // The edit is held: the edited file applied again changes nothing.
+        Json again = Json::parse(doc.dump(4));
+        const UpdateReport twice = updateJsonFromEnsdf(again, edited, UpdateOptions{});
+        EXPECT_EQ(twice.modifications, std::vector<std::string>{});
+        EXPECT_EQ(again.dump(4), doc.dump(4));
+    }
+}
+
+// A document created before the member existed holds these comments among the parent's own:
+// the unchanged rendering says nothing, and an edit is applied there as before.
+TEST(CommentStructure, OlderDocumentsUpdateAsBefore) {
+    Json doc = createdDocument(structureCards());
+    Json& parent = *doc.get("parent");
+    Json moved = *parent.get("normalizationComments");
+    parent.erase("normalizationComments");
+    parent.set("comments", std::move(moved));
+    const std::vector<std::string> back = rendered(doc);
+    // (written as a comment of the parent, the field list in the text)
+    EXPECT_TRUE(holds(back, " 60CO cP           NP: no delayed particles")) << joined(back);
+    Json same = Json::parse(doc.dump(4));
+    const UpdateReport report = updateJsonFromEnsdf(same, back, UpdateOptions{});
+    EXPECT_EQ(report.modifications, std::vector<std::string>{});
+    EXPECT_EQ(report.warnings, std::vector<std::string>{});
+    EXPECT_EQ(same.dump(4), doc.dump(4));
+
+    std::vector<std::string> edited = back;
+    replaceComment(" 60CO cP           NP:", "          NP: no delayed protons")(edited);
+    const UpdateReport changed = updateJsonFromEnsdf(doc, edited, UpdateOptions{});
+    EXPECT_EQ(changed.modifications,
+              std::vector<std::string>{R"($.parent.comments[0]: comment modified -> "NP: no delayed protons")"});
+    EXPECT_EQ(doc.get("parent")->get("normalizationComments"), nullptr);
+}
+
+}  // namespace
+}  // namespace ensdf
