@@ -185,6 +185,13 @@ void Builder::generalComment(const EnsdfComment& comment) {
         columns.set(column, std::move(rows));
     }
     if (columns.size() > 0) entry.set("columns", std::move(columns));
+    if ((comment.kind == 'T' || comment.kind == 't') && comment.fields.empty()) {
+        // A table's layout is in its lines, which the text alone loses.
+        Json lines = Json::array(alloc_);
+        for (const std::string& line : comment.lines)
+            lines.items().push_back(Json::string(line.empty() ? std::string(" ") : line, alloc_));
+        entry.set(kTableLines, std::move(lines));
+    }
     tableComments_[tableName].push_back(std::move(entry));
 }
 

@@ -21,6 +21,10 @@ inline constexpr std::string_view kKeptFields = "keptFields";
 inline constexpr std::string_view kKeptFlags = "FLAG";
 // The name under which a parent keeps the number in column 9 of its P and N cards.
 inline constexpr std::string_view kKeptParentNumber = "COL9";
+// The member of a table comment that keeps the lines of a tabular comment (t in column 7) as
+// written, one string per card (columns 10-80, an empty line as one blank), so that the rendering
+// writes the table back in its layout; "text" still holds the words.
+inline constexpr std::string_view kTableLines = "tableLines";
 // The parent's member that keeps the comments of the normalization record that no normalization
 // value of the document takes (a comment without field list, or on a normalization not given),
 // as the texts of a "comments" array; the rendering writes them after the normalization card.

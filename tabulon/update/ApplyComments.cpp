@@ -97,6 +97,9 @@ bool Updater::holdsJsonText(const EnsdfComment& baseComment, const EnsdfComment&
         // A table comment keeps its columns: the same text about the same fields.
         if (!v->isObject() || stripFlags(baseComment.fields) != stripFlags(comment.fields)) return false;
         const Json* text = v->get("text");
+        // A table kept as its lines is the same only in the same layout.
+        if (const Json* lines = v->get(kTableLines); lines != nullptr && !sameJson(*lines, tableLines(comment)))
+            return false;
         return text != nullptr && text->isString() && text->asString() == texts.front();
     }
     if (!v->isString()) return false;
@@ -259,6 +262,7 @@ void Updater::rewriteTableComment(const EnsdfComment& mc, const CardOrigin& orig
     if (!v.isObject()) v = Json::object();
     const std::string text = commentText(mc, "");  // converted once: its problems are reported once
     v.set("text", Json::string(text));
+    if (v.get(kTableLines) != nullptr) v.set(kTableLines, tableLines(mc));
     tableColumnsRows(mc, v);
     pendingTables.emplace_back(p, mc);
     JsonPath mp;
@@ -456,6 +460,8 @@ void Updater::addDatasetComment(const EnsdfComment& c) {
     Json object = Json::object();
     object.set("text", Json::string(commentText(c, "")));
     tableColumnsRows(c, object);
+    // A document that keeps what the schema cannot say keeps a new table's layout too.
+    if (holdsKept && (c.kind == 'T' || c.kind == 't') && c.fields.empty()) object.set(kTableLines, tableLines(c));
     ensureArray(ensureObject(doc, kind->member), "comments").items().push_back(std::move(object));
     modification("$." + std::string(kind->member) + ".comments: added " + quoted(c));
 }

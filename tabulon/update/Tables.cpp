@@ -46,6 +46,9 @@ std::string commentKey(const EnsdfComment& comment) {
     key += comment.fields;
     key += '|';
     key += normalizeBlanks(comment.text);
+    // A table's layout is part of what it says.
+    if (comment.kind == 'T' || comment.kind == 't')
+        for (const std::string& line : comment.lines) key += '\n' + line;
     return key;
 }
 

@@ -17,14 +17,20 @@ using namespace ensdf::testing;
 
 using Edit = std::function<void(std::vector<std::string>&)>;
 
+// A table comment of the gammas, columns 10 on of its three cards.
+const char* const kTable[] = {"   E(g)          Reference", " --------      ---------", " 1332.49 4     1990AB01"};
+
 std::vector<std::string> structureCards() {
     return {
-        " 60NI    60CO B- DECAY",
+        card(" 60NI    60CO B- DECAY", {{75, "202001"}}),
         card(" 60CO  P", {{10, "0.0"}, {22, "5+"}, {40, "5.2714 Y"}, {50, "5"}, {65, "2822.8"}, {75, "2"}}),
         card(" 60NI  N", {{10, "1.0"}, {42, "1.0"}}),
         card(" 60NI cN", "NR$from the gamma balance"),
         card(" 60NI cN", "NP$no delayed particles"),
         card(" 60NI cN", "          normalization of the decay scheme"),
+        card(" 60NI tG", kTable[0]),
+        card(" 60NI2tG", kTable[1]),
+        card(" 60NI3tG", kTable[2]),
         card(" 60NI  L", {{10, "0.0"}, {22, "0+"}}),
         card(" 60NI  L", {{10, "1332.5"}, {20, "1"}, {22, "2+"}}),
         card(" 60NI  B", {{22, "99.9"}, {30, "1"}}),
@@ -38,6 +44,20 @@ std::vector<std::string> rendered(const Json& doc) {
     return jsonToEnsdf(doc, options).cards;
 }
 
+// The value at path: member names and element indexes separated by "/".
+const Json* valueAt(const Json& doc, const std::string& path) {
+    const Json* v = &doc;
+    std::size_t start = 0;
+    while (v != nullptr && start <= path.size()) {
+        std::size_t end = path.find('/', start);
+        if (end == std::string::npos) end = path.size();
+        const std::string step = path.substr(start, end - start);
+        v = v->isArray() ? (std::stoul(step) < v->size() ? &(*v)[std::stoul(step)] : nullptr) : v->get(step);
+        start = end + 1;
+    }
+    return v;
+}
+
 // The value as one line, without the line breaks of a dump.
 std::string compact(const Json& value) {
     std::string text = value.dump(0);
@@ -48,6 +68,13 @@ std::string compact(const Json& value) {
 bool holds(const std::vector<std::string>& cards, const std::string& line) {
     return std::find(cards.begin(), cards.end(), line) != cards.end();
 }
+
+// The table comment as the rendering writes it: its lines on t cards numbered from 2.
+const std::vector<std::string> kTableCards = {
+    " 60NI tG    E(g)          Reference",
+    " 60NI2tG  --------      ---------",
+    " 60NI3tG  1332.49 4     1990AB01",
+};
 
 // The comment card that begins with prefix is replaced by text (columns 10 on).
 Edit replaceComment(std::string prefix, std::string text) {
@@ -91,6 +118,20 @@ TEST(CommentStructure, NormalizationCommentsStayOnTheNormalizationRecord) {
     EXPECT_EQ(same.dump(4), doc.dump(4));
 }
 
+TEST(CommentStructure, TableCommentsKeepTheirLayout) {
+    const Json doc = createdDocument(structureCards());
+    const Json* table = valueAt(doc, "gammasTable/comments/0");
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(compact(*table->get("tableLines")),
+              R"(["   E(g)          Reference"," --------      ---------"," 1332.49 4     1990AB01"])");
+    const std::vector<std::string> back = rendered(doc);
+    const std::size_t first = lineStarting(back, " 60NI tG");
+    ASSERT_LE(first + kTableCards.size(), back.size());
+    EXPECT_EQ(joined({back.begin() + static_cast<std::ptrdiff_t>(first),
+                      back.begin() + static_cast<std::ptrdiff_t>(first + kTableCards.size())}),
+              joined(kTableCards));
+}
+
 struct EditCase {
     const char* what;
     Edit edit;
@@ -98,19 +139,6 @@ struct EditCase {
     const char* path;      // a member of the updated document, as path steps separated by "/"
     const char* expected;  // its value, compact
 };
-
-const Json* valueAt(const Json& doc, const std::string& path) {
-    const Json* v = &doc;
-    std::size_t start = 0;
-    while (v != nullptr && start <= path.size()) {
-        std::size_t end = path.find('/', start);
-        if (end == std::string::npos) end = path.size();
-        const std::string step = path.substr(start, end - start);
-        v = v->isArray() ? (std::stoul(step) < v->size() ? &(*v)[std::stoul(step)] : nullptr) : v->get(step);
-        start = end + 1;
-    }
-    return v;
-}
 
 TEST(CommentStructure, EditsOfKeptCommentsAreApplied) {
     const EditCase cases[] = {
@@ -127,7 +155,17 @@ TEST(CommentStructure, EditsOfKeptCommentsAreApplied) {
         {"normalization comment removed", removeLine(" 60NI cN NP$"),
          {R"($.parent.normalizationComments[0]: comment removed "no delayed particles")"},
          "parent/normalizationComments", R"(["normalization of the decay scheme"])"},
+        {"table line edited", replaceComment(" 60NI3tG", " 1332.50 3     1990AB01"),
+         {R"($.gammasTable.comments[0]: comment modified -> "   E(g)          Reference  --------      ---------  1332.50 3     1990AB01")"},
+         "gammasTable/comments/0/tableLines/2", R"(" 1332.50 3     1990AB01")"},
+        {"table layout edited: only blanks moved", replaceComment(" 60NI3tG", " 1332.49 4      1990AB01"),
+         {R"($.gammasTable.comments[0]: comment modified -> "   E(g)          Reference  --------      ---------  1332.49 4      1990AB01")"},
+         "gammasTable/comments/0/tableLines/2", R"(" 1332.49 4      1990AB01")"},
+        {"table added", insertAfter(" 60NI3tG", card(" 60NI tG", " one line")),
+         {R"($.gammasTable.comments: added " one line")"}, "gammasTable/comments/1",
+         R"({"text": " one line","tableLines": [" one line"]})"},
     };
+    // (The text of a table comment is its lines joined by a blank, as written.)
     for (const EditCase& c : cases) {
         SCOPED_TRACE(c.what);
         std::vector<std::string> cards = structureCards();
@@ -147,15 +185,19 @@ TEST(CommentStructure, EditsOfKeptCommentsAreApplied) {
     }
 }
 
-// A document created before the member existed holds these comments among the parent's own:
-// the unchanged rendering says nothing, and an edit is applied there as before.
+// A document created before the members existed holds the normalization comments among the
+// parent's own and a table as its words: the unchanged rendering says nothing, and an edit is
+// applied there as before.
 TEST(CommentStructure, OlderDocumentsUpdateAsBefore) {
     Json doc = createdDocument(structureCards());
     Json& parent = *doc.get("parent");
     Json moved = *parent.get("normalizationComments");
     parent.erase("normalizationComments");
     parent.set("comments", std::move(moved));
+    doc.get("gammasTable")->get("comments")->items()[0].erase("tableLines");
     const std::vector<std::string> back = rendered(doc);
+    // (the table written as a comment of its text, the lines joined)
+    EXPECT_TRUE(holds(back, " 60NI cG    E(g)          Reference  --------      ---------  1332.49 4")) << joined(back);
     // (written as a comment of the parent, the field list in the text)
     EXPECT_TRUE(holds(back, " 60CO cP           NP: no delayed particles")) << joined(back);
     Json same = Json::parse(doc.dump(4));
