@@ -290,6 +290,9 @@ void Updater::rewriteComment(const EnsdfComment& mc, bool ofRecord, Json& v) {
     } else {
         std::string label;
         if (ofRecord && splitTop(mc.fields, ',').size() >= 2) label = commentLabel(mc.fields);
+        // A comment held with its field list as a label (a field without a quantity) keeps it.
+        for (const std::string& held : {commentLabel(mc.fields), stripFlags(mc.fields)})
+            if (label.empty() && !held.empty() && v.isString() && v.asString().starts_with(held + ": ")) label = held;
         v = Json::string(commentText(mc, label));
     }
 }

@@ -33,8 +33,12 @@ std::vector<std::string> structureCards() {
         card(" 60NI3tG", kTable[2]),
         card(" 60NI  L", {{10, "0.0"}, {22, "0+"}}),
         card(" 60NI  L", {{10, "1332.5"}, {20, "1"}, {22, "2+"}}),
+        card(" 60NI cL", "G,MOMM1$from 2006Or05"),
         card(" 60NI  B", {{22, "99.9"}, {30, "1"}}),
         card(" 60NI  G", {{10, "1332.5"}, {20, "1"}, {22, "100"}, {32, "E2"}}),
+        card(" 60NI2 G", "EKC=0.0012 3"),
+        card(" 60NI cG", "EKC$from ce(K) and I(g)"),
+        card(" 60NI cG", "DE,RI$from the fit"),
     };
 }
 
@@ -118,6 +122,19 @@ TEST(CommentStructure, NormalizationCommentsStayOnTheNormalizationRecord) {
     EXPECT_EQ(same.dump(4), doc.dump(4));
 }
 
+// A comment on fields without a quantity is held in its record's comments with its field list as
+// the label; the rendering gives the label back as the field list.
+TEST(CommentStructure, FieldListsOfFieldsWithoutAQuantity) {
+    const Json doc = createdDocument(structureCards());
+    EXPECT_EQ(compact(*valueAt(doc, "levelsTable/levels/1/comments")), R"(["G, MOMM1: from 2006Or05"])");
+    EXPECT_EQ(compact(*valueAt(doc, "gammasTable/gammas/0/comments")),
+              R"x(["EKC: from ce(K) and I(g)","DE, RI: from the fit"])x");
+    const std::vector<std::string> back = rendered(doc);
+    for (const char* line : {" 60NI cL G,MOMM1$from 2006Or05", " 60NI cG EKC$from ce(K) and I(g)",
+                             " 60NI cG DE,RI$from the fit"})
+        EXPECT_TRUE(holds(back, line)) << line << "\n" << joined(back);
+}
+
 TEST(CommentStructure, TableCommentsKeepTheirLayout) {
     const Json doc = createdDocument(structureCards());
     const Json* table = valueAt(doc, "gammasTable/comments/0");
@@ -155,6 +172,13 @@ TEST(CommentStructure, EditsOfKeptCommentsAreApplied) {
         {"normalization comment removed", removeLine(" 60NI cN NP$"),
          {R"($.parent.normalizationComments[0]: comment removed "no delayed particles")"},
          "parent/normalizationComments", R"(["normalization of the decay scheme"])"},
+        {"comment on a measured coefficient edited: the field list stays",
+         replaceComment(" 60NI cG EKC$", "EKC$from ce(K)"),
+         {R"x($.gammasTable.gammas[0].comments[0]: comment modified -> "from ce(K)")x"},
+         "gammasTable/gammas/0/comments/0", R"x("EKC: from ce(K)")x"},
+        {"comment on two fields without a quantity edited", replaceComment(" 60NI cL G,MOMM1$", "G,MOMM1$from 2007Or05"),
+         {R"($.levelsTable.levels[1].comments[0]: comment modified -> "from 2007Or05")"},
+         "levelsTable/levels/1/comments/0", R"("G, MOMM1: from 2007Or05")"},
         {"table line edited", replaceComment(" 60NI3tG", " 1332.50 3     1990AB01"),
          {R"($.gammasTable.comments[0]: comment modified -> "   E(g)          Reference  --------      ---------  1332.50 3     1990AB01")"},
          "gammasTable/comments/0/tableLines/2", R"(" 1332.50 3     1990AB01")"},
