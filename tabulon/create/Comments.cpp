@@ -104,6 +104,12 @@ void Builder::parentComment(const EnsdfComment& comment, const std::string& labe
 
 void Builder::generalComment(const EnsdfComment& comment) {
     const char letter = comment.recordType;
+    if (isParticleComment(comment)) {
+        // Delayed particles have no table, and a general comment no particle letter: kept apart,
+        // with the letter, column 9 and field list the data set gave.
+        particleComments_.items().push_back(particleCommentValue(comment, commentText(comment, ""), alloc_));
+        return;
+    }
     if (letter == ' ') {
         if (comment.kind == 'T' || comment.kind == 't') {
             Json table = Json::array(alloc_);

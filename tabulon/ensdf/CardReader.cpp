@@ -234,6 +234,7 @@ private:
         EnsdfComment c;
         c.kind = col(padded, 7);
         c.recordType = col(padded, 8);
+        c.column9 = col(padded, 9);
         c.cardIndex = index;
         std::string cardText = rtrim(std::string_view(padded).substr(9));
         splitCommentText(padded, c, cardText);

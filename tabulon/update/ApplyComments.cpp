@@ -247,6 +247,8 @@ void Updater::pairEditedComments(const std::vector<EnsdfComment>& baseComments,
                 rewriteTableComment(mc, origin, p, *v, pairing);
             else if (origin.kind == CardOrigin::Table)
                 *v = tableLines(mc);
+            else if (p.size() == 2 && !p[0].isIndex && p[0].key == kParticleComments)
+                *v = particleCommentValue(mc, commentText(mc, ""));
             else if (heldAsNormalizationComment(p))
                 *v = Json::string(commentText(mc, commentLabel(stripFlags(mc.fields))));
             else
@@ -443,6 +445,12 @@ void Updater::addNormalizationComment(const EnsdfComment& c, const JsonPath& par
 
 void Updater::addDatasetComment(const EnsdfComment& c) {
     const char type = c.recordType;
+    // A document that keeps what the schema cannot say keeps a new comment's particle letter too.
+    if (holdsKept && isParticleComment(c)) {
+        ensureArray(doc, kParticleComments).items().push_back(particleCommentValue(c, commentText(c, "")));
+        modification("$." + std::string(kParticleComments) + ": added " + quoted(c));
+        return;
+    }
     if (type == ' ') {
         if (dialect->tablesOfDataset && (c.kind == 'T' || c.kind == 't')) {
             ensureArray(doc, "tables").items().push_back(tableLines(c));

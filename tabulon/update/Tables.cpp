@@ -42,6 +42,7 @@ bool sameRecordType(const std::string& recordType, char commentType) {
 std::string commentKey(const EnsdfComment& comment) {
     std::string key(1, static_cast<char>(std::tolower(static_cast<unsigned char>(comment.kind))));
     key += comment.recordType;
+    if (comment.column9 != ' ') key += comment.column9;
     key += '|';
     key += comment.fields;
     key += '|';

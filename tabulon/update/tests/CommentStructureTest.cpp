@@ -23,6 +23,8 @@ const char* const kTable[] = {"   E(g)          Reference", " --------      ----
 std::vector<std::string> structureCards() {
     return {
         card(" 60NI    60CO B- DECAY", {{75, "202001"}}),
+        card(" 60NI cDN", "E$from 1985Gr15"),
+        card(" 60NI c P", "IP$from 2008Ka16"),
         card(" 60CO  P", {{10, "0.0"}, {22, "5+"}, {40, "5.2714 Y"}, {50, "5"}, {65, "2822.8"}, {75, "2"}}),
         card(" 60NI  N", {{10, "1.0"}, {42, "1.0"}}),
         card(" 60NI cN", "NR$from the gamma balance"),
@@ -135,6 +137,19 @@ TEST(CommentStructure, FieldListsOfFieldsWithoutAQuantity) {
         EXPECT_TRUE(holds(back, line)) << line << "\n" << joined(back);
 }
 
+// Comments about delayed particles (letter D) and general comments with a particle letter in
+// column 9 keep the letter, column 9 and field list.
+TEST(CommentStructure, ParticleCommentsKeepLetterColumn9AndFields) {
+    const Json doc = createdDocument(structureCards());
+    EXPECT_EQ(compact(*valueAt(doc, "particleComments")),
+              R"([{"recordType": "D","column9": "N","fields": "E","text": "from 1985Gr15"},)"
+              R"({"column9": "P","fields": "IP","text": "from 2008Ka16"}])");
+    EXPECT_EQ(doc.get("comments"), nullptr);
+    const std::vector<std::string> back = rendered(doc);
+    EXPECT_TRUE(holds(back, " 60NI cDNE$from 1985Gr15")) << joined(back);
+    EXPECT_TRUE(holds(back, " 60NI c PIP$from 2008Ka16")) << joined(back);
+}
+
 TEST(CommentStructure, TableCommentsKeepTheirLayout) {
     const Json doc = createdDocument(structureCards());
     const Json* table = valueAt(doc, "gammasTable/comments/0");
@@ -179,6 +194,14 @@ TEST(CommentStructure, EditsOfKeptCommentsAreApplied) {
         {"comment on two fields without a quantity edited", replaceComment(" 60NI cL G,MOMM1$", "G,MOMM1$from 2007Or05"),
          {R"($.levelsTable.levels[1].comments[0]: comment modified -> "from 2007Or05")"},
          "levelsTable/levels/1/comments/0", R"("G, MOMM1: from 2007Or05")"},
+        {"delayed-particle comment edited", replaceComment(" 60NI cDNE$", "E$from 1985Gr16"),
+         {R"($.particleComments[0]: comment modified -> "from 1985Gr16")"}, "particleComments/0/text",
+         R"("from 1985Gr16")"},
+        {"particle letter in column 9 edited", [](std::vector<std::string>& cards) { cards[lineStarting(cards, " 60NI c P")][8] = 'A'; },
+         {R"($.particleComments[1]: comment modified -> "from 2008Ka16")"}, "particleComments/1/column9", R"("A")"},
+        {"delayed-particle comment added", insertAfter(" 60NI cDNE$", card(" 60NI dDP", "IP$from 2010Ab01")),
+         {R"($.particleComments: added "from 2010Ab01")"}, "particleComments/2",
+         R"({"recordType": "D","column9": "P","fields": "IP","text": "Document: from 2010Ab01"})"},
         {"table line edited", replaceComment(" 60NI3tG", " 1332.50 3     1990AB01"),
          {R"($.gammasTable.comments[0]: comment modified -> "   E(g)          Reference  --------      ---------  1332.50 3     1990AB01")"},
          "gammasTable/comments/0/tableLines/2", R"(" 1332.50 3     1990AB01")"},
@@ -210,7 +233,7 @@ TEST(CommentStructure, EditsOfKeptCommentsAreApplied) {
 }
 
 // A document created before the members existed holds the normalization comments among the
-// parent's own and a table as its words: the unchanged rendering says nothing, and an edit is
+// parent's own, a table as its words and the particle comments among the general ones: the unchanged rendering says nothing, and an edit is
 // applied there as before.
 TEST(CommentStructure, OlderDocumentsUpdateAsBefore) {
     Json doc = createdDocument(structureCards());
@@ -219,6 +242,8 @@ TEST(CommentStructure, OlderDocumentsUpdateAsBefore) {
     parent.erase("normalizationComments");
     parent.set("comments", std::move(moved));
     doc.get("gammasTable")->get("comments")->items()[0].erase("tableLines");
+    doc.erase("particleComments");
+    doc.set("comments", Json::parse(R"(["from 1985Gr15", "IP: from 2008Ka16"])"));
     const std::vector<std::string> back = rendered(doc);
     // (the table written as a comment of its text, the lines joined)
     EXPECT_TRUE(holds(back, " 60NI cG    E(g)          Reference  --------      ---------  1332.49 4")) << joined(back);
