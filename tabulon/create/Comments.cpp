@@ -191,8 +191,9 @@ void Builder::generalComment(const EnsdfComment& comment) {
         columns.set(column, std::move(rows));
     }
     if (columns.size() > 0) entry.set("columns", std::move(columns));
-    if ((comment.kind == 'T' || comment.kind == 't') && comment.fields.empty()) {
-        // A table's layout is in its lines, which the text alone loses.
+    if ((comment.kind == 'T' || comment.kind == 't') && comment.fields.find('(') == std::string::npos) {
+        // A table's layout is in its lines, which the text alone loses. (Flags in its field list
+        // are renamed by the rendering, so such a table is written from its text.)
         Json lines = Json::array(alloc_);
         for (const std::string& line : comment.lines)
             lines.items().push_back(Json::string(line.empty() ? std::string(" ") : line, alloc_));

@@ -147,7 +147,9 @@ void Converter::writeTableComments() {
                     found->second.erase(found->second.begin());
                 }
             }
-            const Json* tableLines = tc.labels.empty() ? member(tc.source, kTableLines) : nullptr;
+            // The lines hold the field list as given; one that names rows by flags is rewritten.
+            const Json* tableLines =
+                tc.labels.find('(') == std::string::npos ? member(tc.source, kTableLines) : nullptr;
             std::vector<std::string> lines = tableLines != nullptr && tableLines->isArray()
                                                  ? tableCards(type, *tableLines)
                                                  : commentCardsFor(nucid, type, tc.labels, false, tc.text, false);

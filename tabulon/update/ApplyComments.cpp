@@ -472,7 +472,8 @@ void Updater::addDatasetComment(const EnsdfComment& c) {
     object.set("text", Json::string(commentText(c, "")));
     tableColumnsRows(c, object);
     // A document that keeps what the schema cannot say keeps a new table's layout too.
-    if (holdsKept && (c.kind == 'T' || c.kind == 't') && c.fields.empty()) object.set(kTableLines, tableLines(c));
+    if (holdsKept && (c.kind == 'T' || c.kind == 't') && c.fields.find('(') == std::string::npos)
+        object.set(kTableLines, tableLines(c));
     ensureArray(ensureObject(doc, kind->member), "comments").items().push_back(std::move(object));
     modification("$." + std::string(kind->member) + ".comments: added " + quoted(c));
 }

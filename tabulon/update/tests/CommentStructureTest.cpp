@@ -33,6 +33,8 @@ std::vector<std::string> structureCards() {
         card(" 60NI tG", kTable[0]),
         card(" 60NI2tG", kTable[1]),
         card(" 60NI3tG", kTable[2]),
+        card(" 60NI tL", "E$   E(level)   Reference"),
+        card(" 60NI2tL", "     1332.5     2000AB01"),
         card(" 60NI  L", {{10, "0.0"}, {22, "0+"}}),
         card(" 60NI  L", {{10, "1332.5"}, {20, "1"}, {22, "2+"}}),
         card(" 60NI cL", "G,MOMM1$from 2006Or05"),
@@ -162,6 +164,13 @@ TEST(CommentStructure, TableCommentsKeepTheirLayout) {
     EXPECT_EQ(joined({back.begin() + static_cast<std::ptrdiff_t>(first),
                       back.begin() + static_cast<std::ptrdiff_t>(first + kTableCards.size())}),
               joined(kTableCards));
+    // A table with a field list (without flags) keeps it in its first line too.
+    const Json* levels = valueAt(doc, "levelsTable/comments/0");
+    ASSERT_NE(levels, nullptr);
+    EXPECT_EQ(compact(*levels->get("columns")), R"({"energy": []})");
+    EXPECT_EQ(compact(*levels->get("tableLines")), R"(["E$   E(level)   Reference","     1332.5     2000AB01"])");
+    EXPECT_TRUE(holds(back, " 60NI tL E$   E(level)   Reference")) << joined(back);
+    EXPECT_TRUE(holds(back, " 60NI2tL      1332.5     2000AB01")) << joined(back);
 }
 
 struct EditCase {
