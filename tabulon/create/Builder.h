@@ -109,6 +109,7 @@ public:
     Json* commentTarget(Json& record, std::string_view recordType, std::string_view field);
     void normalizationComment(const EnsdfComment& comment);
     void generalComment(const EnsdfComment& comment);
+    void tableComment(const EnsdfComment& comment);
 
     Json assemble();
 

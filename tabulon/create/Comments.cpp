@@ -140,7 +140,12 @@ void Builder::generalComment(const EnsdfComment& comment) {
         normalizationComment(comment);
         return;
     }
+    tableComment(comment);
+}
 
+// A data-set comment about the records of a table, with the rows its flags name.
+void Builder::tableComment(const EnsdfComment& comment) {
+    const char letter = comment.recordType;
     std::string tableName;
     const std::vector<std::string>* flags = nullptr;
     char columnLetter = letter;
