@@ -86,8 +86,10 @@ char commentType(std::string& text) {
 
 bool Converter::parseLabels(const std::string& text, char recordType, std::string& labels,
                             std::string& rest) const {
+    // A label is longer than the field list it stands for ("J$^{\pi }$" for J, ", " between names):
+    // the field list is held to the reader's 40 characters when it is written.
     std::size_t p = text.find(": ");
-    if (p == std::string::npos || p > 40) return false;
+    if (p == std::string::npos || p > 2 * kMaxLabels) return false;
     std::string accepted;
     // Creation joins the names of a record comment's label with ", " and keeps a general comment's
     // field list as written, without blanks.
