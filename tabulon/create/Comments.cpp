@@ -80,16 +80,8 @@ void Builder::normalizationComment(const EnsdfComment& comment) {
         return;
     }
     // Kept apart from the parent's own comments, so that it is written back on the N record.
-    Json* kept = parent_.get(kNormalizationComments);
-    if (kept == nullptr || !kept->isArray()) {
-        kept = &parent_.set(kNormalizationComments, Json::array(alloc_));
-        Json::Members& members = parent_.members();
-        const auto verbatim = std::find_if(members.begin(), members.end(),
-                                           [](const Json::Member& m) { return m.first == kVerbatimRecords; });
-        if (verbatim != members.end()) std::rotate(verbatim, verbatim + 1, members.end());
-        kept = parent_.get(kNormalizationComments);
-    }
-    kept->items().push_back(Json::string(commentText(comment, commentLabel(fields)), alloc_));
+    Json& kept = memberBeforeKeptRecords(parent_, kNormalizationComments, Json::array(alloc_));
+    kept.items().push_back(Json::string(commentText(comment, commentLabel(fields)), alloc_));
 }
 
 void Builder::parentComment(const EnsdfComment& comment, const std::string& label) {

@@ -429,15 +429,8 @@ bool Updater::keepsNormalizationComments(const JsonPath& parentPath) {
 void Updater::addNormalizationComment(const EnsdfComment& c, const JsonPath& parentPath, std::string note) {
     Json* parent = resolve(doc, parentPath);
     const JsonPath arrayPath = child(parentPath, kNormalizationComments);
-    Json* kept = parent->get(kNormalizationComments);
-    if (kept == nullptr || !kept->isArray()) {
-        kept = &parent->set(kNormalizationComments, Json::array());
-        Json::Members& members = parent->members();
-        const auto verbatim = std::find_if(members.begin(), members.end(),
-                                           [](const Json::Member& m) { return m.first == kVerbatimRecords; });
-        if (verbatim != members.end()) std::rotate(verbatim, verbatim + 1, members.end());
-        kept = parent->get(kNormalizationComments);
-    }
+    Json* kept = &memberBeforeKeptRecords(*parent, kNormalizationComments, Json::array());
+    if (!kept->isArray()) *kept = Json::array();
     addedComments.push_back(AddedComment{arrayPath, kept->size(), modifications.size(), false, std::move(note)});
     kept->items().push_back(Json::string(commentText(c, commentLabel(stripFlags(c.fields)))));
     modification(pathStr(arrayPath) + ": added " + quoted(c));
