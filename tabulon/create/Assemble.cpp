@@ -2,6 +2,7 @@
 
 #include "create/Builder.h"
 #include "schema/DialectDescription.h"
+#include "schema/KeptFields.h"
 #include "schema/RecordFields.h"
 #include "schema/Rules.h"
 #include "schema/Verbatim.h"
@@ -96,6 +97,7 @@ Json Builder::assemble() {
     else warn("no parent record (P): 'parent' is required by the schema");
     document.set("decayMode", Json::string(decayMode_, alloc_));
     if (comments_.size() > 0) document.set("comments", std::move(comments_));
+    if (particleComments_.size() > 0) document.set(kParticleComments, std::move(particleComments_));
     if (tables_.size() > 0) document.set("tables", std::move(tables_));
     if (references_.isObject()) document.set("references", std::move(references_));
 

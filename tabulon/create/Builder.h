@@ -109,6 +109,7 @@ public:
     Json* commentTarget(Json& record, std::string_view recordType, std::string_view field);
     void normalizationComment(const EnsdfComment& comment);
     void generalComment(const EnsdfComment& comment);
+    void tableComment(const EnsdfComment& comment);
 
     Json assemble();
 
@@ -183,6 +184,7 @@ private:
     Json header_{alloc_}, parent_{alloc_}, references_{alloc_}, fullEvaluation_{alloc_}, drawingOptions_{alloc_};
     Json updates_ = Json::array(alloc_);
     Json comments_ = Json::array(alloc_);
+    Json particleComments_ = Json::array(alloc_);
     Json tables_ = Json::array(alloc_);
     // The normalization values, one per place of the created dialect's description (NR, NT, NB,
     // NP, BR): where each is written comes from there.

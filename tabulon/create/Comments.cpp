@@ -9,6 +9,7 @@
 #include "schema/KeptFields.h"
 #include "schema/RecordFields.h"
 #include "schema/Rules.h"
+#include "schema/Verbatim.h"
 
 namespace ensdf {
 
@@ -74,7 +75,13 @@ void Builder::normalizationComment(const EnsdfComment& comment) {
     }
     if (!comment.fields.empty())
         warn("normalisation comment on '" + comment.fields + "' kept in the parent comments");
-    parentComment(comment, commentLabel(fields));
+    if (!hasParent_) {
+        parentComment(comment, commentLabel(fields));
+        return;
+    }
+    // Kept apart from the parent's own comments, so that it is written back on the N record.
+    Json& kept = memberBeforeKeptRecords(parent_, kNormalizationComments, Json::array(alloc_));
+    kept.items().push_back(Json::string(commentText(comment, commentLabel(fields)), alloc_));
 }
 
 void Builder::parentComment(const EnsdfComment& comment, const std::string& label) {
@@ -89,6 +96,12 @@ void Builder::parentComment(const EnsdfComment& comment, const std::string& labe
 
 void Builder::generalComment(const EnsdfComment& comment) {
     const char letter = comment.recordType;
+    if (isParticleComment(comment)) {
+        // Delayed particles have no table, and a general comment no particle letter: kept apart,
+        // with the letter, column 9 and field list the data set gave.
+        particleComments_.items().push_back(particleCommentValue(comment, commentText(comment, ""), alloc_));
+        return;
+    }
     if (letter == ' ') {
         if (comment.kind == 'T' || comment.kind == 't') {
             Json table = Json::array(alloc_);
@@ -119,7 +132,12 @@ void Builder::generalComment(const EnsdfComment& comment) {
         normalizationComment(comment);
         return;
     }
+    tableComment(comment);
+}
 
+// A data-set comment about the records of a table, with the rows its flags name.
+void Builder::tableComment(const EnsdfComment& comment) {
+    const char letter = comment.recordType;
     std::string tableName;
     const std::vector<std::string>* flags = nullptr;
     char columnLetter = letter;
@@ -170,6 +188,14 @@ void Builder::generalComment(const EnsdfComment& comment) {
         columns.set(column, std::move(rows));
     }
     if (columns.size() > 0) entry.set("columns", std::move(columns));
+    if ((comment.kind == 'T' || comment.kind == 't') && comment.fields.find('(') == std::string::npos) {
+        // A table's layout is in its lines, which the text alone loses. (Flags in its field list
+        // are renamed by the rendering, so such a table is written from its text.)
+        Json lines = Json::array(alloc_);
+        for (const std::string& line : comment.lines)
+            lines.items().push_back(Json::string(line.empty() ? std::string(" ") : line, alloc_));
+        entry.set(kTableLines, std::move(lines));
+    }
     tableComments_[tableName].push_back(std::move(entry));
 }
 

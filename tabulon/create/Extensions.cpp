@@ -16,12 +16,8 @@ namespace {
 // The kept fields of a row; made before the records kept as cards, which stay the last member.
 Json& keptFieldsOf(Json& row) {
     if (Json* kept = row.get(kKeptFields); kept != nullptr && kept->isObject()) return *kept;
-    row.set(kKeptFields, Json::object(row.allocator()));
-    Json::Members& members = row.members();
-    const auto verbatim = std::find_if(members.begin(), members.end(),
-                                       [](const Json::Member& m) { return m.first == kVerbatimRecords; });
-    if (verbatim != members.end()) std::rotate(verbatim, verbatim + 1, members.end());
-    return *row.get(kKeptFields);
+    row.erase(kKeptFields);
+    return memberBeforeKeptRecords(row, kKeptFields, Json::object(row.allocator()));
 }
 
 }  // namespace

@@ -241,6 +241,7 @@ private:
         EnsdfComment c;
         c.kind = col(padded, 7);
         c.recordType = col(padded, 8);
+        c.column9 = col(padded, 9);
         c.cardIndex = index;
         std::string cardText = rtrim(textColumns(padded));
         splitCommentText(padded, c, cardText);

@@ -30,6 +30,7 @@ struct EnsdfItem {
 struct EnsdfComment {
     char kind = 'C';        // column 7: C D T c d t
     char recordType = ' ';  // column 8; blank for a general comment
+    char column9 = ' ';     // the particle letter (P, N, A) or the parent's number
     std::string fields;     // heading field names, "Exp.shape", or empty
     std::string text;
     std::vector<std::string> lines;  // columns 10-80 of every card, right-trimmed

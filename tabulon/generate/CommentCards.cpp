@@ -2,6 +2,7 @@
 // quantities, field labels read from a comment's head, and shape comments.
 
 #include <map>
+#include <regex>
 
 #include "generate/Converter.h"
 #include "schema/Dialect.h"
@@ -39,6 +40,39 @@ std::vector<std::string> splitAt(const std::string& text, std::string_view separ
 // Labels the reader takes back as a field list: no blank, at most 40 characters.
 constexpr std::size_t kMaxLabels = 40;
 
+// True when name is the name of an ENSDF field of such a record that the schema has no quantity for: creation folds a comment's field list that names one
+// into the text as a label, and the rendering gives it back as the field list. A word of a text
+// that only looks like a label ("ICE: CEK=44 8") is no such name and stays in the text.
+bool isFieldOfRecord(char recordType, std::string_view name) {
+    static const std::regex gamma(R"(E[K-Q][0-9]*C\+?|CE[K-Q][0-9]*\+?|[K-Q][0-9]*\+?/([K-Q][0-9]*\+?|T)|)"
+                                  R"([K-Q][0-9]*C?\+?|ECC|IPC|COIN|[BE][EM][0-9]W?|RI|TI|CC|MR|%IG|I)");
+    static const std::regex level(R"(MOM[EM][0-9]|ISPIN|CONF|G|S|L|MS|XREF|BAND|%[A-Z0-9+-]+)");
+    static const std::regex beta(R"(EAV|IB|IE|LOGFT|UN|C[K-Q][0-9]*\+?)");
+    static const std::regex alpha(R"(IA|HF|A)");
+    static const std::regex parent(R"(QP|JPI|Q|ION)");
+    // A general comment's field list may name a field of a record. (Not a reference key: a text
+    // that begins "2009Ki04: measurement of ..." is no field list.)
+    static const std::regex general(R"(IP|DICT|L)");
+    if (name.empty() || name.size() > 10) return false;
+    const std::string text(name);
+    switch (recordType) {
+        case 'G': return std::regex_match(text, gamma);
+        case 'L': return std::regex_match(text, level);
+        case 'B':
+        case 'E': return std::regex_match(text, beta);
+        case 'A': return std::regex_match(text, alpha);
+        case 'P': return std::regex_match(text, parent);
+        case 'N': return text == "NR" || text == "NT" || text == "BR" || text == "NB" || text == "NP";
+        case ' ': return std::regex_match(text, general);
+        default: return false;
+    }
+}
+
+std::string trimmedName(const std::string& name) {
+    const std::size_t b = name.find_first_not_of(' ');
+    return b == std::string::npos ? std::string() : name.substr(b, name.find_last_not_of(' ') - b + 1);
+}
+
 }  // namespace
 
 char commentType(std::string& text) {
@@ -52,19 +86,31 @@ char commentType(std::string& text) {
 
 bool Converter::parseLabels(const std::string& text, char recordType, std::string& labels,
                             std::string& rest) const {
+    // A label is longer than the field list it stands for ("J$^{\pi }$" for J, ", " between names):
+    // the field list is held to the reader's 40 characters when it is written.
     std::size_t p = text.find(": ");
-    if (p == std::string::npos || p > 40) return false;
+    if (p == std::string::npos || p > 2 * kMaxLabels) return false;
     std::string accepted;
-    for (const std::string& name : splitAt(text.substr(0, p), ", ")) {
+    // Creation joins the names of a record comment's label with ", " and keeps a general comment's
+    // field list as written, without blanks.
+    for (const std::string& piece : splitAt(text.substr(0, p), recordType == ' ' ? "," : ", ")) {
+        const std::string trimmed = trimmedName(piece);
+        auto found = labelTable().find(trimmed);
+        const std::string name = found != labelTable().end() ? trimmed : piece;
         std::string field;
-        auto found = labelTable().find(name);
         if (found != labelTable().end()) {
             field = found->second;
         } else {
-            FieldLoc loc;
-            if (recordType == ' ' || name.empty() ||
-                !quantityLocation(dialect->id, std::string(1, recordType), name, decayMode, loc))
-                return false;
+            const auto known = [this, recordType](const std::string& n) {
+                FieldLoc loc;
+                return isFieldOfRecord(recordType, n) ||
+                       (recordType != ' ' && !n.empty() &&
+                        quantityLocation(dialect->id, std::string(1, recordType), n, decayMode, loc));
+            };
+            // DE, DRI, DNR: the uncertainty of a field, named as the field with a D before it.
+            const bool uncertainty = recordType != ' ' && name.size() > 1 && name[0] == 'D' &&
+                                     (labelTable().count(name.substr(1)) != 0 || known(name.substr(1)));
+            if (!uncertainty && !known(name)) return false;
             field = name;
         }
         if (!accepted.empty()) accepted += ",";

@@ -197,6 +197,7 @@ void Converter::run() {
     writeVerbatim(header);
     writeHistory(*header);
     writeGeneralComments();
+    writeParticleComments();
     writeTables();
     writeTableComments();
     writeParents(*header);
@@ -520,6 +521,42 @@ void Converter::writeGeneralComments() {
             continue;
         }
         writeOneComment(nucid, ' ', "", false, text, true, nullptr, CardOrigin{CardOrigin::Comment, &c, nullptr});
+    }
+}
+
+// Data-set comments about delayed particles and general comments with a particle letter, with the
+// letter, column 9 and field list they were given.
+void Converter::writeParticleComments() {
+    const Json* comments = root.find(kParticleComments);
+    if (comments == nullptr) return;
+    if (!comments->isArray()) {
+        warn("'" + std::string(kParticleComments) + "' is not an array of comments, not written");
+        return;
+    }
+    for (const Json& c : comments->items()) {
+        if (!c.isObject()) {
+            warn("unexpected comment value");
+            continue;
+        }
+        const auto letter = [this, &c](std::string_view name, char absent) {
+            const std::string text = str(&c, name);
+            return text.size() == 1 ? text[0] : absent;
+        };
+        const char recordType = letter("recordType", ' ');
+        const char column9 = letter("column9", ' ');
+        const std::string fields = str(&c, "fields");
+        std::string text = str(&c, "text");
+        const char kind = commentType(text);
+        const Json* lines = c.find(kTableLines);
+        std::vector<std::string> cards =
+            lines != nullptr && lines->isArray()
+                ? tableCards(recordType, *lines)
+                : commentCards(nucid, kind, recordType, fields, recordType != ' ' && fields.empty(), toEnsdfText(text));
+        for (std::string& card : cards) {
+            if (card.size() < 9) card.resize(9, ' ');
+            card[8] = column9;
+        }
+        out.append(cards, CardOrigin{CardOrigin::Comment, &c, nullptr});
     }
 }
 

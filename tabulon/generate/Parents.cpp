@@ -153,6 +153,8 @@ void Converter::writeNormalization(const Json* parent, char number, const Json* 
         if (!items.empty()) out.append(continuationCards(nucid, 'N', '2', items), CardOrigin{});
     }
     out.append(comments);
+    // Comments of the N record that no normalization value takes, written back on it.
+    if (parent != nullptr) writeComments(nucid, 'N', "", parent->find(kNormalizationComments), true, nullptr);
 }
 
 void Converter::writeProductionNormalization(const Json& header, const ProductionNormalization& pn) {

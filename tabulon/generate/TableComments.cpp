@@ -147,11 +147,40 @@ void Converter::writeTableComments() {
                     found->second.erase(found->second.begin());
                 }
             }
-            std::vector<std::string> lines = commentCardsFor(nucid, type, tc.labels, false, tc.text, false);
+            // The lines hold the field list as given; one that names rows by flags is rewritten.
+            const Json* tableLines =
+                tc.labels.find('(') == std::string::npos ? member(tc.source, kTableLines) : nullptr;
+            std::vector<std::string> lines = tableLines != nullptr && tableLines->isArray()
+                                                 ? tableCards(type, *tableLines)
+                                                 : commentCardsFor(nucid, type, tc.labels, false, tc.text, false);
             out.append(lines, CardOrigin{CardOrigin::TableComment, tc.source, merged});
         }
     }
     moveKeptRecordsPast(begin);
+}
+
+// The t cards of a table comment kept as its lines, in their layout.
+std::vector<std::string> Converter::tableCards(char recordType, const Json& lines) {
+    std::vector<std::string> cards;
+    for (const Json& line : lines.items()) {
+        std::string text = line.str();
+        // Columns count characters: a line of 71 characters may be longer in bytes.
+        std::size_t characters = 0, cut = text.size();
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;
+            if (++characters == 72) cut = i;
+        }
+        if (cut < text.size()) {
+            warn("table line longer than 71 characters, truncated: " + text);
+            text.resize(cut);
+        }
+        std::string head = Card(nucid, cards.empty() ? ' ' : continuationChar(cards.size()), 't', recordType, ' ').text();
+        head.resize(9, ' ');
+        head += text;
+        head.erase(head.find_last_not_of(' ') + 1);
+        cards.push_back(std::move(head));
+    }
+    return cards;
 }
 
 // A comment card names the record type it is about, and the reader gives it to the record before

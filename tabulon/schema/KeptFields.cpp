@@ -52,4 +52,19 @@ bool isKeptFieldName(std::string_view recordType, std::string_view name, std::st
            loc.anchor != FieldLoc::Anchor::Record || loc.path.empty();
 }
 
+Json particleCommentValue(const EnsdfComment& comment, std::string_view text, const Json::allocator_type& alloc) {
+    Json value = Json::object(alloc);
+    if (comment.recordType != ' ') value.set("recordType", Json::string(std::string(1, comment.recordType), alloc));
+    if (comment.column9 != ' ') value.set("column9", Json::string(std::string(1, comment.column9), alloc));
+    if (!comment.fields.empty()) value.set("fields", Json::string(comment.fields, alloc));
+    value.set("text", Json::string(text, alloc));  // a documentation comment's begins "Document: "
+    if (comment.kind == 'T' || comment.kind == 't') {
+        Json lines = Json::array(alloc);
+        for (const std::string& line : comment.lines)
+            lines.items().push_back(Json::string(line.empty() ? std::string(" ") : line, alloc));
+        value.set(kTableLines, std::move(lines));
+    }
+    return value;
+}
+
 }  // namespace ensdf

@@ -21,6 +21,28 @@ inline constexpr std::string_view kKeptFields = "keptFields";
 inline constexpr std::string_view kKeptFlags = "FLAG";
 // The name under which a parent keeps the number in column 9 of its P and N cards.
 inline constexpr std::string_view kKeptParentNumber = "COL9";
+// The member of a table comment that keeps the lines of a tabular comment (t in column 7) as
+// written, one string per card (columns 10-80, an empty line as one blank), so that the rendering
+// writes the table back in its layout; "text" still holds the words.
+inline constexpr std::string_view kTableLines = "tableLines";
+// The document's member that keeps the data-set comments about delayed particles (letter D) and
+// the general comments with a particle letter in column 9, which the document's comments cannot
+// place: one object per comment, {"recordType": "D", "column9": "P", "fields": "IP(a)", "text": "..."}
+// (a blank letter or column 9 and an empty field list left out), the text as a comment's text in
+// the document ("Document: " before that of a documentation comment), the field list as written
+// (flags included); a tabular comment's lines (t in column 7) also in "tableLines", as a table
+// comment keeps them.
+inline constexpr std::string_view kParticleComments = "particleComments";
+// Whether creation keeps the data-set comment in particleComments.
+inline bool isParticleComment(const EnsdfComment& comment) {
+    return comment.recordType == 'D' || (comment.recordType == ' ' && comment.column9 != ' ');
+}
+// The particleComments element of such a comment, its text already in the markup of comments.
+Json particleCommentValue(const EnsdfComment& comment, std::string_view text, const Json::allocator_type& alloc = {});
+// The parent's member that keeps the comments of the normalization record that no normalization
+// value of the document takes (a comment without field list, or on a normalization not given),
+// as the texts of a "comments" array; the rendering writes them after the normalization card.
+inline constexpr std::string_view kNormalizationComments = "normalizationComments";
 
 // The JSON form of one kept field.
 Json keptFieldValue(const EnsdfItem& item, const Json::allocator_type& alloc = {});

@@ -81,7 +81,8 @@ const TableKind* tableOfRecord(char kind);
 
 // The top-level members of a document other than the tables, in either dialect.
 inline constexpr std::string_view kDocumentMembers[] = {"header",   "comments",  "references", "parents",
-                                                        "parent",   "decayMode", "tables"};
+                                                        "parent",   "decayMode", "tables",
+                                                        "particleComments"};
 // True for a member of kDocumentMembers or a table.
 bool isDocumentMember(std::string_view name);
 

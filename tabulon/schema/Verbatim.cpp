@@ -1,5 +1,7 @@
 #include "schema/Verbatim.h"
 
+#include <algorithm>
+
 #include "ensdf/CardReader.h"
 #include "ensdf/CardWriter.h"
 #include "json/Utf8.h"
@@ -36,6 +38,16 @@ std::vector<std::string> verbatimCards(const Json& record, std::vector<std::stri
         cards.push_back(text.substr(0, end + 1));
     }
     return cards;
+}
+
+Json& memberBeforeKeptRecords(Json& object, std::string_view name, Json value) {
+    if (Json* found = object.get(name)) return *found;
+    object.set(name, std::move(value));
+    Json::Members& members = object.members();
+    const auto verbatim = std::find_if(members.begin(), members.end(),
+                                       [](const Json::Member& m) { return m.first == kVerbatimRecords; });
+    if (verbatim != members.end()) std::rotate(verbatim, verbatim + 1, members.end());
+    return *object.get(name);
 }
 
 }  // namespace ensdf

@@ -25,4 +25,8 @@ inline constexpr std::string_view kVerbatimRecords = "verbatimRecords";
 // card left out or cut adds a problem text when `problems` is given.
 std::vector<std::string> verbatimCards(const Json& record, std::vector<std::string>* problems);
 
+// The member of that name of an object, set to value when missing; a member made so comes before
+// the records the object keeps as cards, which stay its last member.
+Json& memberBeforeKeptRecords(Json& object, std::string_view name, Json value);
+
 }  // namespace ensdf

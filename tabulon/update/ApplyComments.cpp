@@ -8,6 +8,7 @@
 
 #include "schema/KeptFields.h"
 #include "schema/RecordFields.h"
+#include "schema/Verbatim.h"
 #include "update/Updater.h"
 
 namespace ensdf {
@@ -96,6 +97,9 @@ bool Updater::holdsJsonText(const EnsdfComment& baseComment, const EnsdfComment&
         // A table comment keeps its columns: the same text about the same fields.
         if (!v->isObject() || stripFlags(baseComment.fields) != stripFlags(comment.fields)) return false;
         const Json* text = v->get("text");
+        // A table kept as its lines is the same only in the same layout.
+        if (const Json* lines = v->get(kTableLines); lines != nullptr && !sameJson(*lines, tableLines(comment)))
+            return false;
         return text != nullptr && text->isString() && text->asString() == texts.front();
     }
     if (!v->isString()) return false;
@@ -243,6 +247,10 @@ void Updater::pairEditedComments(const std::vector<EnsdfComment>& baseComments,
                 rewriteTableComment(mc, origin, p, *v, pairing);
             else if (origin.kind == CardOrigin::Table)
                 *v = tableLines(mc);
+            else if (p.size() == 2 && !p[0].isIndex && p[0].key == kParticleComments)
+                *v = particleCommentValue(mc, commentText(mc, ""));
+            else if (heldAsNormalizationComment(p))
+                *v = Json::string(commentText(mc, commentLabel(stripFlags(mc.fields))));
             else
                 rewriteComment(mc, ofRecord, *v);
             if (!sameJson(before, *v)) modification(pathStr(p) + ": comment modified -> " + quoted(mc));
@@ -256,6 +264,7 @@ void Updater::rewriteTableComment(const EnsdfComment& mc, const CardOrigin& orig
     if (!v.isObject()) v = Json::object();
     const std::string text = commentText(mc, "");  // converted once: its problems are reported once
     v.set("text", Json::string(text));
+    if (v.get(kTableLines) != nullptr) v.set(kTableLines, tableLines(mc));
     tableColumnsRows(mc, v);
     pendingTables.emplace_back(p, mc);
     JsonPath mp;
@@ -270,6 +279,12 @@ void Updater::rewriteTableComment(const EnsdfComment& mc, const CardOrigin& orig
     }
 }
 
+// An element of a parent's kept normalization comments: its field list stays its label.
+bool Updater::heldAsNormalizationComment(const JsonPath& path) {
+    return path.size() >= 2 && path.back().isIndex && !path[path.size() - 2].isIndex &&
+           path[path.size() - 2].key == kNormalizationComments;
+}
+
 void Updater::rewriteComment(const EnsdfComment& mc, bool ofRecord, Json& v) {
     if (v.isObject() && v.get("comments") != nullptr) {
         Json* comments = v.get("comments");
@@ -277,6 +292,9 @@ void Updater::rewriteComment(const EnsdfComment& mc, bool ofRecord, Json& v) {
     } else {
         std::string label;
         if (ofRecord && splitTop(mc.fields, ',').size() >= 2) label = commentLabel(mc.fields);
+        // A comment held with its field list as a label (a field without a quantity) keeps it.
+        for (const std::string& held : {commentLabel(mc.fields), stripFlags(mc.fields)})
+            if (label.empty() && !held.empty() && v.isString() && v.asString().starts_with(held + ": ")) label = held;
         v = Json::string(commentText(mc, label));
     }
 }
@@ -345,6 +363,10 @@ void Updater::addRecordComment(const EnsdfComment& c, const EnsdfRecord& record,
         }
     }
     if (c.fields.empty() || pieces.size() >= 2) {
+        if (record.type == "N" && keepsNormalizationComments(rp)) {
+            addNormalizationComment(c, rp, "normalization comment without single field: added to the parent comments");
+            return;
+        }
         if (addComment(rp, commentText(c, commentLabel(c.fields)),
                        pathStr(child(rp, "comments")) + ": added " + quoted(c)) &&
             record.type == "N")
@@ -388,12 +410,40 @@ void Updater::addRecordComment(const EnsdfComment& c, const EnsdfRecord& record,
         addComment(tp, commentText(c, ""), pathStr(child(tp, "comments")) + ": added " + quoted(c));
         return;
     }
+    if (record.type == "N" && keepsNormalizationComments(rp)) {
+        addNormalizationComment(c, rp, "comment on field " + f + " without JSON quantity: added to the record comments with a label");
+        return;
+    }
     warning("comment on field " + f + " without JSON quantity: added to the record comments with a label");
     addComment(rp, commentText(c, commentLabel(f)), pathStr(child(rp, "comments")) + ": added " + quoted(c));
 }
 
+// A document that keeps what the schema cannot say keeps a new comment of the normalization record
+// that no value takes beside the parent's comments, so that it is written back on the N record.
+bool Updater::keepsNormalizationComments(const JsonPath& parentPath) {
+    if (parentPath.empty() || (parentPath[0].key != "parent" && parentPath[0].key != "parents")) return false;
+    const Json* parent = resolve(doc, parentPath);
+    return parent != nullptr && parent->isObject() && (holdsKept || parent->get(kNormalizationComments) != nullptr);
+}
+
+void Updater::addNormalizationComment(const EnsdfComment& c, const JsonPath& parentPath, std::string note) {
+    Json* parent = resolve(doc, parentPath);
+    const JsonPath arrayPath = child(parentPath, kNormalizationComments);
+    Json* kept = &memberBeforeKeptRecords(*parent, kNormalizationComments, Json::array());
+    if (!kept->isArray()) *kept = Json::array();
+    addedComments.push_back(AddedComment{arrayPath, kept->size(), modifications.size(), false, std::move(note)});
+    kept->items().push_back(Json::string(commentText(c, commentLabel(stripFlags(c.fields)))));
+    modification(pathStr(arrayPath) + ": added " + quoted(c));
+}
+
 void Updater::addDatasetComment(const EnsdfComment& c) {
     const char type = c.recordType;
+    // A document that keeps what the schema cannot say keeps a new comment's particle letter too.
+    if (holdsKept && isParticleComment(c)) {
+        ensureArray(doc, kParticleComments).items().push_back(particleCommentValue(c, commentText(c, "")));
+        modification("$." + std::string(kParticleComments) + ": added " + quoted(c));
+        return;
+    }
     if (type == ' ') {
         if (dialect->tablesOfDataset && (c.kind == 'T' || c.kind == 't')) {
             ensureArray(doc, "tables").items().push_back(tableLines(c));
@@ -414,6 +464,9 @@ void Updater::addDatasetComment(const EnsdfComment& c) {
     Json object = Json::object();
     object.set("text", Json::string(commentText(c, "")));
     tableColumnsRows(c, object);
+    // A document that keeps what the schema cannot say keeps a new table's layout too.
+    if (holdsKept && (c.kind == 'T' || c.kind == 't') && c.fields.find('(') == std::string::npos)
+        object.set(kTableLines, tableLines(c));
     ensureArray(ensureObject(doc, kind->member), "comments").items().push_back(std::move(object));
     modification("$." + std::string(kind->member) + ".comments: added " + quoted(c));
 }

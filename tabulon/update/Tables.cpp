@@ -42,10 +42,14 @@ bool sameRecordType(const std::string& recordType, char commentType) {
 std::string commentKey(const EnsdfComment& comment) {
     std::string key(1, static_cast<char>(std::tolower(static_cast<unsigned char>(comment.kind))));
     key += comment.recordType;
+    if (comment.column9 != ' ') key += comment.column9;
     key += '|';
     key += comment.fields;
     key += '|';
     key += normalizeBlanks(comment.text);
+    // A table's layout is part of what it says.
+    if (comment.kind == 'T' || comment.kind == 't')
+        for (const std::string& line : comment.lines) key += '\n' + line;
     return key;
 }
 

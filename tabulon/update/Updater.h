@@ -273,6 +273,9 @@ private:
     void rewriteTableComment(const EnsdfComment& comment, const CardOrigin& origin, const JsonPath& path, Json& value,
                              const CommentPairing& pairing);
     void rewriteComment(const EnsdfComment& comment, bool ofRecord, Json& value);
+    static bool heldAsNormalizationComment(const JsonPath& path);
+    bool keepsNormalizationComments(const JsonPath& parentPath);
+    void addNormalizationComment(const EnsdfComment& comment, const JsonPath& parentPath, std::string note);
     void settleBaseComments(const std::vector<EnsdfComment>& baseComments,
                             const std::vector<EnsdfComment>& modComments, const CommentPairing& pairing);
     void addUnpairedComments(const std::vector<EnsdfComment>& modComments, const EnsdfRecord* record,

@@ -96,7 +96,9 @@ std::size_t countComments(const Json& node) {
     std::size_t n = 0;
     if (node.isObject()) {
         for (const auto& [key, value] : node.members()) {
-            if ((key == "comments" || key == "tables") && value.isArray()) n += value.size();
+            if ((key == "comments" || key == "tables" || key == "particleComments" || key == "normalizationComments") &&
+                value.isArray())
+                n += value.size();
             if (key == "verbatimRecords" && value.isArray()) n += countVerbatimComments(value);
             n += countComments(value);
         }

@@ -233,7 +233,10 @@ TEST(CreateComments, EveryDestination) {
         {at(d, {"tables"}), R"j([["  E(level)   I(beta)", " ", "  0.0       99.98"]])j"},
         // parent and normalisations
         {at(d, {"parent", "halfLife", "comments"}), R"(["from 2019CD02"])"},
-        {at(d, {"parent", "comments"}), R"(["Parent in its ground state", "NP: no delayed particles"])"},
+        {at(d, {"parent", "comments"}), R"(["Parent in its ground state"])"},
+        // a normalization comment on NP, which the N record does not give: kept apart from the
+        // parent's own comments, with its field list as the label
+        {at(d, {"parent", "normalizationComments"}), R"(["NP: no delayed particles"])"},
         {at(d, {"gammasTable", "normalization", "comments"}), R"(["gamma normalisation from the decay scheme"])"},
         {at(d, {"betasTable", "normalization", "comments"}),
          R"(["beta normalisation assumes no ground-state feeding"])"},

@@ -421,11 +421,13 @@ TEST(EditRules, EditedCommentOnARecordTypeWithoutTable) {
     std::vector<std::string> cards = kSmall;
     cards.insert(cards.begin() + 1, " 60NI cD on the decay");
     Json doc = createdDocument(cards);
-    EXPECT_EQ(textAt(doc, {"comments", "0"}), "on the decay");
+    // (kept with its letter D among the comments about delayed particles)
+    EXPECT_EQ(textAt(doc, {"particleComments", "0", "text"}), "on the decay");
     cards[1] = " 60NI cD on the decay of 60Co";
     const UpdateReport report = updateJsonFromEnsdf(doc, cards, UpdateOptions{});
-    EXPECT_EQ(report.modifications, std::vector<std::string>{"$.comments[0]: comment modified -> \"on the decay of 60Co\""});
-    EXPECT_EQ(textAt(doc, {"comments", "0"}), "on the decay of 60Co");
+    EXPECT_EQ(report.modifications,
+              std::vector<std::string>{"$.particleComments[0]: comment modified -> \"on the decay of 60Co\""});
+    EXPECT_EQ(textAt(doc, {"particleComments", "0", "text"}), "on the decay of 60Co");
 }
 
 TEST(EditRules, EmptySpectralShapeOfAnUntouchedBetaStays) {
