@@ -170,7 +170,7 @@ void Builder::generalComment(const EnsdfComment& comment) {
         columns.set(column, std::move(rows));
     }
     if (columns.size() > 0) entry.set("columns", std::move(columns));
-    tableComments_[tableName].push_back(std::move(entry));
+    tableComments_.try_emplace(tableName, alloc_).first->second.push_back(std::move(entry));
 }
 
 }  // namespace ensdf

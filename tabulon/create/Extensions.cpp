@@ -74,7 +74,7 @@ void Builder::keepHistoryFields(Json& entry, const EnsdfRecord& record, bool ful
 void Builder::keepUnnamedFlags() {
     const struct {
         const char* table;
-        std::vector<Json>* rows;
+        Json::Items* rows;
         const std::vector<std::string>* flags;
     } tables[] = {{"levelsTable", &levels_, &levelFlags_},
                   {"gammasTable", &gammas_, &gammaFlags_},

@@ -72,7 +72,7 @@ void reorder(Json& object, std::span<const std::string_view> names) {
     old = std::move(fresh);
 }
 
-Json& setInOrder(Json& object, std::string_view key, Json value, std::span<const std::string_view> names) {
+Json& setInOrder(Json& object, std::string_view key, Json&& value, std::span<const std::string_view> names) {
     const std::size_t rank = rankOf(names, key);
     if (!object.isObject() || rank == names.size() || object.get(key) != nullptr ||
         !inNameOrder(object.members(), names)) {
@@ -90,7 +90,7 @@ Json& setInOrder(Json& object, std::string_view key, Json value, std::span<const
     return it->second;
 }
 
-void putPath(Json& object, const std::vector<std::string>& path, Json value) {
+void putPath(Json& object, const std::vector<std::string>& path, Json&& value) {
     if (path.empty()) return;
     if (!object.isObject()) object.makeObject();
     Json* node = &object;
@@ -117,21 +117,21 @@ std::optional<double> energyValue(const Json& row) {
 
 double sortEnergy(const Json& row) { return energyValue(row).value_or(kNoEnergy); }
 
-std::vector<std::size_t> sortBy(std::vector<Json>& rows, std::vector<std::string>& flags) {
+std::vector<std::size_t> sortBy(Json::Items& rows, std::vector<std::string>& flags) {
     std::vector<double> keys;
     keys.reserve(rows.size());
     for (const Json& row : rows) keys.push_back(sortEnergy(row));
     return sortBy(rows, flags, keys);
 }
 
-std::vector<std::size_t> sortBy(std::vector<Json>& rows, std::vector<std::string>& flags,
+std::vector<std::size_t> sortBy(Json::Items& rows, std::vector<std::string>& flags,
                                 const std::vector<double>& keys) {
     if (keys.size() != rows.size()) return sortBy(rows, flags);  // not taken row by row: take them now
     std::vector<std::size_t> order(rows.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
     std::stable_sort(order.begin(), order.end(), [&keys](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
 
-    std::vector<Json> sortedRows;
+    Json::Items sortedRows(rows.get_allocator());
     std::vector<std::string> sortedFlags;
     sortedRows.reserve(rows.size());
     sortedFlags.reserve(rows.size());

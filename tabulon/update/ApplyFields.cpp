@@ -50,7 +50,7 @@ ItemList coefficientItems(const EnsdfRecord& record) {
 }
 
 // Stores value under key unless an identical value is there; true when the document changed.
-bool store(Json& object, std::string_view key, Json value) {
+bool store(Json& object, std::string_view key, Json&& value) {
     if (const Json* old = object.get(key); old != nullptr && sameJson(*old, value)) return false;
     object.set(key, std::move(value));
     return true;
