@@ -11,7 +11,7 @@
 #include "schema/KeptFields.h"
 #include "schema/Rules.h"
 #include "ensdf/CardReader.h"
-#include "ensdf/CardWriter.h"
+#include "ensdf/Text.h"
 #include "ensdf/Continuation.h"
 #include "json/Utf8.h"
 #include "markup/Elements.h"
@@ -82,8 +82,7 @@ Json createJsonFromEnsdf(const std::vector<std::string>& cards, const CreateOpti
     markGivenEndpoints(document);
     // A warning quotes columns of a card, and a column cut can split a character the reader
     // repaired; the report is text for the user, so it is whole UTF-8 too.
-    for (std::string& warning : report.warnings)
-        if (!isValidUtf8(warning)) warning = toValidUtf8(warning);
+    for (std::string& warning : report.warnings) makeValidUtf8(warning);
     return document;
 }
 

@@ -4,7 +4,7 @@
 #include <set>
 
 #include "create/Builder.h"
-#include "ensdf/CardWriter.h"
+#include "ensdf/Text.h"
 #include "schema/CommentText.h"
 #include "schema/KeptFields.h"
 #include "schema/Verbatim.h"

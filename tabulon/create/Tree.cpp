@@ -7,7 +7,7 @@
 #include <string>
 
 #include "create/Builder.h"
-#include "ensdf/CardWriter.h"
+#include "ensdf/Text.h"
 #include "schema/CommentText.h"
 #include "schema/Rules.h"
 
@@ -190,15 +190,14 @@ bool isoDate(std::string_view text, std::string& out) {
     // Keeps the conversions below within the range of int.
     std::size_t run = 0;
     for (char c : s) {
-        run = std::isdigit(static_cast<unsigned char>(c)) ? run + 1 : 0;
+        run = isDigit(c) ? run + 1 : 0;
         if (run > 9) return false;
     }
     int day = 0;
     int year = 0;
     char letters[4] = {0, 0, 0, 0};
     if (std::sscanf(s.c_str(), "%d-%3[A-Za-z]-%d", &day, letters, &year) == 3) {
-        std::string month(letters);
-        for (char& c : month) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        const std::string month = toUpper(letters);
         for (int m = 0; m < 12; ++m) {
             if (month == kMonths[m] && plausible(year, m + 1, day)) {
                 out = formatDate(year, m + 1, day);

@@ -8,15 +8,13 @@
 #include <stdexcept>
 
 #include "ensdf/CardStream.h"
-#include "ensdf/CardWriter.h"
 #include "ensdf/Continuation.h"
+#include "ensdf/Text.h"
 #include "json/Utf8.h"
 
 namespace ensdf {
 
 namespace {
-
-constexpr std::size_t kCardWidth = 80;
 
 bool isCommentLetter(char c) {
     return c == 'C' || c == 'D' || c == 'T' || c == 'c' || c == 'd' || c == 't';
@@ -203,23 +201,20 @@ private:
     // Columns are counted in bytes within a card: a character of several bytes that a field's
     // columns cut apart leaves pieces that are not UTF-8, which become U+FFFD.
     void repairCutCharacters() {
-        auto repair = [](std::string& text) {
-            if (!isValidUtf8(text)) text = toValidUtf8(text);
-        };
         if (current_) {
             EnsdfComment& c = commentAt(*current_);
-            repair(c.fields);
-            repair(c.text);
-            if (!c.lines.empty()) repair(c.lines.back());
+            makeValidUtf8(c.fields);
+            makeValidUtf8(c.text);
+            if (!c.lines.empty()) makeValidUtf8(c.lines.back());
         }
         if (ds_.records.empty()) return;
         EnsdfRecord& rec = ds_.records.back();
         for (auto& [name, item] : rec.items) {
-            repair(item.value);
-            repair(item.uncertainty);
-            repair(item.nsrKeys);
+            makeValidUtf8(item.value);
+            makeValidUtf8(item.uncertainty);
+            makeValidUtf8(item.nsrKeys);
         }
-        repair(rec.flags);
+        makeValidUtf8(rec.flags);
     }
 
     EnsdfComment& commentAt(const CommentRef& ref) {
@@ -566,11 +561,6 @@ std::string cols(std::string_view card, int first, int last) {
     const std::size_t begin = static_cast<std::size_t>(first - 1);
     const std::size_t count = static_cast<std::size_t>(last - first + 1);
     return trim(card.substr(begin, count));
-}
-
-std::string rtrim(std::string_view text) {
-    const std::size_t end = text.find_last_not_of(' ');
-    return end == std::string_view::npos ? std::string() : std::string(text.substr(0, end + 1));
 }
 
 }  // namespace ensdf

@@ -41,7 +41,5 @@ std::span<const FieldColumns> recordLayout(std::string_view type);
 
 // Columns first..last (1-based, inclusive, clipped to the card), trimmed.
 std::string cols(std::string_view card, int first, int last);
-// Removes trailing blanks only.
-std::string rtrim(std::string_view text);
 
 }  // namespace ensdf

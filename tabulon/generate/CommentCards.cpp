@@ -3,6 +3,7 @@
 
 #include <map>
 
+#include "ensdf/Text.h"
 #include "generate/Converter.h"
 #include "schema/Dialect.h"
 
@@ -140,7 +141,7 @@ std::vector<std::string> shapeCommentCards(std::string_view nucid, char marker, 
     const std::string prefix = "$" + std::string(kShapeFlag) + " ";
     std::vector<std::string> lines;
     std::size_t start = 0;
-    std::size_t width = 71 - prefix.size();
+    std::size_t width = kTextColumns - prefix.size();
     while (text.size() - start > width) {
         int depth = 0;
         std::size_t blank = 0, bar = 0, plus = 0;
@@ -166,7 +167,7 @@ std::vector<std::string> shapeCommentCards(std::string_view nucid, char marker, 
             lines.emplace_back(text.substr(start, width));
             start += width;
         }
-        width = 71;
+        width = kTextColumns;
     }
     lines.emplace_back(text.substr(start));
     std::vector<std::string> cards;

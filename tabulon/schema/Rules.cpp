@@ -5,7 +5,7 @@
 #include <cctype>
 #include <ctime>
 
-#include "ensdf/CardWriter.h"
+#include "ensdf/Text.h"
 #include "ensdf/Continuation.h"
 #include "schema/CommentText.h"
 
@@ -27,7 +27,7 @@ bool isStableText(std::string_view text) {
     static constexpr std::string_view stable = "STABLE";
     if (text.size() != stable.size()) return false;
     for (std::size_t i = 0; i < text.size(); ++i)
-        if (std::toupper(static_cast<unsigned char>(text[i])) != stable[i]) return false;
+        if (upper(text[i]) != stable[i]) return false;
     return true;
 }
 

@@ -1,6 +1,6 @@
 // Spin-parity texts of level and parent records.
 
-#include "ensdf/CardWriter.h"
+#include "ensdf/Text.h"
 #include "schema/CommentText.h"
 #include "schema/DialectDescription.h"
 #include "schema/Quantity.h"

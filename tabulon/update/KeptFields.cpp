@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "create/Builder.h"
-#include "ensdf/CardWriter.h"
+#include "ensdf/Text.h"
 #include "schema/CommentText.h"
 #include "schema/KeptFields.h"
 #include "update/Updater.h"

@@ -16,7 +16,7 @@
 #include "TestSupport.h"
 #include "testsupport/Corpus.h"
 #include "testsupport/Program.h"
-#include "ensdf/CardWriter.h"
+#include "ensdf/Text.h"
 
 namespace ensdf::testing {
 namespace {

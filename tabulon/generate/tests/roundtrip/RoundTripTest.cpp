@@ -34,7 +34,7 @@
 
 #include "create/Create.h"
 #include "ensdf/CardReader.h"
-#include "ensdf/CardWriter.h"
+#include "ensdf/Text.h"
 #include "generate/Generate.h"
 #include "schema/Schema.h"
 #include "testsupport/Corpus.h"
