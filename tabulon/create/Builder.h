@@ -53,8 +53,6 @@ const std::string& fieldLabel(std::string& buffer, std::string_view rowLabel, st
                               std::string_view name);
 // Top-level comma-separated names as [{"name": ...}, ...].
 Json authors(std::string_view text);
-// Day-month-year with a three-letter month, or year-month-day; false for anything else.
-bool isoDate(std::string_view text, std::string& out);
 // Orders the members of a shell map as total, K, L, M, ... then the others.
 void canonicalShells(Json& object);
 // Given end points that equal Q + parent level - level are marked given ("isCalculated": false),

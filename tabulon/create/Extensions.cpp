@@ -7,6 +7,7 @@
 #include "ensdf/Text.h"
 #include "schema/CommentText.h"
 #include "schema/KeptFields.h"
+#include "schema/Rules.h"
 #include "schema/Verbatim.h"
 
 namespace ensdf {
