@@ -1,11 +1,7 @@
 #include "ensdf/CardReader.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <optional>
-#include <stdexcept>
 
 #include "ensdf/CardStream.h"
 #include "ensdf/Continuation.h"
@@ -437,40 +433,6 @@ void commentHead(std::string_view card, std::string& fields, std::string& text) 
     std::string padded(card);
     if (padded.size() < 80) padded.resize(80, ' ');
     splitCommentHead(padded, rtrim(std::string_view(padded).substr(9)), fields, text);
-}
-
-std::vector<std::string> readCards(const std::string& path) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    // A directory opens as a stream on some systems but has no lines to give.
-    if (fs::is_directory(path, ec)) throw std::runtime_error("cannot open " + path);
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot open " + path);
-    std::string data;
-    if (fs::is_regular_file(path, ec)) {
-        const std::uintmax_t size = fs::file_size(path, ec);
-        if (!ec) data.reserve(static_cast<std::size_t>(size));
-    }
-    char chunk[1 << 16];
-    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) data.append(chunk, static_cast<std::size_t>(in.gcount()));
-    if (in.bad()) throw std::runtime_error("cannot open " + path);
-
-    std::vector<std::string> lines;
-    lines.reserve(data.size() / 81 + 1);
-    std::size_t start = 0;
-    while (start < data.size()) {
-        std::size_t end = data.find_first_of("\r\n", start);
-        if (end == std::string::npos) end = data.size();
-        if (end - start > kMaxLineBytes) {
-            throw std::runtime_error(path + ":" + std::to_string(lines.size() + 1) + ": a line longer than " +
-                                     std::to_string(kMaxLineBytes) + " bytes: not a file of ENSDF cards");
-        }
-        lines.emplace_back(data, start, end - start);
-        std::size_t emptyLines = 0;
-        start = end + lineEndLength(std::string_view(data).substr(end), emptyLines);
-        lines.insert(lines.end(), emptyLines, std::string());
-    }
-    return lines;
 }
 
 std::string cardAsRead(std::string_view line) {

@@ -10,10 +10,6 @@
 
 namespace ensdf {
 
-// The lines of a file read as bytes; trailing CR/LF removed, empty lines kept.
-// Throws std::runtime_error("cannot open " + path).
-std::vector<std::string> readCards(const std::string& path);
-
 // The first data set of the lines. Never fails: problems become warnings.
 EnsdfDataset parseEnsdf(const std::vector<std::string>& lines);
 

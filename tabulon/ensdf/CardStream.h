@@ -32,8 +32,8 @@ public:
     // Throws std::runtime_error("cannot open " + path).
     explicit CardStream(const std::string& path);
 
-    // The next data set; false at the end of the file. Lines are split as readCards splits
-    // them. Throws std::runtime_error("cannot read " + path) on a read error, and for a line
+    // The next data set; false at the end of the file. Lines end as lineEndLength says.
+    // Throws std::runtime_error("cannot read " + path) on a read error, and for a line
     // longer than kMaxLineBytes (memory follows the data set, never one runaway line).
     bool next(CardBlock& block);
 

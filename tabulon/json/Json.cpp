@@ -553,15 +553,6 @@ Json& Json::makeArray() {
     return *this;
 }
 
-Json& Json::makeString(std::string_view text) {
-    // Made before the old contents go: the text may be part of them.
-    CompactText fresh(text, allocator_type(res_));
-    reset(Kind::String);
-    text_.swap(fresh);
-    used_ = true;
-    return *this;
-}
-
 Json& Json::makeBool(bool flag) {
     reset(Kind::Bool);
     boolean_ = flag;

@@ -103,7 +103,6 @@ public:
     // Building and changing.
     Json& makeObject();
     Json& makeArray();
-    Json& makeString(std::string_view text);
     Json& makeBool(bool flag);
     Json& makeNumber(double x);
     // A number with the text it is to be written with, which must read back as x.
@@ -224,8 +223,5 @@ inline Json::~Json() {
     if (owner_) releaseArena();
     else if (seq_) releaseSeq();
 }
-
-// Appends text as a quoted JSON string with the escapes of the writer.
-void dumpString(std::string& out, std::string_view text);
 
 }  // namespace ensdf

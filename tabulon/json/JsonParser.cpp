@@ -137,12 +137,6 @@ Json JsonParser::parseDocument() {
     return out;
 }
 
-Json JsonParser::parseValue() {
-    Json out;
-    parseValue(out);
-    return out;
-}
-
 void JsonParser::parseValue(Json& out) {
     skipWhite();
     if (pos_ >= text_.size()) fail("unexpected end of input");
@@ -293,7 +287,6 @@ void JsonParser::parseArray(Json& out) {
     --depth_;
 }
 
-std::string JsonParser::parseString() { return std::string(readString()); }
 
 std::string_view JsonParser::readString() {
     ++pos_;  // opening quote

@@ -53,17 +53,6 @@ std::string shorten(std::string_view text) {
     return std::string(text.substr(0, 100)) + "...";
 }
 
-void buildPaths(const Json& value, const JsonPath& path,
-                std::unordered_map<const Json*, JsonPath>& map) {
-    map[&value] = path;
-    if (value.isObject()) {
-        for (const auto& [key, member] : value.members()) buildPaths(member, child(path, key), map);
-    } else if (value.isArray()) {
-        const auto& items = value.items();
-        for (std::size_t i = 0; i < items.size(); ++i) buildPaths(items[i], childIndex(path, i), map);
-    }
-}
-
 Json& ensureArray(Json& object, std::string_view key) {
     if (Json* member = object.get(key); member != nullptr && member->isArray()) return *member;
     return object.set(key, Json::array());
@@ -313,7 +302,7 @@ std::vector<bool> leafGuesses(Json& doc, const std::vector<CardOrigin>& origins)
 // Paths are needed only for the values that cards were rendered from and for the parent
 // objects; recording just those keeps large documents cheap.
 void Updater::collectPaths() {
-    const std::vector<const Json*> parents = parentObjects(dialect->id, static_cast<const Json&>(doc));
+    const std::vector<const Json*> parents = parentObjects(dialect->id, doc);
     const std::vector<bool> leaves = leafGuesses(doc, origins);
     std::size_t asked = parents.size();
     for (const CardOrigin& origin : origins)

@@ -14,6 +14,7 @@
 #include <stdexcept>
 
 #include "TestSupport.h"
+#include "testsupport/Cards.h"
 #include "testsupport/Corpus.h"
 #include "testsupport/Program.h"
 #include "ensdf/Text.h"

@@ -10,6 +10,7 @@
 
 #include "ensdf/CardReader.h"
 #include "ensdf/CardStream.h"
+#include "testsupport/Cards.h"
 
 namespace ensdf {
 namespace {

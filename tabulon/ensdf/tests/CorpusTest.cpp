@@ -8,6 +8,7 @@
 
 #include "ensdf/CardReader.h"
 #include "ensdf/Text.h"
+#include "testsupport/Cards.h"
 #include "testsupport/Corpus.h"
 
 namespace ensdf {

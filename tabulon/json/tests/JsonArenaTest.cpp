@@ -92,7 +92,7 @@ TEST(JsonArena, ADocumentBecomesOneOfItsOwnValues) {
     EXPECT_EQ(compact(other), "1.50");
 
     Json texts = Json::parse(R"({"t": "a string of more than fifteen bytes"})");
-    texts.makeString(texts.get("t")->asString());
+    texts = Json::string(texts.get("t")->asString());  // made before the document it reads from goes
     EXPECT_EQ(texts.asString(), "a string of more than fifteen bytes");
 }
 
