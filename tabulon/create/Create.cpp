@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <stdexcept>
 
 #include "create/Builder.h"
+#include "json/Error.h"
 #include "schema/KeptFields.h"
 #include "schema/Rules.h"
 #include "ensdf/CardReader.h"
@@ -27,7 +27,7 @@ Json createJsonFromEnsdf(const std::vector<std::string>& cards, const CreateOpti
     EnsdfDataset dataset = parseEnsdf(cards);
     for (const std::string& warning : dataset.warnings) report.warnings.push_back("ENSDF: " + warning);
     if (dataset.records.empty() || dataset.records.front().type != "ID")
-        throw std::runtime_error("no identification record");
+        throw Error(ErrorKind::BadCards, "no identification record");
     builder.identification(dataset.records.front());
     builder.chooseParent(dataset.records);
 
@@ -112,7 +112,7 @@ void Builder::identification(const EnsdfRecord& record) {
     const EnsdfItem* dsid = record.item("DSID");
     const std::string name = dsid != nullptr ? dsid->value : std::string();
     const std::size_t at = toUpper(name).find(" DECAY");
-    if (at == std::string::npos) throw std::runtime_error("'" + name + "' is not a decay data set");
+    if (at == std::string::npos) throw Error(ErrorKind::BadCards, "'" + name + "' is not a decay data set");
 
     const std::string head = trim(std::string_view(name).substr(0, at));
     const std::size_t blank = head.rfind(' ');

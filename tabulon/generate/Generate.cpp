@@ -6,11 +6,11 @@
 #include <cmath>
 #include <limits>
 #include <optional>
-#include <stdexcept>
 
 #include "ensdf/Text.h"
 #include "generate/Converter.h"
 #include "ensdf/CardReader.h"
+#include "json/Error.h"
 #include "json/Utf8.h"
 #include "schema/KeptFields.h"
 #include "schema/Dialect.h"
@@ -178,7 +178,7 @@ void Converter::run() {
     dialect = &describe(detectDialect(root));
     const Json* header = root.find("header");
     if (header == nullptr || !header->isObject())
-        throw std::runtime_error("no 'header' object: not an ENSDF-JSON file?");
+        throw Error(ErrorKind::BadDocument, "no 'header' object: not an ENSDF-JSON file?", ErrorPlace::ofValue("$.header"));
     for (const char* name : {"documentType", "schemaVersion", "database", "z", "n", "elementName", "element"})
         header->find(name);
     const Json* mass = header->find("a");

@@ -6,11 +6,13 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <stdexcept>
 #include <system_error>
 #include <tuple>
+
+#include "json/Error.h"
 
 namespace ensdf {
 
@@ -108,8 +110,10 @@ void JsonParser::fail(std::string_view message) const {
         }
     }
     std::size_t column = pos_ - lineStart + 1;
-    throw std::runtime_error("JSON parse error at line " + std::to_string(line) + ", column " +
-                             std::to_string(column) + ": " + std::string(message));
+    throw Error(ErrorKind::BadJson,
+                "JSON parse error at line " + std::to_string(line) + ", column " + std::to_string(column) + ": " +
+                    std::string(message),
+                ErrorPlace::ofText(line, column));
 }
 
 void JsonParser::skipWhite() {
@@ -369,8 +373,11 @@ Json Json::parse(std::string_view text) {
 }
 
 Json Json::parseFile(const std::string& path) {
+    std::error_code ec;
+    // A folder opens as a stream here but has no text to give (and a size that is none).
+    if (std::filesystem::is_directory(path, ec)) throw Error(ErrorKind::CannotOpen, "cannot open " + path, ErrorPlace::ofFile(path));
     std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot open " + path);
+    if (!in) throw Error(ErrorKind::CannotOpen, "cannot open " + path, ErrorPlace::ofFile(path));
     std::string text;
     in.seekg(0, std::ios::end);
     std::streamoff size = in.tellg();
@@ -384,7 +391,14 @@ Json Json::parseFile(const std::string& path) {
         in.clear();
         text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
-    return parse(text);
+    if (in.bad()) throw Error(ErrorKind::CannotRead, "cannot read " + path, ErrorPlace::ofFile(path));
+    try {
+        return parse(text);
+    } catch (const Error& e) {
+        ErrorPlace place = e.place();
+        place.file = path;
+        throw Error(e.kind(), e.what(), std::move(place));
+    }
 }
 
 }  // namespace ensdf
