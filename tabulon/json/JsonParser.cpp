@@ -248,7 +248,8 @@ void JsonParser::parseObject(Json& out) {
         }
         fail("',' or '}' expected");
     }
-    // An arena does not take back the old block, so trimming there would only add one.
+    // Trimming in an arena would add the exact block beside the old one, which goes back only to
+    // the arena's free list of its size (above 4 KiB not at all): only heap sequences are trimmed.
     if (members->size() != members->capacity() && members->get_allocator().resource() == Json::heap())
         members->shrink_to_fit();
     memberHints_[static_cast<std::size_t>(depth_)] = members->size();

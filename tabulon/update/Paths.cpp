@@ -192,11 +192,9 @@ void ValuePaths::walk(Json& value, std::vector<Step>& stack, bool trustLeaves) {
         if (trustLeaves && slot != std::string::npos && entries_[slot].leaf) return;
         walk(child, stack, trustLeaves);
     };
-    constexpr std::size_t kAhead = 8;
     if (value.isObject()) {
         auto& members = value.members();
         for (std::size_t i = 0; i < members.size(); ++i) {
-            if (i + kAhead < members.size()) prefetch(&members[i + kAhead].second);
             stack.push_back(Step{&members[i].first, 0});
             visit(members[i].second);
             stack.pop_back();
@@ -204,7 +202,6 @@ void ValuePaths::walk(Json& value, std::vector<Step>& stack, bool trustLeaves) {
     } else if (value.isArray()) {
         auto& items = value.items();
         for (std::size_t i = 0; i < items.size(); ++i) {
-            if (i + kAhead < items.size()) prefetch(&items[i + kAhead]);
             stack.push_back(Step{nullptr, i});
             visit(items[i]);
             stack.pop_back();
@@ -236,17 +233,6 @@ void ValuePaths::collect(Json& root) {
     walkFrom(false);
 }
 
-// Only a hint to the processor; compilers without the builtin do without it.
-void ValuePaths::prefetch([[maybe_unused]] const Json* value) const {
-#if defined(__GNUC__) || defined(__clang__)
-    if (keys_.empty()) return;
-    const std::size_t slot = slotOf(value);
-    const std::size_t bit = filterBitOf(value);
-    __builtin_prefetch(&filter_[bit >> 6]);
-    __builtin_prefetch(&keys_[slot]);
-    __builtin_prefetch(&entries_[slot]);
-#endif
-}
 
 bool ValuePaths::find(const Json* value, JsonPath& path) const {
     const std::size_t slot = lookup(value);

@@ -142,11 +142,7 @@ UpdateReport Updater::run(const std::vector<std::string>& cards) {
     // The cards of each edited record are needed for records kept as cards only: found when the
     // first of those is met.
     std::optional<RecordCards> modifiedCards;
-    constexpr std::size_t kAhead = 8;  // records whose path lookups start early
     for (std::size_t b = 0; b < base.records.size(); ++b) {
-        if (const std::size_t ahead = base.records.size() > b + kAhead ? base.records[b + kAhead].cardIndex : 0;
-            ahead < origins.size() && ahead > 0)
-            paths.prefetch(origins[ahead].source);
         if (baseMatch[b] < 0) continue;
         const EnsdfRecord& baseRecord = base.records[b];
         const EnsdfRecord& modRecord = modified.records[static_cast<std::size_t>(baseMatch[b])];

@@ -63,9 +63,6 @@ public:
     bool walkedTwice() const { return walkedTwice_; }
     // The recorded path of a value; false when it was not asked for or not met.
     bool find(const Json* value, JsonPath& path) const;
-    // Starts loading what find(value) reads: the table is too large for the cache, and a lookup
-    // started a few values ahead costs no wait.
-    void prefetch(const Json* value) const;
 
 private:
     struct Entry {
