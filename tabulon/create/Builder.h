@@ -85,6 +85,9 @@ public:
     void history(const EnsdfRecord& record);
     // Picks the P and N records the document holds; called before the record walk.
     void chooseParent(const std::vector<EnsdfRecord>& records);
+    // Room for the rows of each table, counted once before the record walk: the row lists live
+    // in the document's arena, which would keep every outgrown block until the end.
+    void reserveRows(const std::vector<EnsdfRecord>& records);
     void parentRecord(const EnsdfRecord& record);
     void normalization(const EnsdfRecord& record);
     void pnRecord(const EnsdfRecord& record);

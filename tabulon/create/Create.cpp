@@ -30,6 +30,7 @@ Json createJsonFromEnsdf(const std::vector<std::string>& cards, const CreateOpti
         throw Error(ErrorKind::BadCards, "no identification record");
     builder.identification(dataset.records.front());
     builder.chooseParent(dataset.records);
+    builder.reserveRows(dataset.records);
 
     // Comments of history records and of records that are not converted are about nothing the
     // document holds; they join the data-set comments, unless their record is kept as its cards
@@ -195,6 +196,21 @@ void Builder::history(const EnsdfRecord& record) {
     if (!cit.empty()) entry.set("publication", Json::string(cit, alloc_));
     keepHistoryFields(entry, record, false);
     updates_.items().push_back(std::move(entry));
+}
+
+void Builder::reserveRows(const std::vector<EnsdfRecord>& records) {
+    std::size_t levels = 0, gammas = 0, betas = 0, alphas = 0;
+    for (const EnsdfRecord& record : records) {
+        const std::string& type = record.type;
+        if (type == "L") ++levels;
+        else if (type == "G") ++gammas;
+        else if (type == "B" || type == "E") ++betas;
+        else if (type == "A") ++alphas;
+    }
+    levels_.reserve(levels);
+    gammas_.reserve(gammas);
+    betas_.reserve(betas);
+    alphas_.reserve(alphas);
 }
 
 void Builder::chooseParent(const std::vector<EnsdfRecord>& records) {

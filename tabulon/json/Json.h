@@ -181,8 +181,8 @@ private:
 
 // Moving and destroying are inline: vectors of values do both in bulk. A plain move makes a
 // heap value; it takes the source as it is when that is on the heap or owns its arena, and
-// copies it out of an arena it would otherwise still point into. Out of memory in that copy
-// ends the program, as in a vector's growth.
+// copies it out of an arena it would otherwise still point into. The move stays noexcept, as
+// vectors need it to be: out of memory in that rare copy ends the program.
 inline Json::Json(Json&& other) noexcept : res_(other.res_) {
     if (other.owner_ || other.res_ == heap()) [[likely]] {
         text_ = std::move(other.text_);
