@@ -1,5 +1,5 @@
 // The creation's limit: what any converter of the cards must do at least, and nothing more.
-// Reads the cards with the project's own reader (ensdf::readCards), cuts each record card into
+// Reads the cards with the project's own card stream (ensdf::CardStream), cuts each record card into
 // its fixed fields by the project's layouts (ensdf::recordLayout), splits the NAME=VALUE items
 // of continuation cards, converts every value and uncertainty that reads as a number, and
 // writes nothing. Prints a checksum (fields, numbers, their sum) so that none of the work can
@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "ensdf/CardReader.h"
+#include "ensdf/CardStream.h"
 
 namespace {
 
@@ -91,8 +92,9 @@ int main(int argc, char** argv) {
     const int repeat = argc > 2 ? std::atoi(argv[2]) : 1;
     Tally tally;
     for (int i = 0; i < repeat; ++i) {
-        const std::vector<std::string> cards = ensdf::readCards(argv[1]);
-        for (const std::string& card : cards) splitCard(card, tally);
+        ensdf::CardStream stream(argv[1]);
+        for (ensdf::CardBlock block; stream.next(block);)
+            for (const std::string& card : block.lines) splitCard(card, tally);
     }
     std::printf("%zu fields, %zu numbers, sum %.6g\n", tally.fields, tally.numbers, tally.sum);
     return 0;

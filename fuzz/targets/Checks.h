@@ -8,10 +8,19 @@
 
 #include "FuzzSupport.h"
 #include "ensdf/CardReader.h"
+#include "ensdf/CardStream.h"
 #include "json/Json.h"
 #include "json/Utf8.h"
 
 namespace fuzz {
+
+// The lines of the first data set of a card file, as the program reads them.
+inline std::vector<std::string> firstDataSet(const std::string& path) {
+    ensdf::CardStream stream(path);
+    ensdf::CardBlock block;
+    stream.next(block);
+    return block.lines;
+}
 
 // What the card reader promises about any data set it returns.
 inline void checkDataset(const ensdf::EnsdfDataset& ds, std::size_t lineCount) {

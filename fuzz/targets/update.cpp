@@ -25,7 +25,7 @@ const ensdf::Json& base() {
         ensdf::CreateOptions options;
         options.historyDate = "2026-01-01";
         ensdf::CreateReport report;
-        return ensdf::createJsonFromEnsdf(ensdf::readCards(ROOT_DIR "/examples/tabulon/example.ens"), options,
+        return ensdf::createJsonFromEnsdf(fuzz::firstDataSet(ROOT_DIR "/examples/tabulon/example.ens"), options,
                                           report);
     }();
     return doc;

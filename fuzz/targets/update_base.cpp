@@ -34,7 +34,7 @@ void writeSeeds(const char* cardDir, const char* seedDir) {
             ensdf::CreateOptions options;
             options.historyDate = "2026-01-01";
             ensdf::CreateReport report;
-            ensdf::Json doc = ensdf::createJsonFromEnsdf(ensdf::readCards(e.path().string()), options, report);
+            ensdf::Json doc = ensdf::createJsonFromEnsdf(fuzz::firstDataSet(e.path().string()), options, report);
             const std::string text = doc.dump(4);
             const auto rendered = ensdf::jsonToEnsdf(doc, ensdf::JsonToEnsdfOptions{});
             const std::string name = std::string(seedDir) + "/" + e.path().stem().string();

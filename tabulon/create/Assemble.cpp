@@ -10,7 +10,7 @@
 namespace ensdf {
 
 void Builder::buildTable(Json& document, const std::string& tableName, const std::string& rowsName,
-                         std::vector<Json>& rows, const std::vector<std::pair<std::string, Json*>>& extras) {
+                         Json::Items& rows, const std::vector<std::pair<std::string, Json*>>& extras) {
     Json table = Json::object(alloc_);
     if (!rows.empty()) {
         Json list = Json::array(alloc_);
@@ -106,8 +106,8 @@ Json Builder::assemble() {
     report_.betaCount = betas_.size();
     report_.alphaCount = alphas_.size();
 
-    std::vector<Json> noParticles;
-    std::vector<Json>* const rows[] = {&levels_, &gammas_, &betas_, &alphas_, &noParticles};
+    Json::Items noParticles(alloc_);
+    Json::Items* const rows[] = {&levels_, &gammas_, &betas_, &alphas_, &noParticles};
     static_assert(std::size(rows) == std::size(kTables), "one row list per table");
     for (std::size_t t = 0; t < std::size(kTables); ++t)
         buildTable(document, std::string(kTables[t].member), std::string(kTables[t].rows), *rows[t],

@@ -4,6 +4,7 @@
 
 #include "create/Builder.h"
 #include "ensdf/CardReader.h"
+#include "ensdf/Text.h"
 #include "schema/Rules.h"
 #include "schema/Endpoint.h"
 #include "schema/Dialect.h"
@@ -12,11 +13,6 @@
 namespace ensdf {
 
 namespace {
-
-std::string lower(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
 
 bool forbiddennessOk(std::string_view text) {
     if (text.empty() || text.size() > 2 || text[0] < '1' || text[0] > '9') return false;
@@ -85,7 +81,7 @@ void Builder::beta(const EnsdfRecord& record) {
         if (name == "Q") continue;
         const std::string& label = fieldLabel(labelBuffer, rowLabel, type, name);
         if (name == "UN") {
-            const std::string forbidden = lower(item.value);
+            const std::string forbidden = toLower(item.value);
             if (!forbiddennessOk(forbidden))
                 warn(label + ": forbiddenness '" + item.value + "' does not match the schema");
             row.set("forbidden", Json::string(forbidden, alloc_));

@@ -30,15 +30,15 @@ void reorder(Json& object, std::span<const std::string_view> names);
 void orderGammaRow(Json& gamma);
 void orderBetaRow(Json& beta);
 // set() and then reorder(), for one new member of an object whose members are in that order.
-Json& setInOrder(Json& object, std::string_view key, Json value, std::span<const std::string_view> names);
+Json& setInOrder(Json& object, std::string_view key, Json&& value, std::span<const std::string_view> names);
 // Walks the path creating objects on the way and sets the last member.
-void putPath(Json& object, const std::vector<std::string>& path, Json value);
+void putPath(Json& object, const std::vector<std::string>& path, Json&& value);
 // The array member of that name, replacing any other value by an empty array.
 Json& arrayMember(Json& object, std::string_view name);
 // Stable sort of the rows by energy value; the flags follow. Returns old index -> new index.
-std::vector<std::size_t> sortBy(std::vector<Json>& rows, std::vector<std::string>& flags);
+std::vector<std::size_t> sortBy(Json::Items& rows, std::vector<std::string>& flags);
 // The same with the rows' energies already taken (sortEnergy of each row, in row order).
-std::vector<std::size_t> sortBy(std::vector<Json>& rows, std::vector<std::string>& flags,
+std::vector<std::size_t> sortBy(Json::Items& rows, std::vector<std::string>& flags,
                                 const std::vector<double>& keys);
 // A row's numeric energy value, if it has one.
 std::optional<double> energyValue(const Json& row);
@@ -53,8 +53,6 @@ const std::string& fieldLabel(std::string& buffer, std::string_view rowLabel, st
                               std::string_view name);
 // Top-level comma-separated names as [{"name": ...}, ...].
 Json authors(std::string_view text);
-// Day-month-year with a three-letter month, or year-month-day; false for anything else.
-bool isoDate(std::string_view text, std::string& out);
 // Orders the members of a shell map as total, K, L, M, ... then the others.
 void canonicalShells(Json& object);
 // Given end points that equal Q + parent level - level are marked given ("isCalculated": false),
@@ -87,6 +85,9 @@ public:
     void history(const EnsdfRecord& record);
     // Picks the P and N records the document holds; called before the record walk.
     void chooseParent(const std::vector<EnsdfRecord>& records);
+    // Room for the rows of each table, counted once before the record walk: the row lists live
+    // in the document's arena, which would keep every outgrown block until the end.
+    void reserveRows(const std::vector<EnsdfRecord>& records);
     void parentRecord(const EnsdfRecord& record);
     void normalization(const EnsdfRecord& record);
     void pnRecord(const EnsdfRecord& record);
@@ -169,7 +170,7 @@ private:
     // The normalizations a table holds, by member name, in the order of the dialect's places.
     std::vector<std::pair<std::string, Json*>> tableNormalizations(std::string_view table);
     void buildTable(Json& document, const std::string& tableName, const std::string& rowsName,
-                    std::vector<Json>& rows, const std::vector<std::pair<std::string, Json*>>& extras);
+                    Json::Items& rows, const std::vector<std::pair<std::string, Json*>>& extras);
 
     CreateOptions options_;
     CreateReport& report_;
@@ -196,10 +197,11 @@ private:
     std::size_t chosenParentCard_ = kNoCard;
     std::size_t chosenNormalizationCard_ = kNoCard;
     std::vector<EnsdfComment> pendingNormalizationComments_;
-    std::vector<Json> levels_, gammas_, betas_, alphas_;
+    // Rows and comments in the arena too: a plain move out of it would copy them to the heap.
+    Json::Items levels_{alloc_}, gammas_{alloc_}, betas_{alloc_}, alphas_{alloc_};
     std::vector<std::string> levelFlags_, gammaFlags_, betaFlags_, alphaFlags_;
     std::vector<double> gammaEnergies_;  // sortEnergy of each gamma row, taken while it is built
-    std::map<std::string, std::vector<Json>> tableComments_;
+    std::map<std::string, Json::Items> tableComments_;
     std::map<std::string, std::string> namedFlags_;
     std::string datasetNucid_;  // columns 1-5 of the identification record  // table name -> the flag characters its comments name
     std::vector<PendingFinalLevel> pendingFinalLevels_;

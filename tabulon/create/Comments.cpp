@@ -196,7 +196,7 @@ void Builder::tableComment(const EnsdfComment& comment) {
             lines.items().push_back(Json::string(line.empty() ? std::string(" ") : line, alloc_));
         entry.set(kTableLines, std::move(lines));
     }
-    tableComments_[tableName].push_back(std::move(entry));
+    tableComments_.try_emplace(tableName, alloc_).first->second.push_back(std::move(entry));
 }
 
 }  // namespace ensdf

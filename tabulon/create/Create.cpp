@@ -5,13 +5,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <stdexcept>
 
 #include "create/Builder.h"
+#include "json/Error.h"
 #include "schema/KeptFields.h"
 #include "schema/Rules.h"
 #include "ensdf/CardReader.h"
-#include "ensdf/CardWriter.h"
+#include "ensdf/Text.h"
 #include "ensdf/Continuation.h"
 #include "json/Utf8.h"
 #include "markup/Elements.h"
@@ -27,9 +27,10 @@ Json createJsonFromEnsdf(const std::vector<std::string>& cards, const CreateOpti
     EnsdfDataset dataset = parseEnsdf(cards);
     for (const std::string& warning : dataset.warnings) report.warnings.push_back("ENSDF: " + warning);
     if (dataset.records.empty() || dataset.records.front().type != "ID")
-        throw std::runtime_error("no identification record");
+        throw Error(ErrorKind::BadCards, "no identification record");
     builder.identification(dataset.records.front());
     builder.chooseParent(dataset.records);
+    builder.reserveRows(dataset.records);
 
     // Comments of history records and of records that are not converted are about nothing the
     // document holds; they join the data-set comments, unless their record is kept as its cards
@@ -82,8 +83,7 @@ Json createJsonFromEnsdf(const std::vector<std::string>& cards, const CreateOpti
     markGivenEndpoints(document);
     // A warning quotes columns of a card, and a column cut can split a character the reader
     // repaired; the report is text for the user, so it is whole UTF-8 too.
-    for (std::string& warning : report.warnings)
-        if (!isValidUtf8(warning)) warning = toValidUtf8(warning);
+    for (std::string& warning : report.warnings) makeValidUtf8(warning);
     return document;
 }
 
@@ -113,7 +113,7 @@ void Builder::identification(const EnsdfRecord& record) {
     const EnsdfItem* dsid = record.item("DSID");
     const std::string name = dsid != nullptr ? dsid->value : std::string();
     const std::size_t at = toUpper(name).find(" DECAY");
-    if (at == std::string::npos) throw std::runtime_error("'" + name + "' is not a decay data set");
+    if (at == std::string::npos) throw Error(ErrorKind::BadCards, "'" + name + "' is not a decay data set");
 
     const std::string head = trim(std::string_view(name).substr(0, at));
     const std::size_t blank = head.rfind(' ');
@@ -196,6 +196,21 @@ void Builder::history(const EnsdfRecord& record) {
     if (!cit.empty()) entry.set("publication", Json::string(cit, alloc_));
     keepHistoryFields(entry, record, false);
     updates_.items().push_back(std::move(entry));
+}
+
+void Builder::reserveRows(const std::vector<EnsdfRecord>& records) {
+    std::size_t levels = 0, gammas = 0, betas = 0, alphas = 0;
+    for (const EnsdfRecord& record : records) {
+        const std::string& type = record.type;
+        if (type == "L") ++levels;
+        else if (type == "G") ++gammas;
+        else if (type == "B" || type == "E") ++betas;
+        else if (type == "A") ++alphas;
+    }
+    levels_.reserve(levels);
+    gammas_.reserve(gammas);
+    betas_.reserve(betas);
+    alphas_.reserve(alphas);
 }
 
 void Builder::chooseParent(const std::vector<EnsdfRecord>& records) {

@@ -4,9 +4,10 @@
 #include <set>
 
 #include "create/Builder.h"
-#include "ensdf/CardWriter.h"
+#include "ensdf/Text.h"
 #include "schema/CommentText.h"
 #include "schema/KeptFields.h"
+#include "schema/Rules.h"
 #include "schema/Verbatim.h"
 
 namespace ensdf {
@@ -70,7 +71,7 @@ void Builder::keepHistoryFields(Json& entry, const EnsdfRecord& record, bool ful
 void Builder::keepUnnamedFlags() {
     const struct {
         const char* table;
-        std::vector<Json>* rows;
+        Json::Items* rows;
         const std::vector<std::string>* flags;
     } tables[] = {{"levelsTable", &levels_, &levelFlags_},
                   {"gammasTable", &gammas_, &gammaFlags_},

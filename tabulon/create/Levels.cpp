@@ -3,7 +3,6 @@
 #include "create/Builder.h"
 #include "ensdf/CardReader.h"
 #include "schema/Rules.h"
-#include "ensdf/CardWriter.h"
 #include "schema/Dialect.h"
 #include "schema/Spin.h"
 

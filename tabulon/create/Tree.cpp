@@ -1,13 +1,11 @@
 // Small tree operations of the builder: member order, paths, arrays, row sorting, dates.
 
 #include <algorithm>
-#include <cctype>
-#include <cstdio>
 #include <numeric>
 #include <string>
 
 #include "create/Builder.h"
-#include "ensdf/CardWriter.h"
+#include "ensdf/Text.h"
 #include "schema/CommentText.h"
 #include "schema/Rules.h"
 
@@ -72,7 +70,7 @@ void reorder(Json& object, std::span<const std::string_view> names) {
     old = std::move(fresh);
 }
 
-Json& setInOrder(Json& object, std::string_view key, Json value, std::span<const std::string_view> names) {
+Json& setInOrder(Json& object, std::string_view key, Json&& value, std::span<const std::string_view> names) {
     const std::size_t rank = rankOf(names, key);
     if (!object.isObject() || rank == names.size() || object.get(key) != nullptr ||
         !inNameOrder(object.members(), names)) {
@@ -90,7 +88,7 @@ Json& setInOrder(Json& object, std::string_view key, Json value, std::span<const
     return it->second;
 }
 
-void putPath(Json& object, const std::vector<std::string>& path, Json value) {
+void putPath(Json& object, const std::vector<std::string>& path, Json&& value) {
     if (path.empty()) return;
     if (!object.isObject()) object.makeObject();
     Json* node = &object;
@@ -117,21 +115,21 @@ std::optional<double> energyValue(const Json& row) {
 
 double sortEnergy(const Json& row) { return energyValue(row).value_or(kNoEnergy); }
 
-std::vector<std::size_t> sortBy(std::vector<Json>& rows, std::vector<std::string>& flags) {
+std::vector<std::size_t> sortBy(Json::Items& rows, std::vector<std::string>& flags) {
     std::vector<double> keys;
     keys.reserve(rows.size());
     for (const Json& row : rows) keys.push_back(sortEnergy(row));
     return sortBy(rows, flags, keys);
 }
 
-std::vector<std::size_t> sortBy(std::vector<Json>& rows, std::vector<std::string>& flags,
+std::vector<std::size_t> sortBy(Json::Items& rows, std::vector<std::string>& flags,
                                 const std::vector<double>& keys) {
     if (keys.size() != rows.size()) return sortBy(rows, flags);  // not taken row by row: take them now
     std::vector<std::size_t> order(rows.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
     std::stable_sort(order.begin(), order.end(), [&keys](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
 
-    std::vector<Json> sortedRows;
+    Json::Items sortedRows(rows.get_allocator());
     std::vector<std::string> sortedFlags;
     sortedRows.reserve(rows.size());
     sortedFlags.reserve(rows.size());
@@ -166,53 +164,6 @@ Json authors(std::string_view text) {
         list.items().push_back(std::move(entry));
     }
     return list;
-}
-
-namespace {
-
-bool plausible(int year, int month, int day) {
-    // A date with a month or day out of range would be written as an impossible ISO date.
-    return year >= 0 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 && day <= 31;
-}
-
-std::string formatDate(int year, int month, int day) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d", year, month, day);
-    return buffer;
-}
-
-}  // namespace
-
-bool isoDate(std::string_view text, std::string& out) {
-    static const char* const kMonths[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
-                                          "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
-    const std::string s(text);
-    // Keeps the conversions below within the range of int.
-    std::size_t run = 0;
-    for (char c : s) {
-        run = std::isdigit(static_cast<unsigned char>(c)) ? run + 1 : 0;
-        if (run > 9) return false;
-    }
-    int day = 0;
-    int year = 0;
-    char letters[4] = {0, 0, 0, 0};
-    if (std::sscanf(s.c_str(), "%d-%3[A-Za-z]-%d", &day, letters, &year) == 3) {
-        std::string month(letters);
-        for (char& c : month) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        for (int m = 0; m < 12; ++m) {
-            if (month == kMonths[m] && plausible(year, m + 1, day)) {
-                out = formatDate(year, m + 1, day);
-                return true;
-            }
-        }
-    }
-    int month = 0;
-    if (std::sscanf(s.c_str(), "%d-%d-%d", &year, &month, &day) == 3 && year > 1000 &&
-        plausible(year, month, day)) {
-        out = formatDate(year, month, day);
-        return true;
-    }
-    return false;
 }
 
 void orderGammaRow(Json& gamma) {

@@ -122,7 +122,7 @@ std::set<std::size_t> Builder::keepUnheldRecords(const EnsdfDataset& dataset, co
     // The rendering writes a parent's kept records in three places: further parents after the
     // parent's card, further normalizations after its normalization card, the others after the
     // production-normalization card. They are kept in that order.
-    std::vector<Json> parentKept[3];
+    Json::Items parentKept[3] = {Json::Items(alloc_), Json::Items(alloc_), Json::Items(alloc_)};
     RecordPlace anchor{Kind::Header, 0};
     for (std::size_t i = 0; i < places.size() && i < dataset.records.size(); ++i) {
         const RecordPlace& place = places[i];
@@ -147,7 +147,7 @@ std::set<std::size_t> Builder::keepUnheldRecords(const EnsdfDataset& dataset, co
             arrayMember(verbatimOwner(anchor), kVerbatimRecords).items().push_back(std::move(block));
         for (const EnsdfComment& comment : dataset.records[i].comments) keptComments.insert(comment.cardIndex);
     }
-    for (std::vector<Json>& kept : parentKept)
+    for (Json::Items& kept : parentKept)
         for (Json& block : kept) arrayMember(parent_, kVerbatimRecords).items().push_back(std::move(block));
     return keptComments;
 }

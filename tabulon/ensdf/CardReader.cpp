@@ -1,28 +1,22 @@
 #include "ensdf/CardReader.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <optional>
-#include <stdexcept>
 
 #include "ensdf/CardStream.h"
-#include "ensdf/CardWriter.h"
 #include "ensdf/Continuation.h"
+#include "ensdf/Text.h"
 #include "json/Utf8.h"
 
 namespace ensdf {
 
 namespace {
 
-constexpr std::size_t kCardWidth = 80;
-
 // Columns 10-80, the card's text: at most 71 characters, so that a text read from a card fits a
 // card again when characters of several bytes stand in columns 1-9 (columns are read as bytes).
 std::string_view textColumns(std::string_view padded) {
     const std::string_view rest = padded.substr(9);
-    return rest.substr(0, utf8PrefixBytes(rest, 71));
+    return rest.substr(0, utf8PrefixBytes(rest, kTextColumns));
 }
 
 bool isCommentLetter(char c) {
@@ -210,23 +204,20 @@ private:
     // Columns are counted in bytes within a card: a character of several bytes that a field's
     // columns cut apart leaves pieces that are not UTF-8, which become U+FFFD.
     void repairCutCharacters() {
-        auto repair = [](std::string& text) {
-            if (!isValidUtf8(text)) text = toValidUtf8(text);
-        };
         if (current_) {
             EnsdfComment& c = commentAt(*current_);
-            repair(c.fields);
-            repair(c.text);
-            if (!c.lines.empty()) repair(c.lines.back());
+            makeValidUtf8(c.fields);
+            makeValidUtf8(c.text);
+            if (!c.lines.empty()) makeValidUtf8(c.lines.back());
         }
         if (ds_.records.empty()) return;
         EnsdfRecord& rec = ds_.records.back();
         for (auto& [name, item] : rec.items) {
-            repair(item.value);
-            repair(item.uncertainty);
-            repair(item.nsrKeys);
+            makeValidUtf8(item.value);
+            makeValidUtf8(item.uncertainty);
+            makeValidUtf8(item.nsrKeys);
         }
-        repair(rec.flags);
+        makeValidUtf8(rec.flags);
     }
 
     EnsdfComment& commentAt(const CommentRef& ref) {
@@ -452,40 +443,6 @@ void commentHead(std::string_view card, std::string& fields, std::string& text) 
     splitCommentHead(padded, rtrim(textColumns(padded)), fields, text);
 }
 
-std::vector<std::string> readCards(const std::string& path) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    // A directory opens as a stream on some systems but has no lines to give.
-    if (fs::is_directory(path, ec)) throw std::runtime_error("cannot open " + path);
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot open " + path);
-    std::string data;
-    if (fs::is_regular_file(path, ec)) {
-        const std::uintmax_t size = fs::file_size(path, ec);
-        if (!ec) data.reserve(static_cast<std::size_t>(size));
-    }
-    char chunk[1 << 16];
-    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) data.append(chunk, static_cast<std::size_t>(in.gcount()));
-    if (in.bad()) throw std::runtime_error("cannot open " + path);
-
-    std::vector<std::string> lines;
-    lines.reserve(data.size() / 81 + 1);
-    std::size_t start = 0;
-    while (start < data.size()) {
-        std::size_t end = data.find_first_of("\r\n", start);
-        if (end == std::string::npos) end = data.size();
-        if (end - start > kMaxLineBytes) {
-            throw std::runtime_error(path + ":" + std::to_string(lines.size() + 1) + ": a line longer than " +
-                                     std::to_string(kMaxLineBytes) + " bytes: not a file of ENSDF cards");
-        }
-        lines.emplace_back(data, start, end - start);
-        std::size_t emptyLines = 0;
-        start = end + lineEndLength(std::string_view(data).substr(end), emptyLines);
-        lines.insert(lines.end(), emptyLines, std::string());
-    }
-    return lines;
-}
-
 std::string cardAsRead(std::string_view line) {
     std::string repaired;
     if (!isAscii(line) && !isValidUtf8(line)) line = repaired = toValidUtf8(line);
@@ -588,11 +545,6 @@ std::string cols(std::string_view card, int first, int last) {
     const std::size_t begin = static_cast<std::size_t>(first - 1);
     const std::size_t count = static_cast<std::size_t>(last - first + 1);
     return trim(card.substr(begin, count));
-}
-
-std::string rtrim(std::string_view text) {
-    const std::size_t end = text.find_last_not_of(' ');
-    return end == std::string_view::npos ? std::string() : std::string(text.substr(0, end + 1));
 }
 
 }  // namespace ensdf

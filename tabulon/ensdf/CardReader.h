@@ -10,10 +10,6 @@
 
 namespace ensdf {
 
-// The lines of a file read as bytes; trailing CR/LF removed, empty lines kept.
-// Throws std::runtime_error("cannot open " + path).
-std::vector<std::string> readCards(const std::string& path);
-
 // The first data set of the lines. Never fails: problems become warnings.
 EnsdfDataset parseEnsdf(const std::vector<std::string>& lines);
 
@@ -44,7 +40,5 @@ std::span<const FieldColumns> recordLayout(std::string_view type);
 
 // Columns first..last (1-based, inclusive, clipped to the card), trimmed.
 std::string cols(std::string_view card, int first, int last);
-// Removes trailing blanks only.
-std::string rtrim(std::string_view text);
 
 }  // namespace ensdf

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <stdexcept>
 #include <string_view>
 
 #include "ensdf/CardReader.h"
+#include "json/Error.h"
 
 namespace ensdf {
 
@@ -41,9 +41,9 @@ std::size_t lineEndLength(std::string_view text, std::size_t& emptyLines) {
 CardStream::CardStream(const std::string& path) : path_(path) {
     std::error_code ec;
     // A directory opens as a stream on some systems but has no lines to give.
-    if (std::filesystem::is_directory(path, ec)) throw std::runtime_error("cannot open " + path);
+    if (std::filesystem::is_directory(path, ec)) throw Error(ErrorKind::CannotOpen, "cannot open " + path, ErrorPlace::ofFile(path));
     in_.open(path, std::ios::binary);
-    if (!in_) throw std::runtime_error("cannot open " + path);
+    if (!in_) throw Error(ErrorKind::CannotOpen, "cannot open " + path, ErrorPlace::ofFile(path));
 }
 
 bool CardStream::fill() {
@@ -76,8 +76,10 @@ bool CardStream::readLine(std::string& line) {
         const std::size_t stop = rest.find_first_of("\r\n");
         line.append(rest.substr(0, stop));
         if (line.size() > kMaxLineBytes) {
-            throw std::runtime_error(path_ + ":" + std::to_string(lineNumber_ + 1) + ": a line longer than " +
-                                     std::to_string(kMaxLineBytes) + " bytes: not a file of ENSDF cards");
+            throw Error(ErrorKind::BadCards,
+                        path_ + ":" + std::to_string(lineNumber_ + 1) + ": a line longer than " +
+                            std::to_string(kMaxLineBytes) + " bytes: not a file of ENSDF cards",
+                        ErrorPlace::ofFile(path_, lineNumber_ + 1));
         }
         if (stop == std::string_view::npos) {
             pos_ = end_;

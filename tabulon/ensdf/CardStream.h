@@ -29,12 +29,13 @@ struct CardBlock {
 
 class CardStream {
 public:
-    // Throws std::runtime_error("cannot open " + path).
+    // Throws Error (CannotOpen, "cannot open " + path).
     explicit CardStream(const std::string& path);
 
-    // The next data set; false at the end of the file. Lines are split as readCards splits
-    // them. Throws std::runtime_error("cannot read " + path) on a read error, and for a line
-    // longer than kMaxLineBytes (memory follows the data set, never one runaway line).
+    // The next data set; false at the end of the file. Lines end as lineEndLength says. A read
+    // error ends the file as its end does (the stream buffer does not tell them apart). Throws
+    // Error (BadCards) for a line longer than kMaxLineBytes (memory follows the data set, never
+    // one runaway line).
     bool next(CardBlock& block);
 
     // Whether anything but blank lines follows what was read. Reads on only as far as the

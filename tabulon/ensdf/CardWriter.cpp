@@ -7,14 +7,13 @@
 #include <cstdlib>
 
 #include "ensdf/CardReader.h"
+#include "ensdf/Text.h"
 #include "json/Utf8.h"
 
 namespace ensdf {
 
 namespace {
 
-constexpr std::size_t kCardWidth = 80;
-constexpr std::size_t kTextColumns = 71;  // columns 10-80
 constexpr std::string_view kContinuationSequence =
     "234567890ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
 
@@ -34,19 +33,6 @@ std::string textCard(std::string_view nucid, char col6, char col7, char col8, st
 }
 
 }  // namespace
-
-std::string toUpper(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
-std::string trim(std::string_view text) {
-    constexpr std::string_view kSpace = " \t\r\n";
-    const std::size_t begin = text.find_first_not_of(kSpace);
-    if (begin == std::string_view::npos) return {};
-    const std::size_t end = text.find_last_not_of(kSpace);
-    return std::string(text.substr(begin, end - begin + 1));
-}
 
 std::string makeNucid(std::int32_t mass, std::string_view symbol) {
     char buf[32];

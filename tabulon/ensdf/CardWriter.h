@@ -8,10 +8,6 @@
 
 namespace ensdf {
 
-std::string toUpper(std::string text);
-// Without leading and trailing blanks, tabs, CR and LF.
-std::string trim(std::string_view text);
-
 // Mass number right-justified in 3 columns, element symbol upper-cased in 2.
 std::string makeNucid(std::int32_t mass, std::string_view symbol);
 // The character of the n-th continuation card (n >= 1).

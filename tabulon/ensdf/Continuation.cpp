@@ -2,14 +2,11 @@
 
 #include <array>
 
-#include "ensdf/CardWriter.h"
+#include "ensdf/Text.h"
 
 namespace ensdf {
 
 namespace {
-
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 bool isNsrKey(std::string_view key) {
     if (key.size() != 8) return false;
@@ -18,14 +15,6 @@ bool isNsrKey(std::string_view key) {
     }
     if (!isLetter(key[4]) || !isLetter(key[5])) return false;
     return (isDigit(key[6]) && isDigit(key[7])) || (isLetter(key[6]) && isLetter(key[7]));
-}
-
-// trim without a copy: the view of the text without leading and trailing blanks, tabs, CR, LF.
-std::string_view trimmed(std::string_view text) {
-    constexpr std::string_view kSpace = " \t\r\n";
-    const std::size_t begin = text.find_first_not_of(kSpace);
-    if (begin == std::string_view::npos) return {};
-    return text.substr(begin, text.find_last_not_of(kSpace) - begin + 1);
 }
 
 // Symbols that stand in place of an uncertainty; the order decides which one splits an item.
@@ -39,7 +28,7 @@ bool isNsrKeyList(std::string_view text) {
     while (true) {
         const std::size_t comma = text.find(',', start);
         const std::size_t end = comma == std::string_view::npos ? text.size() : comma;
-        if (!isNsrKey(trimmed(text.substr(start, end - start)))) return false;
+        if (!isNsrKey(trimView(text.substr(start, end - start)))) return false;
         if (comma == std::string_view::npos) return true;
         start = comma + 1;
     }
@@ -50,7 +39,7 @@ bool parseContinuationItem(std::string_view text, std::string& name, EnsdfItem& 
     item.value.clear();
     item.uncertainty.clear();
     item.nsrKeys.clear();
-    std::string_view s = trimmed(text);
+    std::string_view s = trimView(text);
     if (s.empty()) return false;
 
     // Reference keys in parentheses after a blank, e.g. "T=2.5 NS 3 (1999AB12,2001CD34)".
@@ -59,8 +48,8 @@ bool parseContinuationItem(std::string_view text, std::string& name, EnsdfItem& 
         if (open != std::string_view::npos && open > 0 && s[open - 1] == ' ') {
             const std::string_view inner = s.substr(open + 1, s.size() - open - 2);
             if (isNsrKeyList(inner)) {
-                item.nsrKeys = trimmed(inner);
-                s = trimmed(s.substr(0, open));
+                item.nsrKeys = trimView(inner);
+                s = trimView(s.substr(0, open));
             }
         }
     }
@@ -68,9 +57,9 @@ bool parseContinuationItem(std::string_view text, std::string& name, EnsdfItem& 
     for (std::string_view symbol : kSymbols) {
         const std::size_t at = s.find(symbol);
         if (at != std::string_view::npos && at > 0) {
-            name = trimmed(s.substr(0, at));
+            name = trimView(s.substr(0, at));
             item.uncertainty = symbol.substr(1, 2);
-            item.value = trimmed(s.substr(at + symbol.size()));
+            item.value = trimView(s.substr(at + symbol.size()));
             return true;
         }
     }
@@ -80,7 +69,7 @@ bool parseContinuationItem(std::string_view text, std::string& name, EnsdfItem& 
         name = s;
         return false;
     }
-    name = trimmed(s.substr(0, op));
+    name = trimView(s.substr(0, op));
     std::size_t restStart = op + 1;
     const bool equals = s[op] == '=';
     if (!equals) {
@@ -92,14 +81,14 @@ bool parseContinuationItem(std::string_view text, std::string& name, EnsdfItem& 
             item.uncertainty = orEqual ? "GE" : "GT";
         }
     }
-    const std::string_view rest = trimmed(s.substr(restStart));
+    const std::string_view rest = trimView(s.substr(restStart));
     if (equals) {
         const std::size_t blank = rest.find(' ');
         if (blank == std::string_view::npos) {
             item.value = rest;
         } else {
             item.value = rest.substr(0, blank);
-            item.uncertainty = trimmed(rest.substr(blank + 1));
+            item.uncertainty = trimView(rest.substr(blank + 1));
         }
     } else {
         item.value = rest;

@@ -5,7 +5,7 @@
 #include <unordered_map>
 
 #include "ensdf/CardReader.h"
-#include "ensdf/CardWriter.h"
+#include "ensdf/Text.h"
 
 namespace ensdf {
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "ensdf/Text.h"
 #include "generate/Converter.h"
 #include "schema/Dialect.h"
 
@@ -147,16 +148,16 @@ void Converter::writeShapeFactors(const Json& shape, char type, CardList& shapeC
     }
     std::vector<std::string> lines;
     for (const std::string& item : shapeItems) {
-        if (!lines.empty() && lines.back().size() + 2 + item.size() <= 71) lines.back() += " $" + item;
+        if (!lines.empty() && lines.back().size() + 2 + item.size() <= kTextColumns) lines.back() += " $" + item;
         else lines.push_back(item);
     }
     std::vector<std::string> cards;
     for (std::size_t n = 0; n < lines.size(); ++n) {
         Card shapeCard(nucid, continuationChar(n + 1), ' ', type, ' ');
         std::string line = lines[n];
-        if (line.size() > 71) {
+        if (line.size() > kTextColumns) {
             warn("shape-factor item longer than 71 characters, truncated: " + line);
-            line = line.substr(0, 71);
+            line = line.substr(0, kTextColumns);
         }
         shapeCard.put(10, 80, line);
         cards.push_back(shapeCard.text());

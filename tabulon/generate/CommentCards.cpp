@@ -4,6 +4,7 @@
 #include <map>
 #include <regex>
 
+#include "ensdf/Text.h"
 #include "generate/Converter.h"
 #include "schema/Dialect.h"
 
@@ -186,7 +187,7 @@ std::vector<std::string> shapeCommentCards(std::string_view nucid, char marker, 
     const std::string prefix = "$" + std::string(kShapeFlag) + " ";
     std::vector<std::string> lines;
     std::size_t start = 0;
-    std::size_t width = 71 - prefix.size();
+    std::size_t width = kTextColumns - prefix.size();
     while (text.size() - start > width) {
         int depth = 0;
         std::size_t blank = 0, bar = 0, plus = 0;
@@ -212,7 +213,7 @@ std::vector<std::string> shapeCommentCards(std::string_view nucid, char marker, 
             lines.emplace_back(text.substr(start, width));
             start += width;
         }
-        width = 71;
+        width = kTextColumns;
     }
     lines.emplace_back(text.substr(start));
     std::vector<std::string> cards;

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "ensdf/CardReader.h"
+#include "ensdf/Text.h"
 #include "generate/Converter.h"
 #include "schema/Quantity.h"
 #include "markup/Markup.h"

@@ -6,10 +6,11 @@
 #include <cmath>
 #include <limits>
 #include <optional>
-#include <stdexcept>
 
+#include "ensdf/Text.h"
 #include "generate/Converter.h"
 #include "ensdf/CardReader.h"
+#include "json/Error.h"
 #include "json/Utf8.h"
 #include "schema/KeptFields.h"
 #include "schema/Dialect.h"
@@ -53,7 +54,7 @@ void cleanCard(std::string& card) {
         const auto byte = static_cast<unsigned char>(c);
         if (byte < 0x20 || byte == 0x7F) c = ' ';
     }
-    if (high && !isValidUtf8(card)) card = toValidUtf8(card);
+    if (high) makeValidUtf8(card);
     card.erase(card.find_last_not_of(' ') + 1);
 }
 
@@ -82,8 +83,7 @@ JsonToEnsdfResult jsonToEnsdf(const Json& document, const JsonToEnsdfOptions& op
         valueWarnings(document, result.warnings);
     }
     // Warnings quote texts of the document cut at card columns, which can split a character.
-    for (std::string& warning : result.warnings)
-        if (!isValidUtf8(warning)) warning = toValidUtf8(warning);
+    for (std::string& warning : result.warnings) makeValidUtf8(warning);
     return result;
 }
 
@@ -178,7 +178,7 @@ void Converter::run() {
     dialect = &describe(detectDialect(root));
     const Json* header = root.find("header");
     if (header == nullptr || !header->isObject())
-        throw std::runtime_error("no 'header' object: not an ENSDF-JSON file?");
+        throw Error(ErrorKind::BadDocument, "no 'header' object: not an ENSDF-JSON file?", ErrorPlace::ofValue("$.header"));
     for (const char* name : {"documentType", "schemaVersion", "database", "z", "n", "elementName", "element"})
         header->find(name);
     const Json* mass = header->find("a");
@@ -354,7 +354,7 @@ void Converter::writeIdentification(const Json& header) {
 // continuation texts and leaves the first card's part in name; nothing when the document keeps
 // no continuation (a long name is then cut short with a warning).
 std::vector<std::string> Converter::nameContinuation(std::string& name, const Json* kept) {
-    static constexpr std::size_t kFirst = 30, kOther = 71;  // columns 10-39; 10-80
+    static constexpr std::size_t kFirst = 30, kOther = kTextColumns;  // columns 10-39; 10-80
     if (kept == nullptr || name.size() <= kFirst) return {};
     std::vector<std::string> cards;
     const std::string text = keptFieldItem(*kept).value;
@@ -413,7 +413,7 @@ std::string ensdfDate(const std::string& text) {
         if (at < text.size() && (text[at] == '+' || text[at] == '-')) negative = text[at++] == '-';
         std::size_t digits = 0;
         value = 0;
-        while (at < text.size() && std::isdigit(static_cast<unsigned char>(text[at]))) {
+        while (at < text.size() && isDigit(text[at])) {
             if (value < 1000000000000LL) value = value * 10 + (text[at] - '0');
             ++at;
             ++digits;
@@ -469,7 +469,7 @@ void Converter::writeHRecord(const std::vector<std::string>& items, const std::s
     std::string line;
     for (const std::string& item : items) {
         std::string piece = item + "$";
-        if (!line.empty() && line.size() + piece.size() > 71) {
+        if (!line.empty() && line.size() + piece.size() > kTextColumns) {
             lines.push_back(line);
             line.clear();
         }
@@ -477,11 +477,11 @@ void Converter::writeHRecord(const std::vector<std::string>& items, const std::s
         // The reader reads the end of a card in a history text as a blank unless a blank or a "$"
         // meets it: a longer item is cut after its last "$" that fits, else before a blank, so
         // that the next card begins with it; only a word longer than a card is cut inside.
-        while (line.size() > 71) {
-            const std::size_t dollar = line.rfind('$', 70);
-            std::size_t cut = dollar != std::string::npos && dollar > 0 ? dollar + 1 : 71;
-            if (cut == 71 && line[71] != ' ') {
-                const std::size_t blank = line.rfind(' ', 70);
+        while (line.size() > kTextColumns) {
+            const std::size_t dollar = line.rfind('$', kTextColumns - 1);
+            std::size_t cut = dollar != std::string::npos && dollar > 0 ? dollar + 1 : kTextColumns;
+            if (cut == kTextColumns && line[kTextColumns] != ' ') {
+                const std::size_t blank = line.rfind(' ', kTextColumns - 1);
                 if (blank != std::string::npos && blank > 0) cut = blank;
             }
             while (cut > 1 && line[cut - 1] == ' ') --cut;
@@ -493,7 +493,7 @@ void Converter::writeHRecord(const std::vector<std::string>& items, const std::s
     std::vector<std::string> cards;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         Card card(recordNucid.empty() ? nucid : recordNucid, i == 0 ? ' ' : continuationChar(i), ' ', 'H', ' ');
-        card.put(10, 80, lines[i].substr(0, 71));
+        card.put(10, 80, lines[i].substr(0, kTextColumns));
         cards.push_back(card.text());
     }
     out.append(cards, CardOrigin{CardOrigin::Record, historyOwner, nullptr});
@@ -578,9 +578,9 @@ void Converter::writeTables() {
         std::size_t i = 0;
         for (const Json& line : table.items()) {
             std::string text = line.str();
-            if (text.size() > 71) {
+            if (text.size() > kTextColumns) {
                 warn("table line longer than 71 characters, truncated: " + text);
-                text = text.substr(0, 71);
+                text = text.substr(0, kTextColumns);
             }
             Card card(nucid, i == 0 ? ' ' : continuationChar(i), 't', ' ', ' ');
             card.put(10, 80, text);

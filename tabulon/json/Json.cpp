@@ -179,7 +179,8 @@ Json::Json(const Json& other, const allocator_type& alloc)
 void Json::takeFrom(Json& other) {
     std::pmr::memory_resource* const to = resource();
     // A document taken by a heap value keeps its arena; a value already in the resource is taken
-    // as it is; anything else is copied into the resource.
+    // as it is; anything else is copied into the resource, and the source left null as after
+    // any move.
     if (other.owner_ ? to == heap() : other.resource() == to) {
         text_ = std::move(other.text_);
         stealFrom(other);
@@ -191,6 +192,18 @@ void Json::takeFrom(Json& other) {
     used_ = other.used_;
     if (!other.owner_) number_ = other.number_;
     copySeqFrom(other);
+    other.reset(Kind::Null);
+}
+
+void Json::leaveArena(Json& other) {
+    res_ = heap();
+    text_.assign(other.text_.view(), res_);
+    kind_ = other.kind_;
+    boolean_ = other.boolean_;
+    used_ = other.used_;
+    number_ = other.number_;
+    copySeqFrom(other);
+    other.reset(Kind::Null);
 }
 
 Json& Json::operator=(const Json& other) {
@@ -206,7 +219,7 @@ Json& Json::operator=(Json&& other) {
     // The old contents may hold `other` (x = std::move(x.items()[0])): they are released only
     // once `other` has been taken over.
     if (other.owner_ ? (owner_ || resource() == heap()) : other.resource() == resource()) {
-        Json old(std::move(*this));
+        Json old(std::move(*this), Steal{});
         text_ = std::move(other.text_);
         stealFrom(other);
         return *this;
@@ -225,7 +238,7 @@ Json& Json::operator=(Json&& other) {
         return *this;
     }
     Json copy(other, resource());
-    Json old(std::move(*this));
+    Json old(std::move(*this), Steal{});
     text_ = std::move(copy.text_);
     stealFrom(copy);
     return *this;
@@ -540,15 +553,6 @@ Json& Json::makeArray() {
     return *this;
 }
 
-Json& Json::makeString(std::string_view text) {
-    // Made before the old contents go: the text may be part of them.
-    CompactText fresh(text, allocator_type(res_));
-    reset(Kind::String);
-    text_.swap(fresh);
-    used_ = true;
-    return *this;
-}
-
 Json& Json::makeBool(bool flag) {
     reset(Kind::Bool);
     boolean_ = flag;
@@ -574,7 +578,7 @@ Json& Json::makeNumber(double x, std::string_view text) {
     return *this;
 }
 
-Json& Json::set(std::string_view key, Json value) {
+Json& Json::set(std::string_view key, Json&& value) {
     if (kind_ != Kind::Object) {
         bool wasUsed = used_;
         reset(Kind::Object);
@@ -587,7 +591,7 @@ Json& Json::set(std::string_view key, Json value) {
     return add(key, std::move(value));
 }
 
-Json& Json::add(std::string_view key, Json value) {
+Json& Json::add(std::string_view key, Json&& value) {
     if (kind_ != Kind::Object) {
         bool wasUsed = used_;
         reset(Kind::Object);
@@ -597,6 +601,10 @@ Json& Json::add(std::string_view key, Json value) {
     ms.emplace_back(std::piecewise_construct, std::forward_as_tuple(key), std::forward_as_tuple(std::move(value)));
     return ms.back().second;
 }
+
+Json& Json::set(std::string_view key, const Json& value) { return set(key, Json(value, childResource())); }
+
+Json& Json::add(std::string_view key, const Json& value) { return add(key, Json(value, childResource())); }
 
 bool Json::erase(std::string_view key) {
     Members* found = const_cast<Members*>(memberContent());

@@ -7,8 +7,10 @@
 // heap. A document (what `parse` returns, or `document()`) owns an arena from which its whole
 // tree is allocated in large blocks and which is released at once, without visiting the nodes.
 // Values keep the resource they were made with: moving a value into a sequence or member of
-// another resource copies it there, so values built anywhere can be put anywhere. A value moved
-// out of a document (not copied) still lives in the document's arena and must not outlive it.
+// another resource copies it there, so values built anywhere can be put anywhere. A value
+// move-constructed out of a document's arena, without an allocator, is copied to the heap (and
+// the source left null, as after any move): a plain value never points into an arena it does
+// not own, so it may outlive the document it came from.
 
 #include <cstddef>
 #include <cstdint>
@@ -101,15 +103,18 @@ public:
     // Building and changing.
     Json& makeObject();
     Json& makeArray();
-    Json& makeString(std::string_view text);
     Json& makeBool(bool flag);
     Json& makeNumber(double x);
     // A number with the text it is to be written with, which must read back as x.
     Json& makeNumber(double x, std::string_view text);
-    Json& set(std::string_view key, Json value);  // replaces the first member with key in place, else appends
+    // The value is taken by reference, not by value: a value of this document's arena moves into
+    // it without the copy to the heap that a plain move out of an arena makes.
+    Json& set(std::string_view key, Json&& value);  // replaces the first member with key in place, else appends
+    Json& set(std::string_view key, const Json& value);
     // Appends a member without looking for one of that key: for building an object whose keys
     // the caller knows to be new (set's lookup is most of the cost of building small objects).
-    Json& add(std::string_view key, Json value);
+    Json& add(std::string_view key, Json&& value);
+    Json& add(std::string_view key, const Json& value);
     bool erase(std::string_view key);
 
     // Text form.
@@ -154,7 +159,10 @@ private:
     void collectFaults(std::string& path, Faults& out) const;
     void copySeqFrom(const Json& other);
     void stealFrom(Json& other) noexcept;  // takes other's contents as they are; other becomes null
+    struct Steal {};
+    Json(Json&& other, Steal) noexcept : res_(other.res_), text_(std::move(other.text_)) { stealFrom(other); }
     void takeFrom(Json& other);            // a move into this value's resource, which other is not of
+    void leaveArena(Json& other);          // a plain move of a value in an arena it does not own
     void reset(Kind kind);  // drops every content and becomes an empty value of that kind
 
     std::pmr::memory_resource* res_;  // where this value's text, and unless owner_ its contents, live
@@ -171,8 +179,18 @@ private:
     bool owner_ = false;         // the contents come from arena_, which this value owns
 };
 
-// Moving and destroying are inline: vectors of values do both in bulk.
-inline Json::Json(Json&& other) noexcept : res_(other.res_), text_(std::move(other.text_)) { stealFrom(other); }
+// Moving and destroying are inline: vectors of values do both in bulk. A plain move makes a
+// heap value; it takes the source as it is when that is on the heap or owns its arena, and
+// copies it out of an arena it would otherwise still point into. The move stays noexcept, as
+// vectors need it to be: out of memory in that rare copy ends the program.
+inline Json::Json(Json&& other) noexcept : res_(other.res_) {
+    if (other.owner_ || other.res_ == heap()) [[likely]] {
+        text_ = std::move(other.text_);
+        stealFrom(other);
+    } else {
+        leaveArena(other);
+    }
+}
 
 // Vectors of a document move their elements with the document's allocator, nearly always the
 // one the elements already have: that case is a plain move and is kept inline.
@@ -205,8 +223,5 @@ inline Json::~Json() {
     if (owner_) releaseArena();
     else if (seq_) releaseSeq();
 }
-
-// Appends text as a quoted JSON string with the escapes of the writer.
-void dumpString(std::string& out, std::string_view text);
 
 }  // namespace ensdf

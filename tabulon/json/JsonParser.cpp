@@ -6,11 +6,13 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <stdexcept>
 #include <system_error>
 #include <tuple>
+
+#include "json/Error.h"
 
 namespace ensdf {
 
@@ -108,8 +110,10 @@ void JsonParser::fail(std::string_view message) const {
         }
     }
     std::size_t column = pos_ - lineStart + 1;
-    throw std::runtime_error("JSON parse error at line " + std::to_string(line) + ", column " +
-                             std::to_string(column) + ": " + std::string(message));
+    throw Error(ErrorKind::BadJson,
+                "JSON parse error at line " + std::to_string(line) + ", column " + std::to_string(column) + ": " +
+                    std::string(message),
+                ErrorPlace::ofText(line, column));
 }
 
 void JsonParser::skipWhite() {
@@ -134,12 +138,6 @@ Json JsonParser::parseDocument() {
     parseValue(out);
     skipWhite();
     if (pos_ < text_.size()) fail("trailing characters");
-    return out;
-}
-
-Json JsonParser::parseValue() {
-    Json out;
-    parseValue(out);
     return out;
 }
 
@@ -250,7 +248,8 @@ void JsonParser::parseObject(Json& out) {
         }
         fail("',' or '}' expected");
     }
-    // An arena does not take back the old block, so trimming there would only add one.
+    // Trimming in an arena would add the exact block beside the old one, which goes back only to
+    // the arena's free list of its size (above 4 KiB not at all): only heap sequences are trimmed.
     if (members->size() != members->capacity() && members->get_allocator().resource() == Json::heap())
         members->shrink_to_fit();
     memberHints_[static_cast<std::size_t>(depth_)] = members->size();
@@ -293,7 +292,6 @@ void JsonParser::parseArray(Json& out) {
     --depth_;
 }
 
-std::string JsonParser::parseString() { return std::string(readString()); }
 
 std::string_view JsonParser::readString() {
     ++pos_;  // opening quote
@@ -376,8 +374,11 @@ Json Json::parse(std::string_view text) {
 }
 
 Json Json::parseFile(const std::string& path) {
+    std::error_code ec;
+    // A folder opens as a stream here but has no text to give (and a size that is none).
+    if (std::filesystem::is_directory(path, ec)) throw Error(ErrorKind::CannotOpen, "cannot open " + path, ErrorPlace::ofFile(path));
     std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot open " + path);
+    if (!in) throw Error(ErrorKind::CannotOpen, "cannot open " + path, ErrorPlace::ofFile(path));
     std::string text;
     in.seekg(0, std::ios::end);
     std::streamoff size = in.tellg();
@@ -391,7 +392,14 @@ Json Json::parseFile(const std::string& path) {
         in.clear();
         text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
-    return parse(text);
+    if (in.bad()) throw Error(ErrorKind::CannotRead, "cannot read " + path, ErrorPlace::ofFile(path));
+    try {
+        return parse(text);
+    } catch (const Error& e) {
+        ErrorPlace place = e.place();
+        place.file = path;
+        throw Error(e.kind(), e.what(), std::move(place));
+    }
 }
 
 }  // namespace ensdf

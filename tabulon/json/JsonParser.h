@@ -24,9 +24,6 @@ public:
 
     // Parses the value at the current position into out and leaves the position after it.
     void parseValue(Json& out);
-    Json parseValue();
-    // Parses the string whose opening quote is at the current position; returns its bytes.
-    std::string parseString();
     // Throws the error for the current position.
     [[noreturn]] void fail(std::string_view message) const;
 

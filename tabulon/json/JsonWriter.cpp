@@ -312,21 +312,6 @@ inline char* keyAt(char* p, std::string_view key) {
 
 }  // namespace
 
-void dumpString(std::string& out, std::string_view text) {
-    out += '"';
-    std::size_t runStart = 0;
-    for (std::size_t i = cleanPrefix(text); i < text.size(); i += cleanPrefix(text.substr(i))) {
-        out.append(text.data() + runStart, i - runStart);
-        char esc[6];
-        std::size_t used = 1;
-        out.append(esc, escapeAt(text, i, esc, used));
-        i += used;
-        runStart = i;
-    }
-    out.append(text.data() + runStart, text.size() - runStart);
-    out += '"';
-}
-
 // Formats a tree into a fixed block that is handed on whenever it fills: appended to a string,
 // or written to a stream so that a large document is never held whole as text. Small pieces are
 // copied straight into the block, which is what makes writing cheap.

@@ -89,4 +89,8 @@ std::size_t utf8PrefixBytes(std::string_view text, std::size_t count) {
     return i;
 }
 
+void makeValidUtf8(std::string& text) {
+    if (!isValidUtf8(text)) text = toValidUtf8(text);
+}
+
 }  // namespace ensdf

@@ -21,6 +21,8 @@ inline constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";
 // The text with each byte that is not part of a well-formed sequence replaced by U+FFFD;
 // `replaced` (when given) receives the number of such bytes.
 std::string toValidUtf8(std::string_view text, std::size_t* replaced = nullptr);
+// The same in place; a text that is valid already is left untouched, without a copy.
+void makeValidUtf8(std::string& text);
 
 // The largest n' <= n at which no character of the text is cut (n itself when n >= size).
 std::size_t utf8Boundary(std::string_view text, std::size_t n);

@@ -15,7 +15,6 @@
 #include <map>
 #include <mutex>
 #include <set>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -332,7 +331,11 @@ int runBatch(const CliOptions& o) {
     }
     std::error_code ec;
     fs::create_directories(o.outDir, ec);
-    if (!fs::is_directory(o.outDir, ec)) throw std::runtime_error("cannot create folder " + o.outDir);
+    if (!fs::is_directory(o.outDir, ec)) {
+        // Told as every other failure of the batch is: on standard error, with the exit code.
+        std::cerr << "error: cannot create folder " << o.outDir << '\n';
+        return 1;
+    }
     removeStaleTemporaries(o.outDir);
 
     // Documents never take the name of the report or of an input file in the output folder.

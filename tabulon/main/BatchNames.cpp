@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "ensdf/CardReader.h"
-#include "ensdf/CardWriter.h"
+#include "ensdf/Text.h"
 
 namespace ensdf {
 

@@ -2,13 +2,13 @@
 
 #include <exception>
 #include <iostream>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "create/Create.h"
 #include "ensdf/CardStream.h"
+#include "json/Error.h"
 #include "json/Json.h"
 #include "main/Batch.h"
 #include "main/DrawMode.h"
@@ -272,10 +272,11 @@ void refuseRunawayLines(const std::string& path, const std::vector<std::string>&
         if (cards[i].size() <= kLongest) continue;
         const std::size_t width = utf8Length(cards[i]);
         if (width <= kLongest) continue;
-        throw std::runtime_error(path + ":" + std::to_string(firstLine + i + 1) + ": a line of " +
-                                 std::to_string(width) +
-                                 " characters, far longer than a card: the file is not read as its cards "
-                                 "(line ends?); nothing updated");
+        throw Error(ErrorKind::BadCards,
+                    path + ":" + std::to_string(firstLine + i + 1) + ": a line of " + std::to_string(width) +
+                        " characters, far longer than a card: the file is not read as its cards "
+                        "(line ends?); nothing updated",
+                    ErrorPlace::ofFile(path, firstLine + i + 1));
     }
 }
 
@@ -294,7 +295,7 @@ int runUpdate(const CliOptions& o) {
     try {
         updated = updateJsonFromEnsdf(document, cards, options);
     } catch (const UpdateRefused& e) {
-        throw std::runtime_error(o.inputPath + ": " + e.what());
+        throw e.inFile(o.inputPath);
     }
 
     if (o.strict && updated.recordsAddedOrRemoved != 0) {
@@ -322,17 +323,15 @@ int runRender(const CliOptions& o) {
     Json document;
     try {
         document = Json::parseFile(o.renderPath);
-    } catch (const std::exception& e) {
-        const std::string message = e.what();
-        if (message.starts_with("cannot open ")) throw;
+    } catch (const std::exception&) {
         // Say which file is not JSON: the master, not the ENSDF file a user may have mixed it up with.
-        throw std::runtime_error(o.renderPath + ": " + message);
+        rethrowInFile(o.renderPath);
     }
     JsonToEnsdfResult rendered;
     try {
         rendered = renderForEditing(document);
-    } catch (const std::exception& e) {
-        throw std::runtime_error(o.renderPath + ": " + e.what());
+    } catch (const std::exception&) {
+        rethrowInFile(o.renderPath);
     }
 
     auto writeCards = [&rendered](std::ostream& out) { writeCardText(out, rendered.cards); };

@@ -2,10 +2,10 @@
 
 #include <exception>
 #include <iostream>
-#include <stdexcept>
 #include <string>
 
 #include "draw/Draw.h"
+#include "json/Error.h"
 #include "json/Json.h"
 #include "main/Output.h"
 
@@ -15,12 +15,11 @@ int runDraw(const CliOptions& o) {
     Json document;
     try {
         document = Json::parseFile(o.drawPath);
-    } catch (const std::exception& e) {
-        const std::string message = e.what();
-        if (message.starts_with("cannot open ")) throw;
-        throw std::runtime_error(o.drawPath + ": " + message);
+    } catch (const std::exception&) {
+        rethrowInFile(o.drawPath);
     }
-    if (!document.isObject()) throw std::runtime_error(o.drawPath + ": not a JSON object");
+    if (!document.isObject())
+        throw Error(ErrorKind::BadDocument, o.drawPath + ": not a JSON object", ErrorPlace::ofValue("$", o.drawPath));
     const draw::Drawing drawing = draw::drawLevelScheme(document);
 
     if (o.outputPath.empty()) {

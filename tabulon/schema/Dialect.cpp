@@ -38,19 +38,6 @@ std::vector<const Json*> parentObjects(Dialect dialect, const Json& document) {
     return out;
 }
 
-std::vector<Json*> parentObjects(Dialect dialect, Json& document) {
-    std::vector<Json*> out;
-    const DialectDescription& d = describe(dialect);
-    Json* parents = document.get(d.parentMember);
-    if (parents == nullptr) return out;
-    if (!d.parentsInArray) {
-        if (parents->isObject()) out.push_back(parents);
-    } else if (parents->isArray()) {
-        for (Json& p : parents->items()) out.push_back(&p);
-    }
-    return out;
-}
-
 std::string effectiveDecayMode(const Json& document) {
     if (const Json* mode = document.find("decayMode")) return std::string(mode->asString());
     if (const Json* header = document.find("header")) {

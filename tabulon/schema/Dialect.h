@@ -42,7 +42,6 @@ bool quantityLocation(Dialect dialect, std::string_view recordType, std::string_
 
 // The parent objects of a document in document order (V1: "parent"; Beta: elements of "parents").
 std::vector<const Json*> parentObjects(Dialect dialect, const Json& document);
-std::vector<Json*> parentObjects(Dialect dialect, Json& document);
 
 // "decayMode" of the document, else "a" for an alphaDecay document, else empty.
 std::string effectiveDecayMode(const Json& document);

@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 
+#include "ensdf/Text.h"
 #include "schema/Dialect.h"
 #include "schema/DialectDescription.h"
 #include "schema/RecordFields.h"
@@ -19,7 +20,6 @@ void placePath(FieldLoc& loc, const MemberPath& path, Unit unit = Unit::None) {
     loc.unit = unit;
 }
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isShellLetter(char c) { return c >= 'K' && c <= 'Q'; }
 
 // Capture fraction: "C", a shell letter K to Q, then nothing, "+" or one digit.

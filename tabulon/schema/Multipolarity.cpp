@@ -1,6 +1,6 @@
 // Multipolarity keys, mixing-ratio names, implied parities and key lists.
 
-#include "ensdf/CardWriter.h"
+#include "ensdf/Text.h"
 #include "schema/CommentText.h"
 #include "schema/Spin.h"
 

@@ -1,9 +1,9 @@
 // The names ENSDF and JSON give to decay modes, shells and table columns.
 
 #include <array>
-#include <cctype>
 
 #include "ensdf/Continuation.h"
+#include "ensdf/Text.h"
 #include "schema/Dialect.h"
 #include "schema/DialectDescription.h"
 #include "schema/RecordFields.h"
@@ -11,11 +11,6 @@
 
 namespace ensdf {
 namespace {
-
-char upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
-char lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool isLetter(char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; }
 
 // Characters of a decay mode made only of nucleons and light particles (2N, P, D, T, A, 3HE).
 bool lightParticles(std::string_view r) {

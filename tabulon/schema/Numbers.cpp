@@ -11,7 +11,7 @@
 #include <system_error>
 #include <utility>
 
-#include "ensdf/CardWriter.h"
+#include "ensdf/Text.h"
 #include "schema/Quantity.h"
 
 namespace ensdf {
@@ -42,7 +42,7 @@ bool isNumber(std::string_view text, double* out) {
     while (start < text.size() && std::isspace(static_cast<unsigned char>(text[start]))) ++start;
     std::size_t i = start;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-    if (i >= text.size() || !(std::isdigit(static_cast<unsigned char>(text[i])) || text[i] == '.')) return false;
+    if (i >= text.size() || !(isDigit(text[i]) || text[i] == '.')) return false;
     if (text.find_first_of("xX") != std::string_view::npos) return false;
     double x = 0.0;
     if (!readDecimal(text.substr(start), x) || !std::isfinite(x)) return false;
@@ -150,9 +150,7 @@ std::string jsonTimeUnit(std::string_view ensdfUnit) {
     for (const auto& [ensdf, json] : kTimeUnits)
         if (up == ensdf) return std::string(json);
     if (isMicroSeconds(ensdfUnit)) return "us";
-    std::string low(ensdfUnit);
-    for (char& c : low) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return low;
+    return toLower(std::string(ensdfUnit));
 }
 
 bool isTimeUnitWord(std::string_view word) {

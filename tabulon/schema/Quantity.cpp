@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ensdf/CardWriter.h"
+#include "ensdf/Text.h"
 #include "schema/DialectDescription.h"
 #include "schema/Quantity.h"
 #include "schema/RecordFields.h"

@@ -2,11 +2,11 @@
 
 #include "schema/Rules.h"
 
-#include <cctype>
+#include <cstdio>
 #include <ctime>
 
-#include "ensdf/CardWriter.h"
 #include "ensdf/Continuation.h"
+#include "ensdf/Text.h"
 #include "schema/CommentText.h"
 
 namespace ensdf {
@@ -27,7 +27,7 @@ bool isStableText(std::string_view text) {
     static constexpr std::string_view stable = "STABLE";
     if (text.size() != stable.size()) return false;
     for (std::size_t i = 0; i < text.size(); ++i)
-        if (std::toupper(static_cast<unsigned char>(text[i])) != stable[i]) return false;
+        if (upper(text[i]) != stable[i]) return false;
     return true;
 }
 
@@ -106,6 +106,52 @@ std::string todayIso() {
     char buffer[32];
     std::strftime(buffer, sizeof buffer, "%Y-%m-%d", &local);
     return buffer;
+}
+
+namespace {
+
+bool plausible(int year, int month, int day) {
+    // A date with a month or day out of range would be written as an impossible ISO date.
+    return year >= 0 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 && day <= 31;
+}
+
+std::string formatDate(int year, int month, int day) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d", year, month, day);
+    return buffer;
+}
+
+}  // namespace
+
+bool isoDate(std::string_view text, std::string& out) {
+    static const char* const kMonths[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
+                                          "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+    const std::string s(text);
+    // Keeps the conversions below within the range of int.
+    std::size_t run = 0;
+    for (char c : s) {
+        run = isDigit(c) ? run + 1 : 0;
+        if (run > 9) return false;
+    }
+    int day = 0;
+    int year = 0;
+    char letters[4] = {0, 0, 0, 0};
+    if (std::sscanf(s.c_str(), "%d-%3[A-Za-z]-%d", &day, letters, &year) == 3) {
+        const std::string month = toUpper(letters);
+        for (int m = 0; m < 12; ++m) {
+            if (month == kMonths[m] && plausible(year, m + 1, day)) {
+                out = formatDate(year, m + 1, day);
+                return true;
+            }
+        }
+    }
+    int month = 0;
+    if (std::sscanf(s.c_str(), "%d-%d-%d", &year, &month, &day) == 3 && year > 1000 &&
+        plausible(year, month, day)) {
+        out = formatDate(year, month, day);
+        return true;
+    }
+    return false;
 }
 
 }  // namespace ensdf

@@ -39,6 +39,10 @@ std::string flagForExistence(std::string_view existence);
 // The half-life text of a stable level, in any letter case.
 bool isStableText(std::string_view text);
 
+// A history date as an ISO date (YYYY-MM-DD): day-month-year with a three-letter month, or
+// year-month-day; false for anything else.
+bool isoDate(std::string_view text, std::string& out);
+
 // The value text of an unobserved decay branch (%IT=?); its quantity object is the dialect's
 // (unobservedBranch in schema/DialectDescription.h).
 inline constexpr std::string_view kUnobservedBranch = "?";

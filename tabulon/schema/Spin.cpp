@@ -1,6 +1,6 @@
 // Spin-parity texts of level and parent records.
 
-#include "ensdf/CardWriter.h"
+#include "ensdf/Text.h"
 #include "schema/CommentText.h"
 #include "schema/DialectDescription.h"
 #include "schema/Quantity.h"
@@ -57,7 +57,7 @@ bool parseTentativePart(std::string_view part, Json& out, Dialect dialect) {
     if (close == std::string_view::npos) return false;
     const std::string_view after = part.substr(close + 1);
     if (!after.empty() && after != "+" && after != "-") return false;
-    std::vector<Json> entries;  // appended only when the whole part reads
+    Json::Items entries(out.allocator());  // appended only when the whole part reads
     for (const std::string& piece : splitTop(part.substr(1, close - 1), ',')) {
         std::string element = trim(piece);
         std::string own;

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "ensdf/CardReader.h"
-#include "ensdf/CardWriter.h"
+#include "ensdf/Text.h"
 #include "json/Utf8.h"
 
 namespace ensdf {
@@ -24,9 +24,9 @@ std::vector<std::string> verbatimCards(const Json& record, std::vector<std::stri
         }
         std::string text = line.str();
         // Columns are characters: a kept card with characters of several bytes is wider in bytes.
-        if (utf8Length(text) > 80) {
+        if (utf8Length(text) > kCardWidth) {
             problem("verbatim card longer than 80 characters, truncated: " + text);
-            text.resize(utf8PrefixBytes(text, 80));
+            text.resize(utf8PrefixBytes(text, kCardWidth));
         }
         // A card is read back without its line-end characters and then without trailing blanks,
         // so a card ending in blanks and carriage returns is written as what it reads back as.

@@ -20,3 +20,12 @@ std::string card(std::string_view head9, std::string_view text);
 std::string joined(const std::vector<std::string>& lines);
 
 }  // namespace ensdf::testing
+
+namespace ensdf {
+
+// The lines of a file read as bytes, split as the card stream splits them; trailing CR/LF
+// removed, empty lines kept, all data sets of the file in one list. Throws std::runtime_error
+// ("cannot open " + path). (In namespace ensdf, where the suites have always called it.)
+std::vector<std::string> readCards(const std::string& path);
+
+}  // namespace ensdf

@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 
+#include "ensdf/Text.h"
 #include "schema/KeptFields.h"
 #include "schema/RecordFields.h"
 #include "schema/Verbatim.h"
@@ -41,13 +42,6 @@ std::string datasetLooseKey(const EnsdfComment& comment) {
     general.recordType = ' ';
     general.fields.clear();
     return looseCommentKey(general);
-}
-
-std::string trimmed(std::string_view text) {
-    const std::size_t b = text.find_first_not_of(" \t");
-    if (b == std::string_view::npos) return {};
-    const std::size_t e = text.find_last_not_of(" \t");
-    return std::string(text.substr(b, e - b + 1));
 }
 
 }  // namespace
@@ -354,7 +348,7 @@ void Updater::addRecordComment(const EnsdfComment& c, const EnsdfRecord& record,
     const std::vector<std::string> pieces = splitTop(c.fields, ',');
     if (record.type == "N" && pieces.size() >= 2) {
         FieldTargetResult t;
-        const std::string first = trimmed(stripFlags(pieces.front()));
+        const std::string first = trim(stripFlags(pieces.front()), kBlanksAndTabs);
         if (fieldTarget(record, rp, first, false, t)) {
             const JsonPath qPath = child(t.targetPath, t.key);
             if (addComment(qPath, commentText(c, commentLabel(c.fields)),
@@ -373,7 +367,7 @@ void Updater::addRecordComment(const EnsdfComment& c, const EnsdfRecord& record,
             addedComments.back().note = "normalization comment without single field: added to the parent comments";
         return;
     }
-    const std::string f = trimmed(c.fields);
+    const std::string f = trim(c.fields, kBlanksAndTabs);
     Json* t = nullptr;
     JsonPath tp;
     const bool transition = record.type == "B" || record.type == "E";
@@ -389,7 +383,7 @@ void Updater::addRecordComment(const EnsdfComment& c, const EnsdfRecord& record,
     }
     // The place creation gives such a comment; a field held outside the record (a normalization)
     // is found from its location.
-    CommentPlace place = commentPlace(*o, dialect->id, record.type, trimmed(stripFlags(f)), effectiveMode);
+    CommentPlace place = commentPlace(*o, dialect->id, record.type, trim(stripFlags(f), kBlanksAndTabs), effectiveMode);
     // A document that keeps no fields as text gets no kept field for a comment either.
     if (!holdsKept && !place.path.empty() && place.path.front() == kKeptFields) place.path.clear();
     if (!place.path.empty()) {

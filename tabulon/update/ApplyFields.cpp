@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "ensdf/Text.h"
 #include "update/Updater.h"
 
 namespace ensdf {
@@ -37,11 +38,6 @@ bool fieldChanged(std::string_view name, const EnsdfItem* oldItem, const EnsdfIt
 
 bool isTransition(const std::string& type) { return type == "B" || type == "E"; }
 
-std::string lower(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
 ItemList coefficientItems(const EnsdfRecord& record) {
     ItemList out;
     for (const auto& item : record.items)
@@ -50,7 +46,7 @@ ItemList coefficientItems(const EnsdfRecord& record) {
 }
 
 // Stores value under key unless an identical value is there; true when the document changed.
-bool store(Json& object, std::string_view key, Json value) {
+bool store(Json& object, std::string_view key, Json&& value) {
     if (const Json* old = object.get(key); old != nullptr && sameJson(*old, value)) return false;
     object.set(key, std::move(value));
     return true;
@@ -353,7 +349,7 @@ void Updater::applyForbiddenness(Json& object, const JsonPath& path, const Ensdf
     const std::string_view degree = dialect->forbiddenDegree;
     if (dialect->forbiddenness == ForbiddennessForm::Text) {
         bool changed =
-            newValue.empty() ? object.erase(degree) : store(object, degree, Json::string(lower(newValue)));
+            newValue.empty() ? object.erase(degree) : store(object, degree, Json::string(toLower(newValue)));
         if (changed) changeLine(child(path, degree), oldItem, newItem);
         return;
     }

@@ -19,7 +19,7 @@ std::string format(const char* pattern, double a, double b, double c) {
 
 void Updater::markRecomputableEndpoints() {
     if (!dialect->endpointsFoundByBalance) return;
-    const std::vector<const Json*> parents = parentObjects(dialect->id, static_cast<const Json&>(doc));
+    const std::vector<const Json*> parents = parentObjects(dialect->id, doc);
     const Json* betasTable = doc.get("betasTable");
     const Json* levelsTable = doc.get("levelsTable");
     const Json* betas = betasTable == nullptr ? nullptr : betasTable->get("betas");
@@ -56,7 +56,7 @@ void Updater::markRecomputableEndpoints() {
 
 void Updater::recomputeEndpoints() {
     if (!qValueChanged && changedLevels.empty()) return;
-    const std::vector<const Json*> parents = parentObjects(dialect->id, static_cast<const Json&>(doc));
+    const std::vector<const Json*> parents = parentObjects(dialect->id, doc);
     Json* betasTable = doc.get("betasTable");
     const Json* levelsTable = doc.get("levelsTable");
     Json* betas = betasTable == nullptr ? nullptr : betasTable->get("betas");

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "create/Builder.h"
-#include "ensdf/CardWriter.h"
+#include "ensdf/Text.h"
 #include "schema/CommentText.h"
 #include "schema/KeptFields.h"
+#include "schema/Rules.h"
 #include "update/Updater.h"
 
 namespace ensdf {

@@ -3,7 +3,7 @@
 // the field from one kind to another moves the member too, so the level reads as the creation
 // of the edited file writes it.
 
-#include "ensdf/CardWriter.h"
+#include "ensdf/Text.h"
 #include "update/Updater.h"
 
 namespace ensdf {

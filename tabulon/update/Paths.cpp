@@ -53,17 +53,6 @@ std::string shorten(std::string_view text) {
     return std::string(text.substr(0, 100)) + "...";
 }
 
-void buildPaths(const Json& value, const JsonPath& path,
-                std::unordered_map<const Json*, JsonPath>& map) {
-    map[&value] = path;
-    if (value.isObject()) {
-        for (const auto& [key, member] : value.members()) buildPaths(member, child(path, key), map);
-    } else if (value.isArray()) {
-        const auto& items = value.items();
-        for (std::size_t i = 0; i < items.size(); ++i) buildPaths(items[i], childIndex(path, i), map);
-    }
-}
-
 Json& ensureArray(Json& object, std::string_view key) {
     if (Json* member = object.get(key); member != nullptr && member->isArray()) return *member;
     return object.set(key, Json::array());
@@ -203,11 +192,9 @@ void ValuePaths::walk(Json& value, std::vector<Step>& stack, bool trustLeaves) {
         if (trustLeaves && slot != std::string::npos && entries_[slot].leaf) return;
         walk(child, stack, trustLeaves);
     };
-    constexpr std::size_t kAhead = 8;
     if (value.isObject()) {
         auto& members = value.members();
         for (std::size_t i = 0; i < members.size(); ++i) {
-            if (i + kAhead < members.size()) prefetch(&members[i + kAhead].second);
             stack.push_back(Step{&members[i].first, 0});
             visit(members[i].second);
             stack.pop_back();
@@ -215,7 +202,6 @@ void ValuePaths::walk(Json& value, std::vector<Step>& stack, bool trustLeaves) {
     } else if (value.isArray()) {
         auto& items = value.items();
         for (std::size_t i = 0; i < items.size(); ++i) {
-            if (i + kAhead < items.size()) prefetch(&items[i + kAhead]);
             stack.push_back(Step{nullptr, i});
             visit(items[i]);
             stack.pop_back();
@@ -247,17 +233,6 @@ void ValuePaths::collect(Json& root) {
     walkFrom(false);
 }
 
-// Only a hint to the processor; compilers without the builtin do without it.
-void ValuePaths::prefetch([[maybe_unused]] const Json* value) const {
-#if defined(__GNUC__) || defined(__clang__)
-    if (keys_.empty()) return;
-    const std::size_t slot = slotOf(value);
-    const std::size_t bit = filterBitOf(value);
-    __builtin_prefetch(&filter_[bit >> 6]);
-    __builtin_prefetch(&keys_[slot]);
-    __builtin_prefetch(&entries_[slot]);
-#endif
-}
 
 bool ValuePaths::find(const Json* value, JsonPath& path) const {
     const std::size_t slot = lookup(value);
@@ -313,7 +288,7 @@ std::vector<bool> leafGuesses(Json& doc, const std::vector<CardOrigin>& origins)
 // Paths are needed only for the values that cards were rendered from and for the parent
 // objects; recording just those keeps large documents cheap.
 void Updater::collectPaths() {
-    const std::vector<const Json*> parents = parentObjects(dialect->id, static_cast<const Json&>(doc));
+    const std::vector<const Json*> parents = parentObjects(dialect->id, doc);
     const std::vector<bool> leaves = leafGuesses(doc, origins);
     std::size_t asked = parents.size();
     for (const CardOrigin& origin : origins)

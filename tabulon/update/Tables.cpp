@@ -4,6 +4,7 @@
 #include <cctype>
 #include <set>
 
+#include "ensdf/Text.h"
 #include "update/Updater.h"
 
 namespace ensdf {
@@ -23,13 +24,6 @@ std::string normalizeBlanks(std::string_view text) {
         out += c;
     }
     return out;
-}
-
-std::string trimmed(std::string_view text) {
-    const std::size_t b = text.find_first_not_of(" \t");
-    if (b == std::string_view::npos) return {};
-    const std::size_t e = text.find_last_not_of(" \t");
-    return std::string(text.substr(b, e - b + 1));
 }
 
 bool sameRecordType(const std::string& recordType, char commentType) {
@@ -123,10 +117,10 @@ void Updater::tableColumnsRows(const EnsdfComment& comment, Json& object) {
         return false;
     };
     for (const std::string& rawPiece : splitTop(comment.fields, ',')) {
-        const std::string piece = trimmed(rawPiece);
+        const std::string piece = trim(rawPiece, kBlanksAndTabs);
         if (piece.empty()) continue;
         const std::size_t open = piece.find('(');
-        const std::string name = trimmed(piece.substr(0, open));
+        const std::string name = trim(piece.substr(0, open), kBlanksAndTabs);
         std::set<char> letters;
         if (open != std::string::npos)
             for (char c : piece.substr(open + 1))

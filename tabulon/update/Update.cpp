@@ -6,6 +6,7 @@
 
 #include "ensdf/CardReader.h"
 #include "ensdf/RecordCards.h"
+#include "ensdf/Text.h"
 #include "update/Updater.h"
 
 namespace ensdf {
@@ -73,11 +74,10 @@ void Updater::pairMovedNormalizationComments() {
 void Updater::readerWarnings(const std::vector<std::string>& rendered, const std::vector<std::string>& cards) {
     std::multiset<std::string> seen(base.warnings.begin(), base.warnings.end());
     std::set<std::string> blankTails;  // the warnings of long cards with nothing after column 80
-    static constexpr std::size_t kWidth = 80;
     for (std::string_view line : cards) {
         while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.remove_suffix(1);
-        if (line.size() > kWidth && line.find_first_not_of(' ', kWidth) == std::string_view::npos)
-            blankTails.insert("card longer than 80 characters (truncated): " + std::string(line.substr(0, kWidth)) +
+        if (line.size() > kCardWidth && line.find_first_not_of(' ', kCardWidth) == std::string_view::npos)
+            blankTails.insert("card longer than 80 characters (truncated): " + std::string(line.substr(0, kCardWidth)) +
                               " ... (" + std::to_string(line.size()) + " characters)");
     }
     std::set<std::string_view> renderedCards;
@@ -90,7 +90,7 @@ void Updater::readerWarnings(const std::vector<std::string>& rendered, const std
         if (blankTails.count(w) != 0) continue;
         if (w.compare(0, kLong.size(), kLong) == 0) {
             if (renderedCards.empty()) renderedCards.insert(rendered.begin(), rendered.end());
-            std::string card = w.substr(kLong.size(), 80);
+            std::string card = w.substr(kLong.size(), kCardWidth);
             card.erase(card.find_last_not_of(' ') + 1);
             if (renderedCards.count(card) != 0) continue;
         }
@@ -142,11 +142,7 @@ UpdateReport Updater::run(const std::vector<std::string>& cards) {
     // The cards of each edited record are needed for records kept as cards only: found when the
     // first of those is met.
     std::optional<RecordCards> modifiedCards;
-    constexpr std::size_t kAhead = 8;  // records whose path lookups start early
     for (std::size_t b = 0; b < base.records.size(); ++b) {
-        if (const std::size_t ahead = base.records.size() > b + kAhead ? base.records[b + kAhead].cardIndex : 0;
-            ahead < origins.size() && ahead > 0)
-            paths.prefetch(origins[ahead].source);
         if (baseMatch[b] < 0) continue;
         const EnsdfRecord& baseRecord = base.records[b];
         const EnsdfRecord& modRecord = modified.records[static_cast<std::size_t>(baseMatch[b])];

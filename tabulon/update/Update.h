@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "json/Error.h"
 #include "json/Json.h"
 #include "schema/DialectDescription.h"
 
@@ -31,8 +32,8 @@ struct UpdateReport {
 
 // An edited file that cannot be an edit of the document's rendering (most of its records gone:
 // a file read wrongly, or of another data set); nothing was changed.
-struct UpdateRefused : std::runtime_error {
-    using std::runtime_error::runtime_error;
+struct UpdateRefused : Error {
+    explicit UpdateRefused(const std::string& message) : Error(ErrorKind::Refused, message) {}
 };
 
 // Changes doc in place so that it carries the edits of the cards relative to the

@@ -37,9 +37,6 @@ JsonPath child(JsonPath path, std::string_view key);
 JsonPath childIndex(JsonPath path, std::size_t index);
 // At most 100 bytes, "..." appended when cut.
 std::string shorten(std::string_view text);
-// Records the path of every value below and including value.
-void buildPaths(const Json& value, const JsonPath& path,
-                std::unordered_map<const Json*, JsonPath>& map);
 // Member key (object) or array element, stored; replaces a value of another kind.
 Json& ensureArray(Json& object, std::string_view key);
 Json& ensureObject(Json& object, std::string_view key);
@@ -66,9 +63,6 @@ public:
     bool walkedTwice() const { return walkedTwice_; }
     // The recorded path of a value; false when it was not asked for or not met.
     bool find(const Json* value, JsonPath& path) const;
-    // Starts loading what find(value) reads: the table is too large for the cache, and a lookup
-    // started a few values ahead costs no wait.
-    void prefetch(const Json* value) const;
 
 private:
     struct Entry {

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "TestSupport.h"
+#include "testsupport/Cards.h"
 
 namespace ensdf::testing {
 namespace {

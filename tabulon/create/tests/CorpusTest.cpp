@@ -14,9 +14,10 @@
 #include <stdexcept>
 
 #include "TestSupport.h"
+#include "testsupport/Cards.h"
 #include "testsupport/Corpus.h"
 #include "testsupport/Program.h"
-#include "ensdf/CardWriter.h"
+#include "ensdf/Text.h"
 
 namespace ensdf::testing {
 namespace {

@@ -6,6 +6,7 @@
 
 #include "TestSupport.h"
 #include "create/Builder.h"
+#include "schema/Rules.h"
 #include "testsupport/Cards.h"
 
 namespace ensdf::testing {

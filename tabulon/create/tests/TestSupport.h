@@ -10,6 +10,7 @@
 #include "create/Create.h"
 #include "ensdf/CardReader.h"
 #include "json/Json.h"
+#include "testsupport/Cards.h"
 
 namespace ensdf::testing {
 

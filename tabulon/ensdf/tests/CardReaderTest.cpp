@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ensdf/CardReader.h"
+#include "ensdf/Text.h"
 #include "testsupport/Cards.h"
 
 namespace ensdf {

@@ -10,6 +10,8 @@
 
 #include "ensdf/CardReader.h"
 #include "ensdf/CardStream.h"
+#include "json/Error.h"
+#include "testsupport/Cards.h"
 
 namespace ensdf {
 namespace {
@@ -95,6 +97,33 @@ TEST(CardStream, MoreDataLooksOnlyForSomethingNotBlank) {
 TEST(CardStream, UnreadableInput) {
     EXPECT_THROW(CardStream("/no/such/file.ens"), std::runtime_error);
     EXPECT_THROW(CardStream(fs::temp_directory_path().string()), std::runtime_error);
+    for (const std::string& path : {std::string("/no/such/file.ens"), fs::temp_directory_path().string()}) {
+        try {
+            CardStream stream(path);
+            ADD_FAILURE() << path;
+        } catch (const Error& e) {
+            EXPECT_EQ(e.kind(), ErrorKind::CannotOpen) << path;
+            EXPECT_EQ(e.what(), "cannot open " + path);
+            EXPECT_EQ(e.place().file, path);
+        }
+    }
+}
+
+// A line that is no card stops the reading with the line it is on.
+TEST(CardStream, RunawayLineIsBadCardsAtItsLine) {
+    const fs::path file = writeTemp(" 22NE    22NA EC DECAY\n" + std::string(kMaxLineBytes + 1, 'x') + "\n");
+    CardStream stream(file.string());
+    CardBlock block;
+    try {
+        stream.next(block);
+        ADD_FAILURE() << "no error";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.kind(), ErrorKind::BadCards);
+        EXPECT_EQ(e.what(), file.string() + ":2: a line longer than 4096 bytes: not a file of ENSDF cards");
+        EXPECT_EQ(e.place().file, file.string());
+        EXPECT_EQ(e.place().line, 2u);
+    }
+    fs::remove(file);
 }
 
 TEST(IdentificationCard, TheFirstRecordAsParseEnsdfFindsIt) {

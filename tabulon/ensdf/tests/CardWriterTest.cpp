@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ensdf/CardWriter.h"
+#include "ensdf/Text.h"
 
 namespace ensdf {
 namespace {
@@ -14,6 +15,28 @@ TEST(StringHelpers, UpperAndTrim) {
     EXPECT_EQ(trim(" \t\r\n a b \n\t"), "a b");
     EXPECT_EQ(trim(" \t\r\n"), "");
     EXPECT_EQ(trim(""), "");
+}
+
+// The helpers are ASCII whatever the locale; trimming takes a set of its own where the update
+// keeps CR and LF as text.
+TEST(StringHelpers, AsciiClassesAndTrimSets) {
+    EXPECT_EQ(toLower("60CO B-\xC9"), "60co b-\xC9");
+    EXPECT_TRUE(isDigit('0') && isDigit('9') && !isDigit('a') && !isDigit('\xB2'));
+    EXPECT_TRUE(isLetter('a') && isLetter('Z') && !isLetter('1') && !isLetter('\xE9'));
+    const struct {
+        const char* text;
+        std::string_view space;
+        const char* trimmed;
+    } cases[] = {
+        {" \tA B\t ", kBlanksAndTabs, "A B"},
+        {"\r A \n", kBlanksAndTabs, "\r A \n"},
+        {"\r A \n", kSpaceChars, "A"},
+        {" \t ", kBlanksAndTabs, ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(trim(c.text, c.space), c.trimmed) << c.text;
+        EXPECT_EQ(trimView(c.text, c.space), c.trimmed) << c.text;
+    }
 }
 
 TEST(Nucid, MassAndSymbol) {

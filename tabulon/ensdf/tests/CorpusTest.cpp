@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "ensdf/CardReader.h"
+#include "ensdf/Text.h"
+#include "testsupport/Cards.h"
 #include "testsupport/Corpus.h"
 
 namespace ensdf {

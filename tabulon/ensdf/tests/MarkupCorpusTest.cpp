@@ -8,6 +8,7 @@
 
 #include "ensdf/CardReader.h"
 #include "markup/Markup.h"
+#include "testsupport/Cards.h"
 #include "testsupport/Corpus.h"
 
 namespace ensdf {

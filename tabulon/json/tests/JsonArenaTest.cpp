@@ -2,6 +2,7 @@
 // taken out of one, stays intact when the other side is gone.
 #include <gtest/gtest.h>
 
+#include <memory_resource>
 #include <optional>
 #include <string>
 #include <utility>
@@ -46,6 +47,25 @@ TEST(JsonArena, SubtreesTakenFromADocumentOutliveIt) {
     EXPECT_TRUE(copied.isNull());
 }
 
+// A value move-constructed out of a document, with no allocator to say where it goes, is a heap
+// value: it must not point into the document's arena, which goes with the document.
+TEST(JsonArena, ValuesMoveConstructedOutOfADocumentOutliveIt) {
+    const std::string text = R"({"k": {"long key of more than fifteen bytes": ["and a long string value, too", 2.50]},)"
+                             R"( "s": "a string of more than fifteen bytes"})";
+    std::optional<Json> doc = Json::parse(text);
+    Json out(std::move(*doc->get("k")));
+    std::vector<Json> kept;
+    kept.push_back(std::move(*doc->get("s")));
+    EXPECT_TRUE(doc->get("k")->isNull());  // moved from, as after any move
+    EXPECT_EQ(out.allocator().resource(), std::pmr::new_delete_resource());
+    doc.reset();
+    Json reuse = Json::parse(text);  // likely to take the freed blocks back
+    EXPECT_EQ(compact(out), "{\n\"long key of more than fifteen bytes\": [\n\"and a long string value, too\",\n2.50\n]\n}");
+    EXPECT_EQ(kept[0].asString(), "a string of more than fifteen bytes");
+    out.set("more", Json::string("another string of more than fifteen bytes"));
+    EXPECT_EQ(out.get("more")->asString(), "another string of more than fifteen bytes");
+}
+
 TEST(JsonArena, DocumentsMoveWithTheirArena) {
     std::vector<Json> documents;
     for (int i = 0; i < 3; ++i) documents.push_back(Json::parse("[\"" + std::string(40, 'a' + i) + "\"]"));
@@ -72,7 +92,7 @@ TEST(JsonArena, ADocumentBecomesOneOfItsOwnValues) {
     EXPECT_EQ(compact(other), "1.50");
 
     Json texts = Json::parse(R"({"t": "a string of more than fifteen bytes"})");
-    texts.makeString(texts.get("t")->asString());
+    texts = Json::string(texts.get("t")->asString());  // made before the document it reads from goes
     EXPECT_EQ(texts.asString(), "a string of more than fifteen bytes");
 }
 

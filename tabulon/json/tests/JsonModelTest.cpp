@@ -195,7 +195,7 @@ TEST(JsonModel, MakeOperationsReplaceContentAndMark) {
     EXPECT_EQ(j.dump(), "[\n    0.5\n]");
     j.makeNumber(1.5);
     EXPECT_EQ(j.asString(), "1.5");
-    j.makeString("s");
+    j = Json::string("s");
     EXPECT_EQ(j.dump(), "\"s\"");
     j.makeBool(true);
     EXPECT_EQ(j.dump(), "true");

@@ -210,9 +210,7 @@ TEST(JsonText, StringEscapes) {
     Json s = Json::parse(R"("q\" b\\ s\/ \b\f\n\r\t")");
     EXPECT_EQ(s.asString(), "q\" b\\ s/ \b\f\n\r\t");
     EXPECT_EQ(s.dump(), R"("q\" b\\ s/ \b\f\n\r\t")");
-    std::string out;
-    ensdf::dumpString(out, std::string("\x01\x1f/\x7f\xc3\xa9", 6));
-    EXPECT_EQ(out, "\"\\u0001\\u001f/\x7f\xc3\xa9\"");
+    EXPECT_EQ(Json::string(std::string("\x01\x1f/\x7f\xc3\xa9", 6)).dump(0), "\"\\u0001\\u001f/\x7f\xc3\xa9\"");
     // Raw control bytes and high bytes are read unchanged.
     EXPECT_EQ(Json::parse(std::string("\"\x01\xff\"")).asString(), std::string("\x01\xff"));
 }
@@ -229,22 +227,16 @@ TEST(JsonText, EscapesAtEveryPlaceOfALongText) {
             if (at == 4) continue;  // inside the two bytes of é: see below
             const std::string text = clean.substr(0, at) + byte + clean.substr(at);
             const std::string expected = "\"" + clean.substr(0, at) + escaped + clean.substr(at) + "\"";
-            std::string out;
-            ensdf::dumpString(out, text);
-            ASSERT_EQ(out, expected) << "byte " << int(byte) << " at " << at;
+            ASSERT_EQ(Json::string(text).dump(0), expected) << "byte " << int(byte) << " at " << at;
             Json object = Json::object();
             object.set(text, Json::string(text));
             ASSERT_EQ(object.dump(0), "{\n" + expected + ": " + expected + "\n}") << int(byte) << " at " << at;
         }
     }
-    std::string out;
-    ensdf::dumpString(out, clean + clean);
-    EXPECT_EQ(out, "\"" + clean + clean + "\"");
+    EXPECT_EQ(Json::string(clean + clean).dump(0), "\"" + clean + clean + "\"");
     // A byte put between the two bytes of é leaves two bytes that are not UTF-8: each is written
     // as U+FFFD, so that the document stays valid UTF-8.
-    out.clear();
-    ensdf::dumpString(out, clean.substr(0, 4) + '\n' + clean.substr(4));
-    EXPECT_EQ(out, "\"ab\x7f\xef\xbf\xbd\\n\xef\xbf\xbd" + clean.substr(5) + "\"");
+    EXPECT_EQ(Json::string(clean.substr(0, 4) + '\n' + clean.substr(4)).dump(0), "\"ab\x7f\xef\xbf\xbd\\n\xef\xbf\xbd" + clean.substr(5) + "\"");
 }
 
 TEST(JsonText, UnicodeEscapes) {
@@ -287,11 +279,14 @@ TEST(JsonText, ParserLeavesThePositionAfterTheValue) {
                           {"\"a\\\"b\" 1", 6}, {"[1, [2]] 3", 8}, {"{} ,", 2}};
     for (const Case& c : cases) {
         ensdf::JsonParser parser(c.text);
-        parser.parseValue();
+        Json value;
+        parser.parseValue(value);
         EXPECT_EQ(parser.position(), c.position) << c.text;
     }
     ensdf::JsonParser strings("\"x\\ty\" rest");
-    EXPECT_EQ(strings.parseString(), "x\ty");
+    Json text;
+    strings.parseValue(text);
+    EXPECT_EQ(text.asString(), "x\ty");
     EXPECT_EQ(strings.position(), 6u);
 }
 

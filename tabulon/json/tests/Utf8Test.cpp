@@ -45,6 +45,15 @@ TEST(Utf8, RepairReplacesEachStrayByteAndKeepsTheRest) {
     EXPECT_EQ(replaced, 0u);
 }
 
+TEST(Utf8, RepairInPlaceLeavesValidTextsAlone) {
+    std::string valid = "K\xC3\xA4" "fer \xE2\x86\x92";
+    makeValidUtf8(valid);
+    EXPECT_EQ(valid, "K\xC3\xA4" "fer \xE2\x86\x92");
+    std::string cut = "ab\xC3";  // a character cut after its first byte
+    makeValidUtf8(cut);
+    EXPECT_EQ(cut, "ab\xEF\xBF\xBD");
+}
+
 TEST(Utf8, CutsFallBetweenCharacters) {
     const std::string text = "ab\xE2\x80\x98" "c";  // a, b, a three-byte quotation mark, c
     EXPECT_EQ(utf8Boundary(text, 2), 2u);

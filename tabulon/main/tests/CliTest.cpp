@@ -267,6 +267,8 @@ TEST_F(Cli, ErrorsOfTheRun) {
     const Case cases[] = {
         {"edited.ens --base bad.json -o out.json", "error: JSON parse error at line 3, column 9: ':' expected\n"},
         {"edited.ens --base missing.json -o out.json", "error: cannot open missing.json\n"},
+        // A folder is no file, as for the cards (it used to end in a failed allocation).
+        {"edited.ens --base . -o out.json", "error: cannot open .\n"},
         {"missing.ens --base base.json -o out.json", "error: cannot open missing.ens\n"},
         // --base as the last argument has the empty value: creation mode.
         {"missing.ens -o out.json --base", "error: cannot open missing.ens\n"},

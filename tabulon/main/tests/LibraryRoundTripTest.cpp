@@ -18,6 +18,7 @@
 #include "json/Json.h"
 #include "main/BatchNames.h"
 #include "main/Render.h"
+#include "testsupport/Cards.h"
 #include "testsupport/Program.h"
 #include "testsupport/Corpus.h"
 #include "update/Update.h"

@@ -97,6 +97,7 @@ TEST_F(Render, MastersThatCannotBeRenderedAndOutputsThatCannotBeWritten) {
     };
     const Case cases[] = {
         {"--render missing.json -o out.ens", "error: cannot open missing.json\n"},
+        {"--render . -o out.ens", "error: cannot open .\n"},
         {"--render example.ens -o out.ens", "error: example.ens: JSON parse error at line 1, column 4: trailing characters\n"},
         {"--render nohead.json -o out.ens", "error: nohead.json: no 'header' object: not an ENSDF-JSON file?\n"},
         {"--render master.json -o no-such-folder/out.ens --report report.txt", "cannot write no-such-folder/out.ens\n"},

@@ -16,6 +16,7 @@
 #include "create/Create.h"
 #include "ensdf/CardReader.h"
 #include "json/Json.h"
+#include "testsupport/Cards.h"
 #include "testsupport/Corpus.h"
 #include "testsupport/Program.h"
 

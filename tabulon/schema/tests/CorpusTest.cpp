@@ -11,6 +11,7 @@
 
 #include "ensdf/CardReader.h"
 #include "schema/Schema.h"
+#include "testsupport/Cards.h"
 #include "testsupport/Corpus.h"
 
 namespace ensdf {

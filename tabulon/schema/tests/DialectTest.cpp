@@ -192,12 +192,6 @@ TEST(ParentObjects, BothDialects) {
     EXPECT_TRUE(parentObjects(Dialect::V1, Json::parse(R"({"parent": [1]})")).empty());
     EXPECT_TRUE(parentObjects(Dialect::Beta, Json::parse(R"({"parents": {}})")).empty());
     EXPECT_TRUE(parentObjects(Dialect::Beta, Json::parse("{}")).empty());
-
-    Json writable = Json::parse(R"({"parents": [{}, {}]})");
-    std::vector<Json*> wp = parentObjects(Dialect::Beta, writable);
-    ASSERT_EQ(wp.size(), 2u);
-    wp[1]->set("x", Json::number(1));
-    EXPECT_NE(writable.get("parents")->items()[1].get("x"), nullptr);
 }
 
 TEST(EffectiveDecayMode, Sources) {

@@ -4,7 +4,9 @@
 
 #include <stdexcept>
 
+#include "testsupport/Cards.h"
 #include "update/Updater.h"
+#include "update/tests/PathOracle.h"
 #include "update/tests/TestSupport.h"
 
 namespace ensdf {

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "generate/Generate.h"
+#include "testsupport/Cards.h"
 #include "testsupport/Program.h"
 #include "update/tests/TestSupport.h"
 

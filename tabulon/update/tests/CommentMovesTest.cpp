@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "generate/Generate.h"
+#include "testsupport/Cards.h"
 #include "update/tests/TestSupport.h"
 
 namespace ensdf {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "testsupport/Cards.h"
 #include "update/tests/TestSupport.h"
 
 namespace ensdf {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "testsupport/Cards.h"
 #include "update/tests/TestSupport.h"
 
 namespace ensdf {

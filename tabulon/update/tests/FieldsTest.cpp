@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "testsupport/Cards.h"
 #include "update/tests/TestSupport.h"
 
 namespace ensdf {

@@ -11,6 +11,7 @@
 
 #include "create/Create.h"
 #include "ensdf/CardReader.h"
+#include "testsupport/Cards.h"
 #include "testsupport/Corpus.h"
 #include "update/Update.h"
 

@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "update/Updater.h"
+#include "update/tests/PathOracle.h"
 
 namespace ensdf {
 namespace {

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "generate/Generate.h"
+#include "testsupport/Cards.h"
 #include "update/Updater.h"
 #include "update/tests/TestSupport.h"
 

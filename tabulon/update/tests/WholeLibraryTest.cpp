@@ -14,6 +14,7 @@
 #include "create/Create.h"
 #include "ensdf/CardReader.h"
 #include "json/Json.h"
+#include "testsupport/Cards.h"
 #include "testsupport/Corpus.h"
 #include "update/Update.h"
 

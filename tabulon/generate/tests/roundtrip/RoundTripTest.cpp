@@ -34,9 +34,10 @@
 
 #include "create/Create.h"
 #include "ensdf/CardReader.h"
-#include "ensdf/CardWriter.h"
+#include "ensdf/Text.h"
 #include "generate/Generate.h"
 #include "schema/Schema.h"
+#include "testsupport/Cards.h"
 #include "testsupport/Corpus.h"
 
 namespace ensdf {
@@ -193,7 +194,7 @@ void normalizeDocument(Json& j, bool topLevel) {
                         for (std::size_t p = text.find(from); p != std::string::npos && p < text.find(": ");
                              p = text.find(from))
                             text.replace(p, from.size(), to);
-                    c.makeString(text);
+                    c = Json::string(text);
                 }
                 continue;
             }
@@ -205,7 +206,7 @@ void normalizeDocument(Json& j, bool topLevel) {
         // trailing blanks of the last card line of a comment are not kept on a card
         std::string text = j.str();
         while (!text.empty() && text.back() == ' ') text.pop_back();
-        j.makeString(text);
+        j = Json::string(text);
     }
 }
 
