@@ -15,7 +15,9 @@
 #include <iostream>
 #include <optional>
 #include <string_view>
+#include <streambuf>
 #include <system_error>
+#include <vector>
 
 #include "json/Utf8.h"
 
@@ -122,6 +124,41 @@ pid_t temporaryOwner(std::string_view name) {
 
 bool processRuns(pid_t pid) { return ::kill(pid, 0) == 0 || errno == EPERM; }
 
+// Writes to the descriptor that created the temporary file. The file is never opened again by its
+// name: a signal handler may have removed that name meanwhile, and opening it would make the file
+// anew, to be left behind when the process ends.
+class DescriptorBuffer : public std::streambuf {
+public:
+    explicit DescriptorBuffer(int fd) : fd_(fd), buffer_(1 << 16) { resetPutArea(); }
+
+protected:
+    int_type overflow(int_type c) override {
+        if (!drain()) return traits_type::eof();
+        if (!traits_type::eq_int_type(c, traits_type::eof())) {
+            *pptr() = traits_type::to_char_type(c);
+            pbump(1);
+        }
+        return traits_type::not_eof(c);
+    }
+    int sync() override { return drain() ? 0 : -1; }
+
+private:
+    void resetPutArea() { setp(buffer_.data(), buffer_.data() + buffer_.size()); }
+    bool drain() {
+        for (const char* p = pbase(); p < pptr();) {
+            const ssize_t n = ::write(fd_, p, static_cast<std::size_t>(pptr() - p));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return false;
+            p += n;
+        }
+        resetPutArea();
+        return true;
+    }
+
+    int fd_;
+    std::vector<char> buffer_;
+};
+
 bool writeStream(std::ostream& out, const std::function<void(std::ostream&)>& write) {
     write(out);
     out.flush();
@@ -201,15 +238,14 @@ bool writeFileSafely(const std::string& path, const std::function<void(std::ostr
         ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
     }
     if (fd < 0) return false;
-    ::close(fd);
 
     bool written = false;
     try {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        written = out && writeStream(out, write);
-        out.close();
-        written = written && !out.fail();
+        DescriptorBuffer buffer(fd);
+        std::ostream out(&buffer);
+        written = writeStream(out, write);
     } catch (...) {
+        ::close(fd);
         fs::remove(temp, ec);  // no half-written temporary left behind
         throw;
     }
@@ -217,9 +253,9 @@ bool writeFileSafely(const std::string& path, const std::function<void(std::ostr
         // The target's mode is in place before the file appears under its name.
         const fs::perms mode = fs::exists(status) ? status.permissions()
                                                   : static_cast<fs::perms>(0666 & ~processUmask());
-        fs::permissions(temp, mode, ec);
-        written = !ec;
+        written = ::fchmod(fd, static_cast<mode_t>(mode)) == 0;
     }
+    if (::close(fd) != 0) written = false;
     if (written) {
         fs::rename(temp, target, ec);
         written = !ec;
