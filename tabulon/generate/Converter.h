@@ -173,7 +173,8 @@ private:
     void quantityComments(std::string_view nucidText, char recordType, std::string_view label,
                           const Json* q, CardList& cards);
     void writeTableComments();
-    void writeParticleComments();
+    void writeParticleComments(std::size_t afterIdentification);
+    void particleCommentCards(CardList& list, std::set<std::string>& recordTypes);
     std::vector<std::string> tableCards(char recordType, const Json& lines);
     // Marker, label check and cards of one comment, shared by the comment writers.
     std::vector<std::string> commentCardsFor(std::string_view nucidText, char recordType,

@@ -152,6 +152,27 @@ TEST(CommentStructure, ParticleCommentsKeepLetterColumn9AndFields) {
     EXPECT_TRUE(holds(back, " 60NI c PIP$from 2008Ka16")) << joined(back);
 }
 
+// A delayed-particle comment before DP records that come before any level (kept as cards in the
+// header): written after those records it would read back as a comment of the last of them.
+TEST(CommentStructure, ParticleCommentBeforeKeptDelayedParticleRecords) {
+    const std::vector<std::string> cards = {
+        " 31S     32AR ECP DECAY (98 MS)",
+        " 31S  cDP Others: from 2008Bh08",
+        card(" 31S   DP", {{10, "2395.1"}, {19, "41"}, {22, "0.58"}}),
+        " 31S  cDPE$weighted average",
+        card(" 31S   DP", {{10, "2511.9"}, {19, "40"}, {22, "3.49"}}),
+    };
+    const Json doc = createdDocument(cards);
+    ASSERT_NE(valueAt(doc, "particleComments/0"), nullptr);
+    const std::vector<std::string> back = rendered(doc);
+    ASSERT_LT(lineStarting(back, " 31S  cDP "), lineStarting(back, " 31S   DP")) << joined(back);
+    Json same = Json::parse(doc.dump(4));
+    const UpdateReport report = updateJsonFromEnsdf(same, back, UpdateOptions{});
+    EXPECT_EQ(report.modifications, std::vector<std::string>{});
+    EXPECT_EQ(report.recordsAddedOrRemoved, 0u);
+    EXPECT_EQ(same.dump(4), doc.dump(4));
+}
+
 TEST(CommentStructure, TableCommentsKeepTheirLayout) {
     const Json doc = createdDocument(structureCards());
     const Json* table = valueAt(doc, "gammasTable/comments/0");
