@@ -19,10 +19,6 @@ std::string_view textColumns(std::string_view padded) {
     return rest.substr(0, utf8PrefixBytes(rest, kTextColumns));
 }
 
-bool isCommentLetter(char c) {
-    return c == 'C' || c == 'D' || c == 'T' || c == 'c' || c == 'd' || c == 't';
-}
-
 bool isFieldHeadChar(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '(' || c == ')' || c == '+' ||
            c == ',' || c == '%' || c == '-';
@@ -455,7 +451,7 @@ std::string cardAsRead(std::string_view line) {
 std::string_view cardView(std::string_view line, std::string& buffer) {
     while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.remove_suffix(1);
     if (!isAscii(line) || hasControlCharacter(line)) return buffer = cardAsRead(line);
-    line = line.substr(0, std::min(line.size(), kCardWidth));
+    line = line.substr(0, kCardWidth);
     const std::size_t end = line.find_last_not_of(' ');
     return end == std::string_view::npos ? std::string_view() : line.substr(0, end + 1);
 }

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "ensdf/CardReader.h"
+#include "ensdf/Text.h"
 #include "json/Error.h"
 
 namespace ensdf {
@@ -21,10 +22,6 @@ bool isBlankLine(std::string_view line) {
 }
 
 char column(std::string_view card, std::size_t n) { return n <= card.size() ? card[n - 1] : ' '; }
-
-bool isCommentLetter(char c) {
-    return c == 'C' || c == 'D' || c == 'T' || c == 'c' || c == 'd' || c == 't';
-}
 
 }  // namespace
 

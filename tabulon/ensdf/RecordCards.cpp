@@ -13,10 +13,6 @@ namespace {
 
 constexpr long kDataset = -1;  // owner of the comments attached to no record
 
-bool isCommentLetter(char c) {
-    return c == 'C' || c == 'D' || c == 'T' || c == 'c' || c == 'd' || c == 't';
-}
-
 std::string_view withoutLineEnd(std::string_view line) {
     while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.remove_suffix(1);
     return line;

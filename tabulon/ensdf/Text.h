@@ -15,6 +15,11 @@ inline constexpr std::size_t kTextColumns = 71;  // columns 10-80: the text of a
 inline constexpr std::string_view kSpaceChars = " \t\r\n";
 inline constexpr std::string_view kBlanksAndTabs = " \t";
 
+// Column 7 of a comment card.
+constexpr bool isCommentLetter(char c) {
+    return c == 'C' || c == 'D' || c == 'T' || c == 'c' || c == 'd' || c == 't';
+}
+
 constexpr bool isDigit(char c) { return c >= '0' && c <= '9'; }
 constexpr bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 constexpr char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }

@@ -174,7 +174,7 @@ private:
                           const Json* q, CardList& cards);
     void writeTableComments();
     void writeParticleComments(std::size_t afterIdentification);
-    void particleCommentCards(CardList& list, std::set<std::string>& recordTypes);
+    void particleCommentCards(CardList& list, std::string& recordTypes);
     std::vector<std::string> tableCards(char recordType, const Json& lines);
     // Marker, label check and cards of one comment, shared by the comment writers.
     std::vector<std::string> commentCardsFor(std::string_view nucidText, char recordType,

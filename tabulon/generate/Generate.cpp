@@ -525,35 +525,33 @@ void Converter::writeGeneralComments() {
     }
 }
 
-// Data-set comments about delayed particles and general comments with a particle letter, with the
-// letter, column 9 and field list they were given.
 namespace {
 
-// The record type of the last record card of the list (columns 7 and 8), or none.
-std::string lastRecordType(const CardList& list) {
-    for (auto card = list.cards.rbegin(); card != list.cards.rend(); ++card) {
-        if (card->size() < 8 || (*card)[5] != ' ' || std::string_view("CDTcdt").find((*card)[6]) != std::string_view::npos)
-            continue;
-        return (*card)[6] == ' ' ? std::string(1, (*card)[7]) : card->substr(6, 2);
-    }
-    return {};
+// The record type letter of the last record card of the list, or a blank.
+char lastRecordType(const CardList& list) {
+    for (auto card = list.cards.rbegin(); card != list.cards.rend(); ++card)
+        if (startsRecordCard(*card)) return keptRecordType(*card);
+    return ' ';
 }
 
 }  // namespace
 
+// Data-set comments about delayed particles and general comments with a particle letter, with the
+// letter, column 9 and field list they were given.
 void Converter::writeParticleComments(std::size_t afterIdentification) {
     CardList cards;
-    std::set<std::string> recordTypes;
+    std::string recordTypes;  // the record type letters the comments are about
     particleCommentCards(cards, recordTypes);
     // A comment about a record type reads back as a comment of the record before it when that
     // record is of its type: after kept records of the header of that type (a DP record before
     // the first level) the comments go before those records, right after the identification.
-    const std::size_t at = recordTypes.count(lastRecordType(out)) > 0 ? afterIdentification : out.size();
+    const char last = lastRecordType(out);
+    const std::size_t at = last != ' ' && recordTypes.find(last) != std::string::npos ? afterIdentification : out.size();
     out.cards.insert(out.cards.begin() + static_cast<std::ptrdiff_t>(at), cards.cards.begin(), cards.cards.end());
     out.origins.insert(out.origins.begin() + static_cast<std::ptrdiff_t>(at), cards.origins.begin(), cards.origins.end());
 }
 
-void Converter::particleCommentCards(CardList& list, std::set<std::string>& recordTypes) {
+void Converter::particleCommentCards(CardList& list, std::string& recordTypes) {
     const Json* comments = root.find(kParticleComments);
     if (comments == nullptr) return;
     if (!comments->isArray()) {
@@ -583,7 +581,7 @@ void Converter::particleCommentCards(CardList& list, std::set<std::string>& reco
             if (card.size() < 9) card.resize(9, ' ');
             card[8] = column9;
         }
-        if (recordType != ' ') recordTypes.insert(std::string(1, recordType));
+        recordTypes += recordType;
         list.append(cards, CardOrigin{CardOrigin::Comment, &c, nullptr});
     }
 }

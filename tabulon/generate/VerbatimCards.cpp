@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "ensdf/Text.h"
 #include "generate/Converter.h"
 #include "schema/Verbatim.h"
 
@@ -14,7 +15,7 @@ char cardColumn(std::string_view card, std::size_t n) { return n <= card.size() 
 }  // namespace
 
 bool startsRecordCard(std::string_view card) {
-    return cardColumn(card, 6) == ' ' && std::string_view("CDTcdt").find(cardColumn(card, 7)) == std::string_view::npos;
+    return cardColumn(card, 6) == ' ' && !isCommentLetter(cardColumn(card, 7));
 }
 
 char keptRecordType(std::string_view card) {
