@@ -294,9 +294,9 @@ void Converter::writeIdentification(const Json& header) {
     Card card(nucid);
     std::string name = str(&header, "datasetName");
     const std::vector<std::string> nameCards = nameContinuation(name, member(header.find(kKeptFields), kNameContinuation));
-    if (name.size() > 30) {
+    if (utf8Length(name) > 30) {
         warn("dataset name longer than 30 characters, truncated: " + name);
-        name = name.substr(0, 30);
+        name.resize(utf8PrefixBytes(name, 30));
     }
     putText(card, "ID", "DSID", name);
 
@@ -353,12 +353,16 @@ void Converter::writeIdentification(const Json& header) {
 // cards: the name is written as it was cut, the rest on continuation cards. An edited name is cut
 // where no blank meets the cut, as the reading joins the texts of the cards without one. Gives the
 // continuation texts and leaves the first card's part in name; nothing when the document keeps
-// no continuation (a long name is then cut short with a warning).
+// no continuation and the name has more than 30 characters (it is then cut short with a warning).
 std::vector<std::string> Converter::nameContinuation(std::string& name, const Json* kept) {
     static constexpr std::size_t kFirst = 30, kOther = kTextColumns;  // columns 10-39; 10-80
-    if (kept == nullptr || name.size() <= kFirst) return {};
+    if (name.size() <= kFirst) return {};
+    // Columns are read as bytes: a name of 30 characters or fewer whose characters of several
+    // bytes overflow columns 10-39 goes on as the file's own continued names do, not cut.
+    const bool wide = utf8Length(name) <= kFirst;
+    if (kept == nullptr && !wide) return {};
     std::vector<std::string> cards;
-    const std::string text = keptFieldItem(*kept).value;
+    const std::string text = kept != nullptr ? keptFieldItem(*kept).value : std::string();
     std::string joined;
     for (std::size_t start = 0; start <= text.size();) {
         std::size_t end = text.find('\n', start);
@@ -380,6 +384,7 @@ std::vector<std::string> Converter::nameContinuation(std::string& name, const Js
         std::size_t cut = most;
         while (cut > 1 && cut < rest.size() && (rest[cut] == ' ' || rest[cut - 1] == ' ')) --cut;
         if (cut <= 1) cut = most;
+        if (const std::size_t whole = utf8Boundary(rest, cut); whole > 0) cut = whole;
         (first ? name : cards.emplace_back()) = rest.substr(0, cut);
         rest.erase(0, cut);
     }

@@ -152,7 +152,9 @@ void Converter::writeNormalization(const Json* parent, char number, const Json* 
         out.append(card.text(), CardOrigin{CardOrigin::Record, origin, nullptr});
         if (!items.empty()) out.append(continuationCards(nucid, 'N', '2', items), CardOrigin{});
     }
+    const std::size_t commentsBegin = out.cards.size();
     out.append(comments);
+    if (!due) moveKeptRecordsPast(commentsBegin);
     // Comments of the N record that no normalization value takes, written back on it.
     if (parent != nullptr) writeComments(nucid, 'N', "", parent->find(kNormalizationComments), true, nullptr);
 }

@@ -184,20 +184,24 @@ std::vector<std::string> Converter::tableCards(char recordType, const Json& line
 }
 
 // A comment card names the record type it is about, and the reader gives it to the record before
-// it when that record is of the same type. Table comments are written after the header's and the
-// history's records; when the last of those is a record kept as cards (an E record before the first
-// level, say) and a table comment is about its type, the comment would read back as a card of the
-// kept record. Such kept records move behind the table comments: comments are no records, so the
-// kept record still follows the same record of the document and reads back into the same place.
+// it when that record is of the same type. Table comments (and the normalization comments of a data
+// set without parents) are written after the header's and the history's records; when the last of
+// those is a record kept as cards (an E record before the first level, an N record of the history)
+// and a comment written since is about its type, the comment would read back as a card of the kept
+// record. Such kept records move behind the comments: comments are no records, so the kept record
+// still follows the same record of the document and reads back into the same place.
 void Converter::moveKeptRecordsPast(std::size_t begin) {
     std::size_t end = out.cards.size();
-    std::string aboutTypes;  // column 8 of each table comment
-    for (std::size_t i = begin; i < end; ++i)
-        if (out.origins[i].kind == CardOrigin::TableComment && out.cards[i].size() >= 8)
-            aboutTypes += out.cards[i][7];
-    while (begin > 0 && !aboutTypes.empty()) {
+    const auto isComment = [](const CardOrigin& origin) {
+        return origin.kind == CardOrigin::TableComment || origin.kind == CardOrigin::Comment;
+    };
+    while (begin > 0 && begin < end) {
         std::size_t record = begin - 1;
         while (record > 0 && !startsRecordCard(out.cards[record])) --record;
+        // Every comment between that record and the end follows it once the kept records are moved.
+        std::string aboutTypes;  // column 8 of each of those comments
+        for (std::size_t i = record + 1; i < end; ++i)
+            if (isComment(out.origins[i]) && out.cards[i].size() >= 8) aboutTypes += out.cards[i][7];
         const CardOrigin& origin = out.origins[record];
         const bool kept = origin.kind == CardOrigin::Record && origin.source != nullptr && origin.source->isArray();
         const char type = keptRecordType(out.cards[record]);

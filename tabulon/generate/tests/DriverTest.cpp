@@ -147,6 +147,27 @@ TEST(Driver, IdentificationFieldsAreCutToTheirColumns) {
     EXPECT_EQ(result.warnings, warnings);
 }
 
+// Columns are read as bytes: a name of 28 characters but 40 bytes does not fit columns 10-39. It
+// goes on on a continuation card, cut between characters, and reads back whole, not cut short.
+TEST(Driver, ANameOfWideCharactersGoesOnOnAContinuationCard) {
+    const std::string name = "60CO B- DECAY (\u00c9\u00c9\u00c9\u00c9\u00c9\u00c9\u00c9\u00c9\u00c9\u00c9\u00c9\u00c9)";
+    Json document = Json::parse(R"({"header": {"a": 60, "symbol": "Co", "datasetName": ")" + name + R"("}})");
+    JsonToEnsdfResult result = render(document);
+    const std::string wide = "\u00c9";  // two bytes
+    std::string first = "60CO B- DECAY (", rest;
+    for (int i = 0; i < 7; ++i) first += wide;
+    for (int i = 0; i < 5; ++i) rest += wide;
+    rest += ")";
+    ASSERT_GE(result.cards.size(), 2u);
+    EXPECT_EQ(result.cards[0], card(" 60CO", {{10, first}}));
+    EXPECT_EQ(result.cards[1], card(" 60CO2", {{10, rest}}));
+    EXPECT_TRUE(result.warnings.empty()) << joined(result.warnings);
+    const EnsdfDataset read = parseEnsdf(result.cards);
+    ASSERT_FALSE(read.records.empty());
+    ASSERT_NE(read.records[0].item("DSID"), nullptr);
+    EXPECT_EQ(read.records[0].item("DSID")->value, first + rest);
+}
+
 TEST(Driver, ThreeKeysFitTheDsrefAndAShortPublicationGivesNoPub) {
     Json document = Json::parse(R"({
         "header": {"a": 60, "symbol": "Ni", "history": {"fullEvaluation": {"publication": "NDS (201"}}},

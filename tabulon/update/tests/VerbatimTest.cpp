@@ -367,7 +367,9 @@ TEST(VerbatimRecords, ATableCommentDoesNotJoinAKeptRecordOfItsType) {
 // parent (it must stay with its record), and a kept history card holds a carriage return before
 // its last blank (a card read back loses line-end characters and trailing blanks). A line blank
 // within its 80 columns (text only beyond them, or NULs) is no card, so the continuation card after
-// it stays with the record before, as it does in the rendering, which has no such line.
+// it stays with the record before, as it does in the rendering, which has no such line. A
+// normalization comment of a data set without parents must not follow a kept N record of the
+// history, whose card it would become.
 TEST(VerbatimRecords, KeptCardsThatLookLikeOtherCards) {
     const std::vector<std::vector<std::string>> dataSets = {
         {" 31S     31CL EC DECAY", cardAt(" 31CL  P", {{10, "0"}, {40, "1 S"}}), " 31S  cN NT$about the N",
@@ -379,6 +381,8 @@ TEST(VerbatimRecords, KeptCardsThatLookLikeOtherCards) {
          std::string(81, ' ') + "ABC", " 31S S L MS=1"},
         {" 31S     31CL EC DECAY", " 31S   H TYP=FUL$AUT=A$CIT=C$CUT=1-Jan-2020$", " 31S   L 0", " 31S   X kept",
          std::string(90, '\0') + "ABC", " 31S S L BAD=1"},
+        {" 31S     31CL EC DECAY", " 31S   H TYP=FUL$AUT=A$CIT=C$CUT=1-Jan-2020$", " 31S  cN NR$about the normalization",
+         cardAt(" 31S   N3", {{32, "0.0839"}, {40, "16"}}), " 31S  PN 1.0", " 31S   L 0"},
     };
     for (std::size_t d = 0; d < dataSets.size(); ++d) {
         const std::vector<std::string>& cards = dataSets[d];
