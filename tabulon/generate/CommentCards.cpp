@@ -1,8 +1,8 @@
 // Comment cards: string comments of the document, of records and of
 // quantities, field labels read from a comment's head, and shape comments.
 
+#include <algorithm>
 #include <map>
-#include <regex>
 
 #include "ensdf/Text.h"
 #include "generate/Converter.h"
@@ -41,30 +41,92 @@ std::vector<std::string> splitAt(const std::string& text, std::string_view separ
 // Labels the reader takes back as a field list: no blank, at most 40 characters.
 constexpr std::size_t kMaxLabels = 40;
 
-// True when name is the name of an ENSDF field of such a record that the schema has no quantity for: creation folds a comment's field list that names one
-// into the text as a label, and the rendering gives it back as the field list. A word of a text
+// A cursor over a name for the field-name patterns below (hand-written: the patterns are few and
+// short; std::regex is slow and draws false warnings from g++ at -O1).
+struct NameCursor {
+    std::string_view text;
+    std::size_t at = 0;
+    bool eat(char c) {
+        if (at >= text.size() || text[at] != c) return false;
+        ++at;
+        return true;
+    }
+    bool eatIn(char low, char high) {
+        if (at >= text.size() || text[at] < low || text[at] > high) return false;
+        ++at;
+        return true;
+    }
+    void digits() {
+        while (eatIn('0', '9')) {
+        }
+    }
+    // [K-Q][0-9]*: an atomic shell with its subshell digits.
+    bool shell() {
+        if (!eatIn('K', 'Q')) return false;
+        digits();
+        return true;
+    }
+    bool plus() {  // an optional "+"
+        eat('+');
+        return true;
+    }
+    bool done() const { return at == text.size(); }
+};
+
+bool isOneOf(std::string_view name, std::initializer_list<std::string_view> names) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+bool isGammaField(std::string_view name) {
+    const auto whole = [name](auto pattern) {
+        NameCursor c{name};
+        return pattern(c) && c.done();
+    };
+    return isOneOf(name, {"ECC", "IPC", "COIN", "RI", "TI", "CC", "MR", "%IG", "I"}) ||
+           whole([](NameCursor& c) { return c.eat('E') && c.shell() && c.eat('C') && c.plus(); }) ||  // EKC
+           whole([](NameCursor& c) { return c.eat('C') && c.eat('E') && c.shell() && c.plus(); }) ||  // CEK
+           whole([](NameCursor& c) {                                                                  // K/T, L1/K
+               return c.shell() && c.plus() && c.eat('/') && (c.eat('T') || (c.shell() && c.plus()));
+           }) ||
+           whole([](NameCursor& c) { return c.shell() && (c.eat('C'), true) && c.plus(); }) ||  // K, L1C+
+           whole([](NameCursor& c) {                                                            // BE2W, EM1
+               return (c.eat('B') || c.eat('E')) && (c.eat('E') || c.eat('M')) && c.eatIn('0', '9') &&
+                      (c.eat('W'), true);
+           });
+}
+
+bool isLevelField(std::string_view name) {
+    if (isOneOf(name, {"ISPIN", "CONF", "G", "S", "L", "MS", "XREF", "BAND"})) return true;
+    if (name.size() == 5 && name.substr(0, 3) == "MOM" && (name[3] == 'E' || name[3] == 'M') && isDigit(name[4]))
+        return true;
+    // %IT, %B-, %EC+%B+, ...
+    return name.size() > 1 && name[0] == '%' && std::all_of(name.begin() + 1, name.end(), [](char c) {
+               return (c >= 'A' && c <= 'Z') || isDigit(c) || c == '+' || c == '-';
+           });
+}
+
+bool isBetaField(std::string_view name) {
+    NameCursor c{name};
+    return isOneOf(name, {"EAV", "IB", "IE", "LOGFT", "UN"}) || (c.eat('C') && c.shell() && c.plus() && c.done());
+}
+
+// True when name is the name of an ENSDF field of such a record that the schema has no quantity
+// for: creation folds a comment's field list that names one into the text as a label, and the
+// rendering gives it back as the field list. A word of a text
 // that only looks like a label ("ICE: CEK=44 8") is no such name and stays in the text.
 bool isFieldOfRecord(char recordType, std::string_view name) {
-    static const std::regex gamma(R"(E[K-Q][0-9]*C\+?|CE[K-Q][0-9]*\+?|[K-Q][0-9]*\+?/([K-Q][0-9]*\+?|T)|)"
-                                  R"([K-Q][0-9]*C?\+?|ECC|IPC|COIN|[BE][EM][0-9]W?|RI|TI|CC|MR|%IG|I)");
-    static const std::regex level(R"(MOM[EM][0-9]|ISPIN|CONF|G|S|L|MS|XREF|BAND|%[A-Z0-9+-]+)");
-    static const std::regex beta(R"(EAV|IB|IE|LOGFT|UN|C[K-Q][0-9]*\+?)");
-    static const std::regex alpha(R"(IA|HF|A)");
-    static const std::regex parent(R"(QP|JPI|Q|ION)");
-    // A general comment's field list may name a field of a record. (Not a reference key: a text
-    // that begins "2009Ki04: measurement of ..." is no field list.)
-    static const std::regex general(R"(IP|DICT|L)");
     if (name.empty() || name.size() > 10) return false;
-    const std::string text(name);
     switch (recordType) {
-        case 'G': return std::regex_match(text, gamma);
-        case 'L': return std::regex_match(text, level);
+        case 'G': return isGammaField(name);
+        case 'L': return isLevelField(name);
         case 'B':
-        case 'E': return std::regex_match(text, beta);
-        case 'A': return std::regex_match(text, alpha);
-        case 'P': return std::regex_match(text, parent);
-        case 'N': return text == "NR" || text == "NT" || text == "BR" || text == "NB" || text == "NP";
-        case ' ': return std::regex_match(text, general);
+        case 'E': return isBetaField(name);
+        case 'A': return isOneOf(name, {"IA", "HF", "A"});
+        case 'P': return isOneOf(name, {"QP", "JPI", "Q", "ION"});
+        case 'N': return isOneOf(name, {"NR", "NT", "BR", "NB", "NP"});
+        // A general comment's field list may name a field of a record. (Not a reference key: a
+        // text that begins "2009Ki04: measurement of ..." is no field list.)
+        case ' ': return isOneOf(name, {"IP", "DICT", "L"});
         default: return false;
     }
 }
