@@ -585,6 +585,7 @@ void Converter::particleCommentCards(CardList& list, std::string& recordTypes) {
         for (std::string& card : cards) {
             if (card.size() < 9) card.resize(9, ' ');
             card[8] = column9;
+            card.erase(card.find_last_not_of(' ') + 1);  // a comment without text ends in column 8
         }
         recordTypes += recordType;
         list.append(cards, CardOrigin{CardOrigin::Comment, &c, nullptr});

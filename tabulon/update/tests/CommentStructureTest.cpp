@@ -152,6 +152,15 @@ TEST(CommentStructure, ParticleCommentsKeepLetterColumn9AndFields) {
     EXPECT_TRUE(holds(back, " 60NI c PIP$from 2008Ka16")) << joined(back);
 }
 
+// A particle comment without text is its card's first eight columns, without trailing blanks.
+TEST(CommentStructure, AParticleCommentWithoutTextEndsInColumn8) {
+    const Json doc = createdDocument({" 31S     32AR ECP DECAY (98 MS)", " 31S  cD", " 31S   L 0"});
+    ASSERT_NE(valueAt(doc, "particleComments/0"), nullptr);
+    const std::vector<std::string> back = rendered(doc);
+    EXPECT_TRUE(holds(back, " 31S  cD")) << joined(back);
+    for (const std::string& line : back) EXPECT_NE(line.back(), ' ') << "'" << line << "'";
+}
+
 // A delayed-particle comment before DP records that come before any level (kept as cards in the
 // header): written after those records it would read back as a comment of the last of them.
 TEST(CommentStructure, ParticleCommentBeforeKeptDelayedParticleRecords) {
