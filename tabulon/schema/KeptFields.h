@@ -25,6 +25,10 @@ inline constexpr std::string_view kKeptParentNumber = "COL9";
 // written, one string per card (columns 10-80, an empty line as one blank), so that the rendering
 // writes the table back in its layout; "text" still holds the words.
 inline constexpr std::string_view kTableLines = "tableLines";
+// The member (true) of a table comment without columns whose text a general comment of the data set
+// also has: that general comment is one of its own, written as given, not a copy of the table
+// comment to be written once.
+inline constexpr std::string_view kGeneralTextApart = "generalTextApart";
 // The document's member that keeps the data-set comments about delayed particles (letter D) and
 // the general comments with a particle letter in column 9, which the document's comments cannot
 // place: one object per comment, {"recordType": "D", "column9": "P", "fields": "IP(a)", "text": "..."}
