@@ -287,6 +287,9 @@ void Builder::normalization(const EnsdfRecord& record) {
     }
     hasNormalization_ = true;
     if (hasParent_ && parentNumber(record.column9) != parentNumber(parentColumn9_)) warn("N record for another parent: written anyway");
+    // An N card numbered otherwise than the parent's P card (a blank N under P1) keeps its number.
+    if (hasParent_ && record.column9 != parentColumn9_)
+        keepField(parent_, kKeptNormalizationNumber, EnsdfItem{std::string(1, record.column9), {}, {}});
     for (const auto& [name, item] : record.items) {
         const std::string label = "[N " + name + "]";
         if (Json* value = normalizationValue(name))
@@ -339,8 +342,11 @@ void Builder::pnRecord(const EnsdfRecord& record) {
     }
     // Kept beside the values the PN card is written for; a PN record of such values alone is
     // kept as its cards.
-    if (pnValuesTaken_ > taken)
+    if (pnValuesTaken_ > taken) {
         for (const auto* field : besideN) keepField(header_, field->first, field->second);
+        // The PN card's own number (a blank one beside a numbered N card is the common case).
+        if (record.column9 != ' ') keepField(header_, kKeptParentNumber, EnsdfItem{std::string(1, record.column9), {}, {}});
+    }
     pendingNormalizationComments_.insert(pendingNormalizationComments_.end(), record.comments.begin(),
                                          record.comments.end());
 }

@@ -15,7 +15,8 @@ void Converter::putKeptFields(Card& card, const Json& row, std::string_view reco
         return;
     }
     for (const auto& [name, value] : kept->members()) {
-        if (name == kKeptFlags || name == kKeptParentNumber) continue;  // written with the flags, in column 9
+        // written with the flags, in column 9
+        if (name == kKeptFlags || name == kKeptParentNumber || name == kKeptNormalizationNumber) continue;
         quantities.emplace_back(std::string(name), &value);  // its comments follow the record
         const EnsdfItem item = keptFieldItem(value);
         if (name == kUnreadText) {

@@ -70,8 +70,13 @@ void Converter::writeParents(const Json& header) {
         numberComments(parentCards, 'P');
         writeVerbatim(parent, KeptRecords::Parents);
         const std::size_t normalizationCards = out.cards.size();
-        writeNormalization(parent, number, parent, pn);
-        numberComments(normalizationCards, 'N');
+        char normalizationNumber = number;
+        if (const Json* kept = member(parent->find(kKeptFields), kKeptNormalizationNumber)) {
+            const std::string text = keptFieldItem(*kept).value;
+            if (text.size() == 1) normalizationNumber = text[0];
+        }
+        writeNormalization(parent, normalizationNumber, parent, pn);
+        if (normalizationNumber == number) numberComments(normalizationCards, 'N');
         writeVerbatim(parent, KeptRecords::Normalizations);
     }
     if (count == 0 && normalizationsInTables(*dialect)) {
@@ -162,7 +167,12 @@ void Converter::writeProductionNormalization(const Json& header, const Productio
     const Json* caption = member(header.find(kKeptFields), kCaptionText);
     const Json* mark = member(header.find(kKeptFields), kCaptionMark);
     if (!pn.due && display.empty() && caption == nullptr && mark == nullptr) return;
-    Card card(nucid, ' ', 'P', 'N', ' ');
+    char number = ' ';
+    if (const Json* kept = member(header.find(kKeptFields), kKeptParentNumber)) {
+        const std::string text = keptFieldItem(*kept).value;
+        if (text.size() == 1) number = text[0];
+    }
+    Card card(nucid, ' ', 'P', 'N', number);
     static const char* const pnFields[] = {"NRBR", "NTBR", "NBBR", "NPBR"};
     bool warned = false;
     const Json* kept = header.find(kKeptFields);

@@ -21,6 +21,9 @@ inline constexpr std::string_view kKeptFields = "keptFields";
 inline constexpr std::string_view kKeptFlags = "FLAG";
 // The name under which a parent keeps the number in column 9 of its P and N cards.
 inline constexpr std::string_view kKeptParentNumber = "COL9";
+// The name under which a parent keeps the column 9 of its N card when it is not that of its P card
+// (a blank as " ").
+inline constexpr std::string_view kKeptNormalizationNumber = "NCOL9";
 // The member of a table comment that keeps the lines of a tabular comment (t in column 7) as
 // written, one string per card (columns 10-80, an empty line as one blank), so that the rendering
 // writes the table back in its layout; "text" still holds the words.
