@@ -561,5 +561,49 @@ TEST(UnchangedFile, NormalisationCommentWithoutFieldList) {
               added.warnings.end());
 }
 
+// Columns the document holds as given: the numbers in column 9 of the P, N and PN cards, and an
+// uncertainty 0 on an energy. The rendering writes each card as given and the update is silent.
+TEST(UnchangedFile, ColumnNineAndZeroUncertaintyAsGiven) {
+    const std::string parent = cardWith(" 60CO  P1", {{10, 19, "0.0"}, {22, 39, "5+"}, {40, 49, "5.2714 Y"}, {65, 74, "2822.8"}});
+    const std::string level = cardWith(" 60NI  L", {{10, 19, "0.0"}, {22, 39, "0+"}});
+    struct Case {
+        const char* what;
+        std::vector<std::string> cards;
+    };
+    const Case cases[] = {
+        {"blank N under P1", {kId, parent, cardWith(" 60NI  N", {{10, 19, "1.0"}}), level}},
+        {"numbered PN beside N1",
+         {kId, parent, cardWith(" 60NI  N1", {{10, 19, "1.0"}}), cardWith(" 60NI PN1", {{80, 80, "5"}}), level}},
+        {"blank PN beside N1",
+         {kId, parent, cardWith(" 60NI  N1", {{10, 19, "1.0"}}), cardWith(" 60NI PN", {{80, 80, "5"}}), level}},
+        {"energy with uncertainty 0", {kId, parent, cardWith(" 60NI  L", {{10, 19, "0.0"}, {21, 21, "0"}, {22, 39, "0+"}})}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const RoundTrip r = roundTrip(c.cards);
+        expectUnchanged(r);
+        JsonToEnsdfOptions options;
+        options.writeFinalLevels = true;
+        const std::vector<std::string> rendered = jsonToEnsdf(r.created, options).cards;
+        for (const std::string& given : c.cards) {
+            if (given == kId) continue;
+            // Compared by columns 1-9 and the fields, blanks aside.
+            const std::size_t at = lineStarting(rendered, given.substr(0, 9));
+            ASSERT_LT(at, rendered.size());
+            const auto squeeze = [](std::string text) {
+                text.erase(std::remove(text.begin() + 9, text.end(), ' '), text.end());
+                return text;
+            };
+            EXPECT_EQ(squeeze(rendered[at]), squeeze(given));
+        }
+    }
+    // An edit of the uncertainty 0 is one modification of the energy.
+    std::vector<std::string> edited = cases[3].cards;
+    edited.back() = cardWith(" 60NI  L", {{10, 19, "0.0"}, {21, 21, "1"}, {22, 39, "0+"}});
+    Json doc = Json::parse(roundTrip(cases[3].cards).created.dump(4));
+    const UpdateReport report = updateJsonFromEnsdf(doc, edited, UpdateOptions{});
+    EXPECT_EQ(report.modifications, std::vector<std::string>{"$.levelsTable.levels[0].energy: '0.0 0' -> '0.0 1'"});
+}
+
 }  // namespace
 }  // namespace ensdf
