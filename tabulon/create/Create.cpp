@@ -250,6 +250,9 @@ void Builder::parentRecord(const EnsdfRecord& record) {
     parentColumn9_ = record.column9;
     parent_ = Json::object(alloc_);
     nuclide(record.nucid, parent_);
+    // A NUCID the element table cannot read (26710: the number of an element without a symbol)
+    // is still the parent's name: kept as written.
+    if (parent_.get("a") == nullptr) keepField(parent_, kKeptNucid, EnsdfItem{record.nucid, {}, {}});
 
     for (const auto& [name, item] : record.items) {
         const std::string label = "$.parent [P " + name + "]";

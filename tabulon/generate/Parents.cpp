@@ -91,6 +91,8 @@ void Converter::writeParent(const Json& parent, char number) {
     const Json* mass = parent.find("a");
     std::string parentNucid =
         makeNucid(mass != nullptr ? mass->asInt(0) : 0, str(&parent, dialect->elementSymbol));
+    if (const Json* kept = member(parent.find(kKeptFields), kKeptNucid); kept != nullptr && mass == nullptr)
+        parentNucid = keptFieldItem(*kept).value;
     parent.find("z");
     parent.find("element");
     Card card(parentNucid, ' ', ' ', 'P', number);

@@ -21,6 +21,9 @@ inline constexpr std::string_view kKeptFields = "keptFields";
 inline constexpr std::string_view kKeptFlags = "FLAG";
 // The name under which a parent keeps the number in column 9 of its P and N cards.
 inline constexpr std::string_view kKeptParentNumber = "COL9";
+// The name under which a parent keeps a NUCID that names no known element (columns 1-5 as written),
+// and a history entry the NUCID of its record when it is not the data set's.
+inline constexpr std::string_view kKeptNucid = "NUCID";
 // The name under which a parent keeps the column 9 of its N card when it is not that of its P card
 // (a blank as " ").
 inline constexpr std::string_view kKeptNormalizationNumber = "NCOL9";
