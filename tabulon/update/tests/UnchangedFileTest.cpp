@@ -561,8 +561,8 @@ TEST(UnchangedFile, NormalisationCommentWithoutFieldList) {
               added.warnings.end());
 }
 
-// Columns the document holds as given: the numbers in column 9 of the P, N and PN cards, and an
-// uncertainty 0 on an energy. The rendering writes each card as given and the update is silent.
+// Columns the document holds as given: the numbers in column 9 of the P, N and PN cards, an
+// uncertainty 0 on an energy, and a parent NUCID of no known element. The rendering writes each card as given and the update is silent.
 TEST(UnchangedFile, ColumnNineAndZeroUncertaintyAsGiven) {
     const std::string parent = cardWith(" 60CO  P1", {{10, 19, "0.0"}, {22, 39, "5+"}, {40, 49, "5.2714 Y"}, {65, 74, "2822.8"}});
     const std::string level = cardWith(" 60NI  L", {{10, 19, "0.0"}, {22, 39, "0+"}});
@@ -577,6 +577,8 @@ TEST(UnchangedFile, ColumnNineAndZeroUncertaintyAsGiven) {
         {"blank PN beside N1",
          {kId, parent, cardWith(" 60NI  N1", {{10, 19, "1.0"}}), cardWith(" 60NI PN", {{80, 80, "5"}}), level}},
         {"energy with uncertainty 0", {kId, parent, cardWith(" 60NI  L", {{10, 19, "0.0"}, {21, 21, "0"}, {22, 39, "0+"}})}},
+        {"parent of an element named by its number",
+         {kId, cardWith("26710  P", {{10, 19, "0.0"}, {40, 49, "10 US"}}), cardWith(" 60NI  N", {{10, 19, "1.0"}}), level}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
