@@ -297,6 +297,8 @@ void Builder::normalization(const EnsdfRecord& record) {
         const std::string label = "[N " + name + "]";
         if (Json* value = normalizationValue(name))
             *value = quantity(item, Unit::None, "", name == "BR" ? "$.parent.branchingRatio" : label);
+        else if (name == kNormalizationStray && hasParent_)
+            keepField(parent_, name, item);  // text beyond the last field, written back there
         else
             warn(label + ": normalisation not converted: '" + item.value + "'");
     }
@@ -318,7 +320,7 @@ void Builder::pnRecord(const EnsdfRecord& record) {
             ++pnValuesTaken_;
             continue;
         }
-        if (name == kCaptionText || name == kCaptionMark) {
+        if (name == kCaptionText || name == kCaptionMark || name == kProductionStray) {
             // The schema has no place for the caption: kept beside the values the PN card is
             // written for (a PN record of a caption alone is kept as its cards).
             besideN.push_back(&field);

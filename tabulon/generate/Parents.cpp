@@ -147,6 +147,10 @@ void Converter::writeNormalization(const Json* parent, char number, const Json* 
         }
         if (q->isObject()) writeComments(nucid, 'N', field, q->find("comments"), false, &comments);
     }
+    if (const Json* stray = parent != nullptr ? member(parent->find(kKeptFields), kNormalizationStray) : nullptr) {
+        putText(card, "N", kNormalizationStray, keptFieldItem(*stray).value);
+        due = true;
+    }
     if (!dialect->parentNormalization.empty() && parent != nullptr) {
         if (const Json* normalization = parent->find(dialect->parentNormalization);
             normalization != nullptr && normalization->isObject()) {
@@ -194,6 +198,7 @@ void Converter::writeProductionNormalization(const Json& header, const Productio
     }
     if (!display.empty()) putText(card, "PN", "OPT", display.substr(0, 1));
     if (mark != nullptr) putText(card, "PN", kCaptionMark, keptFieldItem(*mark).value.substr(0, 1));
+    if (const Json* stray = member(kept, kProductionStray)) putText(card, "PN", kProductionStray, keptFieldItem(*stray).value);
     out.append(card.text(), CardOrigin{CardOrigin::Record, &header, nullptr});
     if (caption == nullptr) return;
     // The caption's lines, each on a continuation card of its own as the file gave them.

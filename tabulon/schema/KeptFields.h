@@ -21,6 +21,10 @@ inline constexpr std::string_view kKeptFields = "keptFields";
 inline constexpr std::string_view kKeptFlags = "FLAG";
 // The name under which a parent keeps the number in column 9 of its P and N cards.
 inline constexpr std::string_view kKeptParentNumber = "COL9";
+// The text of the columns of an N card (65-80) and of a PN card (32-41) that belong to no field,
+// kept by the parent and by the header.
+inline constexpr std::string_view kNormalizationStray = "COL65";
+inline constexpr std::string_view kProductionStray = "COL32";
 // The name under which a parent keeps a NUCID that names no known element (columns 1-5 as written),
 // and a history entry the NUCID of its record when it is not the data set's.
 inline constexpr std::string_view kKeptNucid = "NUCID";

@@ -562,8 +562,9 @@ TEST(UnchangedFile, NormalisationCommentWithoutFieldList) {
 }
 
 // Columns the document holds as given: the numbers in column 9 of the P, N and PN cards, an
-// uncertainty 0 on an energy, and a parent NUCID of no known element. The rendering writes each card as given and the update is silent.
-TEST(UnchangedFile, ColumnNineAndZeroUncertaintyAsGiven) {
+// uncertainty 0 on an energy, a parent NUCID of no known element, and text in the columns of an
+// N card (65-80) and a PN card (32-41) that belong to no field. The rendering writes each card as given and the update is silent.
+TEST(UnchangedFile, ColumnsHeldAsGiven) {
     const std::string parent = cardWith(" 60CO  P1", {{10, 19, "0.0"}, {22, 39, "5+"}, {40, 49, "5.2714 Y"}, {65, 74, "2822.8"}});
     const std::string level = cardWith(" 60NI  L", {{10, 19, "0.0"}, {22, 39, "0+"}});
     struct Case {
@@ -573,10 +574,15 @@ TEST(UnchangedFile, ColumnNineAndZeroUncertaintyAsGiven) {
     const Case cases[] = {
         {"blank N under P1", {kId, parent, cardWith(" 60NI  N", {{10, 19, "1.0"}}), level}},
         {"numbered PN beside N1",
-         {kId, parent, cardWith(" 60NI  N1", {{10, 19, "1.0"}}), cardWith(" 60NI PN1", {{80, 80, "5"}}), level}},
+         {kId, parent, cardWith(" 60NI  N1", {{10, 19, "1.0"}}), cardWith(" 60NI PN1", {{78, 78, "5"}}), level}},
         {"blank PN beside N1",
-         {kId, parent, cardWith(" 60NI  N1", {{10, 19, "1.0"}}), cardWith(" 60NI PN", {{80, 80, "5"}}), level}},
+         {kId, parent, cardWith(" 60NI  N1", {{10, 19, "1.0"}}), cardWith(" 60NI PN", {{78, 78, "5"}}), level}},
         {"energy with uncertainty 0", {kId, parent, cardWith(" 60NI  L", {{10, 19, "0.0"}, {21, 21, "0"}, {22, 39, "0+"}})}},
+        {"text after the fields of an N card",
+         {kId, parent, cardWith(" 60NI  N1", {{10, 19, "1.0"}, {65, 80, "0.06      AP"}}), level}},
+        {"text in columns 32-41 of a PN card",
+         {kId, parent, cardWith(" 60NI  N1", {{10, 19, "1.0"}}), cardWith(" 60NI PN", {{32, 41, "0.03092 8"}, {78, 78, "5"}}),
+          level}},
         {"parent of an element named by its number",
          {kId, cardWith("26710  P", {{10, 19, "0.0"}, {40, 49, "10 US"}}), cardWith(" 60NI  N", {{10, 19, "1.0"}}), level}},
     };
@@ -599,12 +605,29 @@ TEST(UnchangedFile, ColumnNineAndZeroUncertaintyAsGiven) {
             EXPECT_EQ(squeeze(rendered[at]), squeeze(given));
         }
     }
-    // An edit of the uncertainty 0 is one modification of the energy.
-    std::vector<std::string> edited = cases[3].cards;
-    edited.back() = cardWith(" 60NI  L", {{10, 19, "0.0"}, {21, 21, "1"}, {22, 39, "0+"}});
-    Json doc = Json::parse(roundTrip(cases[3].cards).created.dump(4));
-    const UpdateReport report = updateJsonFromEnsdf(doc, edited, UpdateOptions{});
-    EXPECT_EQ(report.modifications, std::vector<std::string>{"$.levelsTable.levels[0].energy: '0.0 0' -> '0.0 1'"});
+    // An edit of each is one modification.
+    struct Edit {
+        std::size_t caseIndex;
+        std::size_t card;
+        std::string to;
+        std::string modification;
+    };
+    const Edit edits[] = {
+        {3, 2, cardWith(" 60NI  L", {{10, 19, "0.0"}, {21, 21, "1"}, {22, 39, "0+"}}),
+         "$.levelsTable.levels[0].energy: '0.0 0' -> '0.0 1'"},
+        {4, 2, cardWith(" 60NI  N1", {{10, 19, "1.0"}, {65, 80, "0.07      AP"}}),
+         "$.parent.keptFields.COL65: '0.06      AP' -> '0.07      AP'"},
+        {5, 3, cardWith(" 60NI PN", {{32, 41, "0.031 1"}, {78, 78, "5"}}),
+         "$.header.keptFields.COL32: '0.03092 8' -> '0.031 1'"},
+    };
+    for (const Edit& e : edits) {
+        SCOPED_TRACE(e.modification);
+        std::vector<std::string> edited = cases[e.caseIndex].cards;
+        edited[e.card] = e.to;
+        Json doc = Json::parse(roundTrip(cases[e.caseIndex].cards).created.dump(4));
+        const UpdateReport report = updateJsonFromEnsdf(doc, edited, UpdateOptions{});
+        EXPECT_EQ(report.modifications, std::vector<std::string>{e.modification});
+    }
 }
 
 }  // namespace
