@@ -24,7 +24,10 @@ void Builder::buildTable(Json& document, const std::string& tableName, const std
         Json list = Json::array(alloc_);
         Json::Items& items = list.items();
         items.reserve(it->second.size());
-        for (Json& comment : it->second) items.push_back(std::move(comment));
+        for (Json& comment : it->second) {
+            markGeneralTextApart(comment, document.get("comments"));
+            items.push_back(std::move(comment));
+        }
         table.set("comments", std::move(list));
     }
     for (const auto& [name, value] : extras)
@@ -33,6 +36,19 @@ void Builder::buildTable(Json& document, const std::string& tableName, const std
     // A normalisation or comments about a table without rows are still the evaluator's data: the
     // table keeps them, as the update keeps one it is given.
     if (!rows.empty() || table.size() > 0) document.set(tableName, std::move(table));
+}
+
+// A general comment with the text of a table comment is the data set's own, not a copy of it.
+void Builder::markGeneralTextApart(Json& comment, const Json* generalComments) {
+    if (generalComments == nullptr || !generalComments->isArray()) return;
+    if (!comment.isObject() || comment.get("columns") != nullptr) return;
+    const Json* text = comment.get("text");
+    if (text == nullptr || !text->isString()) return;
+    for (const Json& general : generalComments->items())
+        if (general.isString() && general.str() == text->str()) {
+            comment.set(kGeneralTextApart, Json::boolean(true, alloc_));
+            return;
+        }
 }
 
 Json* Builder::normalizationValue(std::string_view key) {

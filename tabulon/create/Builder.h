@@ -169,6 +169,7 @@ private:
     Json* normalizationValue(std::string_view key);
     // The normalizations a table holds, by member name, in the order of the dialect's places.
     std::vector<std::pair<std::string, Json*>> tableNormalizations(std::string_view table);
+    void markGeneralTextApart(Json& comment, const Json* generalComments);
     void buildTable(Json& document, const std::string& tableName, const std::string& rowsName,
                     Json::Items& rows, const std::vector<std::pair<std::string, Json*>>& extras);
 

@@ -250,6 +250,9 @@ void Builder::parentRecord(const EnsdfRecord& record) {
     parentColumn9_ = record.column9;
     parent_ = Json::object(alloc_);
     nuclide(record.nucid, parent_);
+    // A NUCID the element table cannot read (26710: the number of an element without a symbol)
+    // is still the parent's name: kept as written.
+    if (parent_.get("a") == nullptr) keepField(parent_, kKeptNucid, EnsdfItem{record.nucid, {}, {}});
 
     for (const auto& [name, item] : record.items) {
         const std::string label = "$.parent [P " + name + "]";
@@ -287,10 +290,15 @@ void Builder::normalization(const EnsdfRecord& record) {
     }
     hasNormalization_ = true;
     if (hasParent_ && parentNumber(record.column9) != parentNumber(parentColumn9_)) warn("N record for another parent: written anyway");
+    // An N card numbered otherwise than the parent's P card (a blank N under P1) keeps its number.
+    if (hasParent_ && record.column9 != parentColumn9_)
+        keepField(parent_, kKeptNormalizationNumber, EnsdfItem{std::string(1, record.column9), {}, {}});
     for (const auto& [name, item] : record.items) {
         const std::string label = "[N " + name + "]";
         if (Json* value = normalizationValue(name))
             *value = quantity(item, Unit::None, "", name == "BR" ? "$.parent.branchingRatio" : label);
+        else if (name == kNormalizationStray && hasParent_)
+            keepField(parent_, name, item);  // text beyond the last field, written back there
         else
             warn(label + ": normalisation not converted: '" + item.value + "'");
     }
@@ -312,7 +320,7 @@ void Builder::pnRecord(const EnsdfRecord& record) {
             ++pnValuesTaken_;
             continue;
         }
-        if (name == kCaptionText || name == kCaptionMark) {
+        if (name == kCaptionText || name == kCaptionMark || name == kProductionStray) {
             // The schema has no place for the caption: kept beside the values the PN card is
             // written for (a PN record of a caption alone is kept as its cards).
             besideN.push_back(&field);
@@ -339,8 +347,11 @@ void Builder::pnRecord(const EnsdfRecord& record) {
     }
     // Kept beside the values the PN card is written for; a PN record of such values alone is
     // kept as its cards.
-    if (pnValuesTaken_ > taken)
+    if (pnValuesTaken_ > taken) {
         for (const auto* field : besideN) keepField(header_, field->first, field->second);
+        // The PN card's own number (a blank one beside a numbered N card is the common case).
+        if (record.column9 != ' ') keepField(header_, kKeptParentNumber, EnsdfItem{std::string(1, record.column9), {}, {}});
+    }
     pendingNormalizationComments_.insert(pendingNormalizationComments_.end(), record.comments.begin(),
                                          record.comments.end());
 }

@@ -72,6 +72,20 @@ std::string Card::text() const {
     return end == std::string::npos ? std::string() : columns_.substr(0, end + 1);
 }
 
+namespace {
+
+// Whether the "{" at open has its "}" (groups nest).
+bool closes(std::string_view text, std::size_t open) {
+    int depth = 0;
+    for (std::size_t k = open; k < text.size(); ++k) {
+        if (text[k] == '{') ++depth;
+        else if (text[k] == '}' && --depth == 0) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 std::vector<std::string> wrapText(std::string_view text, std::size_t firstWidth, std::size_t otherWidth) {
     std::vector<std::string> lines;
     if (text.empty()) {
@@ -92,7 +106,8 @@ std::vector<std::string> wrapText(std::string_view text, std::size_t firstWidth,
         for (std::size_t k = pos; k <= pos + width; ++k) {
             const char c = text[k];
             if (c == '{') {
-                ++depth;
+                // A brace no "}" closes ("Q(|b{++) value") opens no group: its blanks still break.
+                if (closes(text, k)) ++depth;
             } else if (c == '}') {
                 if (depth > 0) --depth;
             } else if (c == ' ' && depth == 0 && k != pos && text[k - 1] != '|' && text[k - 1] != ' ') {
@@ -122,6 +137,10 @@ std::vector<std::string> commentCardsAs(std::string_view nucid, char marker, cha
     } else if (indent) {
         prefix = std::string(10, ' ');
     }
+    // Ten blanks before a first word that would not fit beside them would cut the word: none then.
+    const std::size_t firstWord = std::min(text.find(' '), text.size());
+    if (labels.empty() && indent && firstWord > kTextColumns - prefix.size() && firstWord < kTextColumns)
+        prefix.clear();
     std::vector<std::string> lines;
     if (prefix.size() > kTextColumns) {
         // Labels too long for one card: wrap them with the text rather than lose them.

@@ -17,7 +17,7 @@ bool isNsrKey(std::string_view key) {
     return (isDigit(key[6]) && isDigit(key[7])) || (isLetter(key[6]) && isLetter(key[7]));
 }
 
-// Symbols that stand in place of an uncertainty; the order decides which one splits an item.
+// Symbols that stand in place of an uncertainty; the first one in an item splits it.
 constexpr std::array<std::string_view, 7> kSymbols{" AP ", " CA ", " SY ", " LT ", " GT ", " LE ", " GE "};
 
 }  // namespace
@@ -54,14 +54,22 @@ bool parseContinuationItem(std::string_view text, std::string& name, EnsdfItem& 
         }
     }
 
+    // The first symbol of the item ends its name: in "MR GT -1.8 LT 0.0" the name is MR and the
+    // value a range.
+    std::size_t first = std::string_view::npos;
+    std::string_view firstSymbol;
     for (std::string_view symbol : kSymbols) {
         const std::size_t at = s.find(symbol);
-        if (at != std::string_view::npos && at > 0) {
-            name = trimView(s.substr(0, at));
-            item.uncertainty = symbol.substr(1, 2);
-            item.value = trimView(s.substr(at + symbol.size()));
-            return true;
+        if (at != std::string_view::npos && at > 0 && (first == std::string_view::npos || at < first)) {
+            first = at;
+            firstSymbol = symbol;
         }
+    }
+    if (first != std::string_view::npos) {
+        name = trimView(s.substr(0, first));
+        item.uncertainty = firstSymbol.substr(1, 2);
+        item.value = trimView(s.substr(first + firstSymbol.size()));
+        return true;
     }
 
     const std::size_t op = s.find_first_of("<>=");

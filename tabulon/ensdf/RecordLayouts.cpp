@@ -54,22 +54,26 @@ constexpr std::array<FieldColumns, 6> kLevelLayout{{
     {"MS", 78, 79, 0, 0},
 }};
 
-// Column 77 holds a mark of the caption (a "C"), kept as the card gives it.
-constexpr std::array<FieldColumns, 6> kProdNormLayout{{
+// Column 77 holds a mark of the caption (a "C"), kept as the card gives it; columns 32-41 belong
+// to no field, and what a card writes there is kept as text.
+constexpr std::array<FieldColumns, 7> kProdNormLayout{{
     {"NRBR", 10, 19, 20, 21},
     {"NTBR", 22, 29, 30, 31},
+    {"COL32", 32, 41, 0, 0},
     {"NBBR", 42, 49, 50, 55},
     {"NPBR", 56, 62, 63, 64},
     {"COL77", 77, 77, 0, 0},
     {"OPT", 78, 78, 0, 0},
 }};
 
-constexpr std::array<FieldColumns, 5> kNormLayout{{
+// Columns 65-80 belong to no field: what a card writes there is kept as text.
+constexpr std::array<FieldColumns, 6> kNormLayout{{
     {"NR", 10, 19, 20, 21},
     {"NT", 22, 29, 30, 31},
     {"BR", 32, 39, 40, 41},
     {"NB", 42, 49, 50, 55},
     {"NP", 56, 62, 63, 64},
+    {"COL65", 65, 80, 0, 0},
 }};
 
 constexpr std::array<FieldColumns, 5> kParentLayout{{

@@ -15,7 +15,11 @@ void Converter::putKeptFields(Card& card, const Json& row, std::string_view reco
         return;
     }
     for (const auto& [name, value] : kept->members()) {
-        if (name == kKeptFlags || name == kKeptParentNumber) continue;  // written with the flags, in column 9
+        // Written elsewhere: the flags, the numbers of column 9, a NUCID in columns 1-5, the text
+        // of the N card.
+        if (name == kKeptFlags || name == kKeptParentNumber || name == kKeptNormalizationNumber ||
+            name == kKeptNucid || name == kNormalizationStray)
+            continue;
         quantities.emplace_back(std::string(name), &value);  // its comments follow the record
         const EnsdfItem item = keptFieldItem(value);
         if (name == kUnreadText) {

@@ -70,8 +70,13 @@ void Converter::writeParents(const Json& header) {
         numberComments(parentCards, 'P');
         writeVerbatim(parent, KeptRecords::Parents);
         const std::size_t normalizationCards = out.cards.size();
-        writeNormalization(parent, number, parent, pn);
-        numberComments(normalizationCards, 'N');
+        char normalizationNumber = number;
+        if (const Json* kept = member(parent->find(kKeptFields), kKeptNormalizationNumber)) {
+            const std::string text = keptFieldItem(*kept).value;
+            if (text.size() == 1) normalizationNumber = text[0];
+        }
+        writeNormalization(parent, normalizationNumber, parent, pn);
+        if (normalizationNumber == number) numberComments(normalizationCards, 'N');
         writeVerbatim(parent, KeptRecords::Normalizations);
     }
     if (count == 0 && normalizationsInTables(*dialect)) {
@@ -86,6 +91,8 @@ void Converter::writeParent(const Json& parent, char number) {
     const Json* mass = parent.find("a");
     std::string parentNucid =
         makeNucid(mass != nullptr ? mass->asInt(0) : 0, str(&parent, dialect->elementSymbol));
+    if (const Json* kept = member(parent.find(kKeptFields), kKeptNucid); kept != nullptr && mass == nullptr)
+        parentNucid = keptFieldItem(*kept).value;
     parent.find("z");
     parent.find("element");
     Card card(parentNucid, ' ', ' ', 'P', number);
@@ -140,6 +147,10 @@ void Converter::writeNormalization(const Json* parent, char number, const Json* 
         }
         if (q->isObject()) writeComments(nucid, 'N', field, q->find("comments"), false, &comments);
     }
+    if (const Json* stray = parent != nullptr ? member(parent->find(kKeptFields), kNormalizationStray) : nullptr) {
+        putText(card, "N", kNormalizationStray, keptFieldItem(*stray).value);
+        due = true;
+    }
     if (!dialect->parentNormalization.empty() && parent != nullptr) {
         if (const Json* normalization = parent->find(dialect->parentNormalization);
             normalization != nullptr && normalization->isObject()) {
@@ -164,7 +175,12 @@ void Converter::writeProductionNormalization(const Json& header, const Productio
     const Json* caption = member(header.find(kKeptFields), kCaptionText);
     const Json* mark = member(header.find(kKeptFields), kCaptionMark);
     if (!pn.due && display.empty() && caption == nullptr && mark == nullptr) return;
-    Card card(nucid, ' ', 'P', 'N', ' ');
+    char number = ' ';
+    if (const Json* kept = member(header.find(kKeptFields), kKeptParentNumber)) {
+        const std::string text = keptFieldItem(*kept).value;
+        if (text.size() == 1) number = text[0];
+    }
+    Card card(nucid, ' ', 'P', 'N', number);
     static const char* const pnFields[] = {"NRBR", "NTBR", "NBBR", "NPBR"};
     bool warned = false;
     const Json* kept = header.find(kKeptFields);
@@ -184,6 +200,7 @@ void Converter::writeProductionNormalization(const Json& header, const Productio
     }
     if (!display.empty()) putText(card, "PN", "OPT", display.substr(0, 1));
     if (mark != nullptr) putText(card, "PN", kCaptionMark, keptFieldItem(*mark).value.substr(0, 1));
+    if (const Json* stray = member(kept, kProductionStray)) putText(card, "PN", kProductionStray, keptFieldItem(*stray).value);
     out.append(card.text(), CardOrigin{CardOrigin::Record, &header, nullptr});
     if (caption == nullptr) return;
     // The caption's lines, each on a continuation card of its own as the file gave them.

@@ -74,7 +74,8 @@ void Converter::prepareFlags() {
             } else if (c.find("rows") != nullptr) {
                 warn("table comment with rows but no columns in " + name);
             }
-            if (columns.empty()) ++tableCommentTexts[text];
+            const Json* apart = c.find(kGeneralTextApart);
+            if (columns.empty() && !(apart != nullptr && apart->asBool())) ++tableCommentTexts[text];
 
             std::string labels;
             std::vector<std::pair<std::set<long long>, char>> letters;  // row sets met in this comment

@@ -31,7 +31,8 @@ bool isKeptFieldName(std::string_view recordType, std::string_view name, std::st
     if (name.empty() || name == "Q" || name == "FL") return false;
     if (recordType == "ID") return name == "PUB" || name == "DATE" || name == kNameContinuation;
     if (recordType == "P") return name == "ION";
-    if (recordType == "PN") return name == kCaptionText || name == kCaptionMark;
+    if (recordType == "PN") return name == kCaptionText || name == kCaptionMark || name == kProductionStray;
+    if (recordType == "N") return name == kNormalizationStray;
     if (recordType == "G") {
         if (name == "COIN") return true;
         if (name == "M" || name == "MR") return false;

@@ -21,10 +21,24 @@ inline constexpr std::string_view kKeptFields = "keptFields";
 inline constexpr std::string_view kKeptFlags = "FLAG";
 // The name under which a parent keeps the number in column 9 of its P and N cards.
 inline constexpr std::string_view kKeptParentNumber = "COL9";
+// The text of the columns of an N card (65-80) and of a PN card (32-41) that belong to no field,
+// kept by the parent and by the header.
+inline constexpr std::string_view kNormalizationStray = "COL65";
+inline constexpr std::string_view kProductionStray = "COL32";
+// The name under which a parent keeps a NUCID that names no known element (columns 1-5 as written),
+// and a history entry the NUCID of its record when it is not the data set's.
+inline constexpr std::string_view kKeptNucid = "NUCID";
+// The name under which a parent keeps the column 9 of its N card when it is not that of its P card
+// (a blank as " ").
+inline constexpr std::string_view kKeptNormalizationNumber = "NCOL9";
 // The member of a table comment that keeps the lines of a tabular comment (t in column 7) as
 // written, one string per card (columns 10-80, an empty line as one blank), so that the rendering
 // writes the table back in its layout; "text" still holds the words.
 inline constexpr std::string_view kTableLines = "tableLines";
+// The member (true) of a table comment without columns whose text a general comment of the data set
+// also has: that general comment is one of its own, written as given, not a copy of the table
+// comment to be written once.
+inline constexpr std::string_view kGeneralTextApart = "generalTextApart";
 // The document's member that keeps the data-set comments about delayed particles (letter D) and
 // the general comments with a particle letter in column 9, which the document's comments cannot
 // place: one object per comment, {"recordType": "D", "column9": "P", "fields": "IP(a)", "text": "..."}

@@ -118,6 +118,7 @@ Built buildQuantity(const EnsdfItem& item, Unit unit, std::string_view unitText,
             b.evaluatorInput = v + " " + u;
         } else {
             b.uncertainty = noUncertainty(dialect, alloc);
+            b.evaluatorInput = v + " " + u;  // the zero the evaluator wrote, which "none" cannot say
         }
     } else if (asymmetricParts(u, upper, lower) && representable(n, upper) && representable(n, lower)) {
         b.uncertainty = typed("asymmetric", alloc, 3);

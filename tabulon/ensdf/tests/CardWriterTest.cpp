@@ -129,6 +129,9 @@ TEST(WrapText, Lines) {
         {"one two three four", 3, 9, {"one", "two three", "four"}},
         {" leading blank", 5, 9, {" lead", "ing blank"}},
         {"}} a b", 3, 3, {"}}", "a b"}},
+        // a brace no "}" closes opens no group: the blanks after it still break
+        {"a{+b c d", 5, 5, {"a{+b", "c d"}},
+        {"Q{++) v {I8} w", 7, 7, {"Q{++) v", "{I8} w"}},
     };
     for (const auto& c : cases) EXPECT_EQ(wrapText(c.text, c.first, c.other), c.lines) << c.text;
 }
@@ -139,6 +142,10 @@ TEST(CommentCards, LabelsIndentAndContinuations) {
     EXPECT_EQ(commentCards(" 60NI", 'c', 'G', "", true, "indented"),
               (std::vector<std::string>{" 60NI cG" + std::string(11, ' ') + "indented"}));
     EXPECT_EQ(commentCards(" 60NI", 'd', 'G', "E,RI", true, "x"), (std::vector<std::string>{" 60NI dG E,RI$x"}));
+    // A first word too long to stand after the ten blanks, short enough for a card: no blanks, no cut.
+    const std::string longWord = "Configuration=" + std::string(51, 'x');
+    EXPECT_EQ(commentCards(" 60NI", 'c', 'L', "", true, longWord + " end"),
+              (std::vector<std::string>{" 60NI cL " + longWord + " end"}));
 
     // 71 columns per card; the first one also holds the labels
     std::string words;

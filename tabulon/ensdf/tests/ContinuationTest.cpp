@@ -37,7 +37,8 @@ TEST(ContinuationItem, Grammar) {
         {"BE=0.21 +5-3", true, "BE", {"0.21", "+5-3", ""}},
         {"X=1 AP 2", true, "X=1", {"2", "AP", ""}},
         {"E LT 5 GE 3", true, "E", {"5 GE 3", "LT", ""}},
-        {"E GE 3 LT 5", true, "E GE 3", {"5", "LT", ""}},
+        {"E GE 3 LT 5", true, "E", {"3 LT 5", "GE", ""}},  // the first symbol ends the name
+        {"MR GT -1.8 LT 0.0", true, "MR", {"-1.8 LT 0.0", "GT", ""}},
         {"B CA 7 SY 2", true, "B", {"7 SY 2", "CA", ""}},
         {"E SY 3", true, "E", {"3", "SY", ""}},
         {"E LE 3", true, "E", {"3", "LE", ""}},

@@ -300,7 +300,7 @@ TEST(RecordLayouts, EveryFieldWrittenReadsBack) {
             ++checked;
         }
     }
-    EXPECT_EQ(checked, 46u);
+    EXPECT_EQ(checked, 48u);  // with the texts of the N and PN cards beyond their fields
 }
 
 }  // namespace

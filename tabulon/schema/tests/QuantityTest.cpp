@@ -43,8 +43,9 @@ TEST(BuildQuantity, UncertaintyForms) {
         {"symmetric with exponent", {"1.2E+3", "5", ""}, Unit::None, V1,
          R"({"value": 1200, "uncertainty": {"type": "symmetric", "value": 500}, "evaluatorInput": "1.2E+3 5"})",
          {}},
+        // The schema's "none" cannot say the zero the evaluator wrote: the text keeps it.
         {"zero digits V1", {"100", "0", ""}, Unit::None, V1,
-         R"({"value": 100, "uncertainty": {"type": "none"}, "evaluatorInput": "100"})", {}},
+         R"({"value": 100, "uncertainty": {"type": "none"}, "evaluatorInput": "100 0"})", {}},
         {"zero digits beta", {"100", "0", ""}, Unit::None, B,
          R"({"value": 100, "uncertainty": {"type": "symmetric", "value": 0}, "evaluatorInput": "100 0"})", {}},
         {"empty V1", {"7", "", ""}, Unit::None, V1,
@@ -128,7 +129,8 @@ TEST(BuildQuantity, DigitsBeyondTheDoubleRangeAreKeptAsText) {
            {"[G E]: uncertainty '+3-" + nines + "' not understood (kept in evaluatorInput)"}});
     // Zeros stay a zero uncertainty.
     check({"many zeros", {"1", std::string(400, '0'), ""}, Unit::None, Dialect::V1,
-           R"({"value": 1, "uncertainty": {"type": "none"}, "evaluatorInput": "1"})", {}});
+           (R"({"value": 1, "uncertainty": {"type": "none"}, "evaluatorInput": "1 )" + std::string(400, '0') + R"("})").c_str(),
+           {}});
 }
 
 TEST(BuildQuantity, ValuesAndOffsets) {

@@ -89,15 +89,30 @@ TEST(CommentMoves, GeneralCommentWithTheTextOfATableComment) {
         EXPECT_EQ(member(run.doc, "comments"), Json::parse(R"(["about levels"])").dump(0));
     }
     {
-        // The rendering writes the two as one card: editing it edits both, and a
-        // problem of the text conversion is reported once.
+        // A created document says the general comment is one of its own: both are written.
         const Json base = createdDocument(cards);
+        EXPECT_EQ(member(base, "levelsTable"),
+                  Json::parse(R"([{"text":"about levels","generalTextApart":true}])").dump(0));
+        JsonToEnsdfOptions options;
+        options.writeFinalLevels = true;
+        const std::vector<std::string> rendered = jsonToEnsdf(base, options).cards;
+        EXPECT_NE(lineStarting(rendered, " 60NI c  about levels"), rendered.size());
+        EXPECT_NE(lineStarting(rendered, " 60NI cL about levels"), rendered.size());
+    }
+    {
+        // A document without the member (an earlier one) has the two written as one card:
+        // editing it edits both, and a problem of the text conversion is reported once.
+        Json base = createdDocument(cards);
+        base.get("levelsTable")->get("comments")->items()[0].erase("generalTextApart");
         JsonToEnsdfOptions options;
         options.writeFinalLevels = true;
         std::vector<std::string> rendered = jsonToEnsdf(base, options).cards;
         const std::size_t at = lineStarting(rendered, " 60NI cL");
         rendered[at] = card(" 60NI cL", "about |# levels");
-        const Outcome run = updateWith(cards, rendered);
+        Outcome run;
+        run.base = base;
+        run.doc = Json::parse(base.dump(4));
+        run.report = updateJsonFromEnsdf(run.doc, rendered, UpdateOptions{});
         const std::vector<std::string> expected = {
             "$.comments[0]: comment modified (copy of the table comment)",
             "$.levelsTable.comments[0]: comment modified -> \"about |# levels\"",

@@ -154,6 +154,8 @@ TEST(MeaningKept, LimitsWithUncertaintiesOrRangesAndFinalLevelsNamingNoLevel) {
         " 47SCS G FL=?",
         " 47SC  G 70.0      1 5",
         " 47SCS G FL=55.5",
+        " 47SC  G 80.0      1 5         D+Q",
+        " 47SC3 G MR GT -1.8 LT 0.0$FL=?",
     };
     const Json doc = createdDocument(cards);
     const std::vector<std::string> out = rendered(doc);
@@ -199,6 +201,13 @@ TEST(MeaningKept, LimitsWithUncertaintiesOrRangesAndFinalLevelsNamingNoLevel) {
     EXPECT_TRUE(hasCard(out, " 47SCL G FL=?"));
     EXPECT_TRUE(hasCard(out, " 47SCL G FL=55.5"));
     EXPECT_TRUE(hasCard(out, " 47SCL G FL=30.0"));
+    // A range of two limits is one mixing ratio, the whole range kept.
+    const EnsdfRecord* rangeBack = nullptr;
+    for (const EnsdfRecord& r : back.records)
+        if (r.type == "G" && r.item("E") != nullptr && r.item("E")->value == "80.0") rangeBack = &r;
+    ASSERT_NE(rangeBack, nullptr);
+    ASSERT_NE(rangeBack->item("MR"), nullptr);
+    EXPECT_EQ(rangeBack->item("MR")->value + "|" + rangeBack->item("MR")->uncertainty, "-1.8 LT 0.0|GT");
     expectRoundTrip(cards);
 }
 

@@ -561,5 +561,74 @@ TEST(UnchangedFile, NormalisationCommentWithoutFieldList) {
               added.warnings.end());
 }
 
+// Columns the document holds as given: the numbers in column 9 of the P, N and PN cards, an
+// uncertainty 0 on an energy, a parent NUCID of no known element, and text in the columns of an
+// N card (65-80) and a PN card (32-41) that belong to no field. The rendering writes each card as given and the update is silent.
+TEST(UnchangedFile, ColumnsHeldAsGiven) {
+    const std::string parent = cardWith(" 60CO  P1", {{10, 19, "0.0"}, {22, 39, "5+"}, {40, 49, "5.2714 Y"}, {65, 74, "2822.8"}});
+    const std::string level = cardWith(" 60NI  L", {{10, 19, "0.0"}, {22, 39, "0+"}});
+    struct Case {
+        const char* what;
+        std::vector<std::string> cards;
+    };
+    const Case cases[] = {
+        {"blank N under P1", {kId, parent, cardWith(" 60NI  N", {{10, 19, "1.0"}}), level}},
+        {"numbered PN beside N1",
+         {kId, parent, cardWith(" 60NI  N1", {{10, 19, "1.0"}}), cardWith(" 60NI PN1", {{78, 78, "5"}}), level}},
+        {"blank PN beside N1",
+         {kId, parent, cardWith(" 60NI  N1", {{10, 19, "1.0"}}), cardWith(" 60NI PN", {{78, 78, "5"}}), level}},
+        {"energy with uncertainty 0", {kId, parent, cardWith(" 60NI  L", {{10, 19, "0.0"}, {21, 21, "0"}, {22, 39, "0+"}})}},
+        {"text after the fields of an N card",
+         {kId, parent, cardWith(" 60NI  N1", {{10, 19, "1.0"}, {65, 80, "0.06      AP"}}), level}},
+        {"text in columns 32-41 of a PN card",
+         {kId, parent, cardWith(" 60NI  N1", {{10, 19, "1.0"}}), cardWith(" 60NI PN", {{32, 41, "0.03092 8"}, {78, 78, "5"}}),
+          level}},
+        {"parent of an element named by its number",
+         {kId, cardWith("26710  P", {{10, 19, "0.0"}, {40, 49, "10 US"}}), cardWith(" 60NI  N", {{10, 19, "1.0"}}), level}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const RoundTrip r = roundTrip(c.cards);
+        expectUnchanged(r);
+        JsonToEnsdfOptions options;
+        options.writeFinalLevels = true;
+        const std::vector<std::string> rendered = jsonToEnsdf(r.created, options).cards;
+        for (const std::string& given : c.cards) {
+            if (given == kId) continue;
+            // Compared by columns 1-9 and the fields, blanks aside.
+            const std::size_t at = lineStarting(rendered, given.substr(0, 9));
+            ASSERT_LT(at, rendered.size());
+            const auto squeeze = [](std::string text) {
+                text.erase(std::remove(text.begin() + 9, text.end(), ' '), text.end());
+                return text;
+            };
+            EXPECT_EQ(squeeze(rendered[at]), squeeze(given));
+        }
+    }
+    // An edit of each is one modification.
+    struct Edit {
+        std::size_t caseIndex;
+        std::size_t card;
+        std::string to;
+        std::string modification;
+    };
+    const Edit edits[] = {
+        {3, 2, cardWith(" 60NI  L", {{10, 19, "0.0"}, {21, 21, "1"}, {22, 39, "0+"}}),
+         "$.levelsTable.levels[0].energy: '0.0 0' -> '0.0 1'"},
+        {4, 2, cardWith(" 60NI  N1", {{10, 19, "1.0"}, {65, 80, "0.07      AP"}}),
+         "$.parent.keptFields.COL65: '0.06      AP' -> '0.07      AP'"},
+        {5, 3, cardWith(" 60NI PN", {{32, 41, "0.031 1"}, {78, 78, "5"}}),
+         "$.header.keptFields.COL32: '0.03092 8' -> '0.031 1'"},
+    };
+    for (const Edit& e : edits) {
+        SCOPED_TRACE(e.modification);
+        std::vector<std::string> edited = cases[e.caseIndex].cards;
+        edited[e.card] = e.to;
+        Json doc = Json::parse(roundTrip(cases[e.caseIndex].cards).created.dump(4));
+        const UpdateReport report = updateJsonFromEnsdf(doc, edited, UpdateOptions{});
+        EXPECT_EQ(report.modifications, std::vector<std::string>{e.modification});
+    }
+}
+
 }  // namespace
 }  // namespace ensdf
