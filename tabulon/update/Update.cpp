@@ -72,7 +72,8 @@ void Updater::pairMovedNormalizationComments() {
 // well (records kept as cards) and long cards whose first 80 columns the document holds: what the
 // creation said of the file already is no news about the edit.
 void Updater::readerWarnings(const std::vector<std::string>& rendered, const std::vector<std::string>& cards) {
-    std::multiset<std::string> seen(base.warnings.begin(), base.warnings.end());
+    std::multiset<std::string> seen;
+    for (const Warning& w : base.warnings) seen.insert(w.text);
     std::set<std::string> blankTails;  // the warnings of long cards with nothing after column 80
     for (std::string_view line : cards) {
         while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.remove_suffix(1);
@@ -82,13 +83,14 @@ void Updater::readerWarnings(const std::vector<std::string>& rendered, const std
     }
     std::set<std::string_view> renderedCards;
     static constexpr std::string_view kLong = "card longer than 80 characters (truncated): ";
-    for (const std::string& w : modified.warnings) {
+    for (const Warning& read : modified.warnings) {
+        const std::string& w = read.text;
         if (const auto it = seen.find(w); it != seen.end()) {
             seen.erase(it);
             continue;
         }
         if (blankTails.count(w) != 0) continue;
-        if (w.compare(0, kLong.size(), kLong) == 0) {
+        if (read.kind == WarningKind::LongCard) {
             if (renderedCards.empty()) renderedCards.insert(rendered.begin(), rendered.end());
             std::string card = w.substr(kLong.size(), kCardWidth);
             card.erase(card.find_last_not_of(' ') + 1);
