@@ -61,10 +61,6 @@ Json createJsonFromEnsdf(const std::vector<std::string>& cards, const CreateOpti
             orphans.insert(orphans.end(), record.comments.begin(), record.comments.end());
         }
         places[i] = builder.placeOf(record, before);
-        // The record's fields are in the document now, and what follows reads only its type,
-        // cards and comments: letting them go keeps a large data set's peak memory down.
-        std::vector<std::pair<std::string, EnsdfItem>>().swap(dataset.records[i].items);
-        std::string().swap(dataset.records[i].card);
     }
     const std::set<std::size_t> keptComments = builder.keepUnheldRecords(dataset, cards, std::move(places));
 

@@ -11,6 +11,15 @@
 
 namespace ensdf {
 
+namespace {
+
+// Once `base` is read from the rendered cards and the reader's warnings are sorted, no later step
+// reads the cards (the records keep what they need of them): letting them go before the
+// alignment lowers the update's peak memory by about their size, 2.7 % (BENCHMARKS.md).
+void releaseRenderedCards(std::vector<std::string>& rendered) { std::vector<std::string>().swap(rendered); }
+
+}  // namespace
+
 UpdateReport updateJsonFromEnsdf(Json& doc, const std::vector<std::string>& cards,
                                  const UpdateOptions& options) {
     Updater updater(doc, options);
@@ -128,7 +137,7 @@ UpdateReport Updater::run(const std::vector<std::string>& cards) {
     base = parseEnsdf(rendered);
     modified = parseEnsdf(cards);
     readerWarnings(rendered, cards);
-    std::vector<std::string>().swap(rendered);  // the records keep what is needed of the cards
+    releaseRenderedCards(rendered);
 
     emptyShapesBefore = emptyShapes();
     align();
