@@ -24,7 +24,7 @@ namespace ensdf {
 Json createJsonFromEnsdf(const std::vector<std::string>& cards, const CreateOptions& options,
                          CreateReport& report) {
     Builder builder(options, report);
-    EnsdfDataset dataset = parseEnsdf(cards);
+    const EnsdfDataset dataset = parseEnsdf(cards);
     for (const Warning& warning : dataset.warnings) report.warnings.push_back({warning.kind, "ENSDF: " + warning.text});
     if (dataset.records.empty() || dataset.records.front().type != "ID")
         throw Error(ErrorKind::BadCards, "no identification record");
