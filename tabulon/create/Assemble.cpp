@@ -69,7 +69,8 @@ Json Builder::assemble() {
 
     Json history = Json::object(alloc_);
     if (fullEvaluation_.isObject()) history.set("fullEvaluation", fullEvaluation_);
-    else warn(WarningKind::NoFullEvaluation, "no history record TYP=FUL: header.history.fullEvaluation is required by the schema");
+    else warn(WarningKind::NoFullEvaluation,
+              "no history record TYP=FUL: header.history.fullEvaluation is required by the schema");
     const std::string date = options_.historyDate.empty() ? todayIso() : options_.historyDate;
     {
         Json entry = Json::object(alloc_);

@@ -43,7 +43,8 @@ void Builder::attachComments(const EnsdfRecord& record, Json& target, std::strin
                 appendText(*found, comment, "");
                 continue;
             }
-            warn(WarningKind::FieldCommentWithoutValue, label + ": comment on field " + fields + " without value: kept in the record comments with a label");
+            warn(WarningKind::FieldCommentWithoutValue,
+                 label + ": comment on field " + fields + " without value: kept in the record comments with a label");
         }
         appendText(target, comment, commentLabel(fields));
     }
@@ -77,7 +78,8 @@ void Builder::normalizationComment(const EnsdfComment& comment) {
         }
     }
     if (!comment.fields.empty())
-        warn(WarningKind::NormalizationComment, "normalisation comment on '" + comment.fields + "' kept in the parent comments");
+        warn(WarningKind::NormalizationComment,
+             "normalisation comment on '" + comment.fields + "' kept in the parent comments");
     if (!hasParent_) {
         parentComment(comment, commentLabel(fields));
         return;
@@ -90,7 +92,8 @@ void Builder::normalizationComment(const EnsdfComment& comment) {
 void Builder::parentComment(const EnsdfComment& comment, const std::string& label) {
     if (!hasParent_) {
         // The parent object is only written for a P record: keep the text where it is seen.
-        warn(WarningKind::ParentCommentWithoutParent, "comment on the parent without parent record (P): kept in the general comments");
+        warn(WarningKind::ParentCommentWithoutParent,
+             "comment on the parent without parent record (P): kept in the general comments");
         comments_.items().push_back(Json::string(commentText(comment, label), alloc_));
         return;
     }
@@ -115,7 +118,8 @@ void Builder::generalComment(const EnsdfComment& comment) {
         }
         const std::string fields = stripFlags(comment.fields);
         if (!fields.empty())
-            warn(WarningKind::GeneralCommentFields, "general comment with field list '" + comment.fields + "': field list kept as a label");
+            warn(WarningKind::GeneralCommentFields,
+                 "general comment with field list '" + comment.fields + "': field list kept as a label");
         comments_.items().push_back(Json::string(commentText(comment, fields), alloc_));
         return;
     }
@@ -155,7 +159,8 @@ void Builder::tableComment(const EnsdfComment& comment) {
             break;
         case 'A': tableName = "alphasTable"; flags = &alphaFlags_; break;
         default:
-            warn(WarningKind::CommentOnRecordType, std::string("comment on record type '") + letter + "' kept in the general comments");
+            warn(WarningKind::CommentOnRecordType,
+                 std::string("comment on record type '") + letter + "' kept in the general comments");
             comments_.items().push_back(Json::string(commentText(comment, ""), alloc_));
             return;
     }
@@ -175,7 +180,8 @@ void Builder::tableComment(const EnsdfComment& comment) {
         namedFlags_[tableName] += flagChars;
         std::string column = columnForField(kCreatedDialect, columnLetter, field);
         if (column.empty()) {
-            warn(WarningKind::TableCommentColumn, tableName + " comment: field '" + field + "' has no column in the schema, kept as column name");
+            warn(WarningKind::TableCommentColumn,
+                 tableName + " comment: field '" + field + "' has no column in the schema, kept as column name");
             column = field;
         }
         Json rows = Json::array(alloc_);

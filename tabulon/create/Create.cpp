@@ -127,7 +127,8 @@ void Builder::identification(const EnsdfRecord& record) {
         documentType = "alphaDecay";
     } else {
         documentType = "generalDecay";
-        warn(WarningKind::GeneralDecayMode, "decay mode '" + decayMode_ + "': general decay data set (levels and gammas only)");
+        warn(WarningKind::GeneralDecayMode,
+             "decay mode '" + decayMode_ + "': general decay data set (levels and gammas only)");
     }
     betaLetter_ = decayMode_ == "B-" ? "B" : "E";
 
@@ -238,7 +239,8 @@ void Builder::chooseParent(const std::vector<EnsdfRecord>& records) {
 
 void Builder::parentRecord(const EnsdfRecord& record) {
     if (hasParent_ || record.cardIndex != chosenParentCard_) {
-        warn(WarningKind::SeveralParents, "several parents: only the first one is written (the " + dialectName(kCreatedDialect) +
+        warn(WarningKind::SeveralParents,
+             "several parents: only the first one is written (the " + dialectName(kCreatedDialect) +
              " schema has one parent)");
         return;
     }
@@ -261,12 +263,14 @@ void Builder::parentRecord(const EnsdfRecord& record) {
                 const Json* unit = q.get("unit");
                 const std::string u = unit != nullptr ? unit->str() : std::string();
                 if (u == "eV" || u == "keV" || u == "MeV")
-                    warn(WarningKind::ParentWidth, label + ": width of the parent level not representable (written as half-life)");
+                    warn(WarningKind::ParentWidth,
+                         label + ": width of the parent level not representable (written as half-life)");
             }
             putPath(parent_, loc.path, std::move(q));
             continue;
         }
-        warn(WarningKind::FieldNotRepresented, label + ": field not represented in the " + dialectName(kCreatedDialect) + " schema: '" + item.value +
+        warn(WarningKind::FieldNotRepresented,
+             label + ": field not represented in the " + dialectName(kCreatedDialect) + " schema: '" + item.value +
              "'");
         keepField(parent_, name, item);
     }
@@ -282,7 +286,8 @@ void Builder::normalization(const EnsdfRecord& record) {
         return;
     }
     hasNormalization_ = true;
-    if (hasParent_ && parentNumber(record.column9) != parentNumber(parentColumn9_)) warn(WarningKind::NormalizationOtherParent, "N record for another parent: written anyway");
+    if (hasParent_ && parentNumber(record.column9) != parentNumber(parentColumn9_))
+        warn(WarningKind::NormalizationOtherParent, "N record for another parent: written anyway");
     for (const auto& [name, item] : record.items) {
         const std::string label = "[N " + name + "]";
         if (Json* value = normalizationValue(name))
@@ -321,7 +326,8 @@ void Builder::pnRecord(const EnsdfRecord& record) {
             continue;
         }
         if (!target->isNull()) {
-            warn(WarningKind::PnBesideN, "[PN " + name + "]: the N value of this normalisation is kept, the PN value '" + item.value +
+            warn(WarningKind::PnBesideN,
+                 "[PN " + name + "]: the N value of this normalisation is kept, the PN value '" + item.value +
                  "' is not written (one value per normalisation in the JSON)");
             besideN.push_back(&field);
             continue;

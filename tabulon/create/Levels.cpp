@@ -13,7 +13,8 @@ Json Builder::spinParity(const EnsdfItem& item, const std::string& label) {
     object.set(describe(kCreatedDialect).spinText, Json::string(item.value, alloc_));
     Json values = Json::array(alloc_);
     if (parseSpinParity(item.value, values, kCreatedDialect)) object.set("values", std::move(values));
-    else warn(WarningKind::SpinParityNotDecoded, label + ": J '" + item.value + "' not decoded ('values' is required by the schema)");
+    else warn(WarningKind::SpinParityNotDecoded,
+              label + ": J '" + item.value + "' not decoded ('values' is required by the schema)");
     return object;
 }
 
@@ -29,7 +30,8 @@ void Builder::existence(const EnsdfRecord& record, Json& row) {
 void Builder::notRepresented(const std::string& fieldLabel, const EnsdfItem& item, bool withUncertainty) {
     std::string value = item.value;
     if (withUncertainty && !item.uncertainty.empty()) value += " " + item.uncertainty;
-    warn(WarningKind::FieldNotRepresented, fieldLabel + ": field not represented in the " + dialectName(kCreatedDialect) + " schema: '" + value + "'");
+    warn(WarningKind::FieldNotRepresented,
+         fieldLabel + ": field not represented in the " + dialectName(kCreatedDialect) + " schema: '" + value + "'");
 }
 
 bool Builder::commonField(std::string_view recordType, const std::string& name, const EnsdfItem& item, Json& row,
@@ -114,7 +116,8 @@ void Builder::alpha(const EnsdfRecord& record) {
         row.set("finalLevel", Json::number(static_cast<double>(currentLevel_), alloc_));
         Json& fed = levels_[static_cast<std::size_t>(currentLevel_)];
         if (fed.get("alpha") != nullptr)
-            warn(WarningKind::SeveralAlphasFeed, rowLabel + ": several alphas feed level " + std::to_string(currentLevel_) + " (only one index kept)");
+            warn(WarningKind::SeveralAlphasFeed,
+                 rowLabel + ": several alphas feed level " + std::to_string(currentLevel_) + " (only one index kept)");
         else
             fed.set("alpha", Json::number(static_cast<double>(a), alloc_));
     }

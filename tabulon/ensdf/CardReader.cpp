@@ -152,7 +152,8 @@ std::string_view expandControlCharacters(std::string_view line, std::string& out
         }
     }
     const std::string card = rtrim(std::string_view(out).substr(0, utf8PrefixBytes(out, kCardWidth)));
-    if (tab) warnings.push_back({WarningKind::TabsExpanded, "tabs expanded to the next multiple of 8 columns: " + card});
+    if (tab) warnings.push_back({WarningKind::TabsExpanded,
+                                 "tabs expanded to the next multiple of 8 columns: " + card});
     if (other) warnings.push_back({WarningKind::ControlCharacters, "control characters read as blanks: " + card});
     return out;
 }
@@ -183,7 +184,8 @@ public:
             } else if (current_) {
                 continueComment(padded);
             } else {
-                ds_.warnings.push_back({WarningKind::CommentContinuationAlone, "comment continuation without comment: " + rtrim(padded)});
+                ds_.warnings.push_back({WarningKind::CommentContinuationAlone,
+                                        "comment continuation without comment: " + rtrim(padded)});
                 startComment(padded, index);
             }
         } else if (continuation) {
@@ -302,7 +304,8 @@ private:
 
     void continueRecord(const std::string& padded) {
         if (ds_.records.empty()) {
-            ds_.warnings.push_back({WarningKind::ContinuationAlone, "continuation card before any record: " + rtrim(padded)});
+            ds_.warnings.push_back({WarningKind::ContinuationAlone,
+                                    "continuation card before any record: " + rtrim(padded)});
             return;
         }
         EnsdfRecord& rec = ds_.records.back();
@@ -333,7 +336,8 @@ private:
             if (const std::size_t n = shapeFlagAt(piece); n > 0) piece = trimmedView(piece.substr(n));
             if (piece.empty()) return true;
             if (!parseContinuationItem(piece, name, item)) {
-                ds_.warnings.push_back({WarningKind::ContinuationItem, "continuation item not understood: '" + std::string(piece) + "'"});
+                ds_.warnings.push_back({WarningKind::ContinuationItem,
+                                        "continuation item not understood: '" + std::string(piece) + "'"});
                 // Kept as written, so that nothing the card says is lost.
                 if (row) appendText(rec, kUnreadText, '$', piece);
             } else if (name == "FLAG") {
@@ -418,7 +422,8 @@ private:
                 if (col(padded, 80) != ' ') rec.setItem("Q", EnsdfItem{std::string(1, col(padded, 80)), {}, {}});
             }
             if (layout.empty() && rec.type != "ID") {
-                ds_.warnings.push_back({WarningKind::RecordTypeNotHandled, "record type '" + rec.type + "' is not handled"});
+                ds_.warnings.push_back({WarningKind::RecordTypeNotHandled,
+                                        "record type '" + rec.type + "' is not handled"});
             }
         }
         if (rec.type == "N") lastNormalization_ = ds_.records.size();
@@ -486,7 +491,8 @@ EnsdfDataset parseEnsdf(const std::vector<std::string>& lines) {
             // A blank line ends the data set; anything after it belongs to another one.
             for (std::size_t k = i + 1; k < lines.size(); ++k) {
                 if (!isBlankText(lines[k])) {
-                    ds.warnings.push_back({WarningKind::SeveralDatasets, "the file contains several data sets: only the first one is read"});
+                    ds.warnings.push_back({WarningKind::SeveralDatasets,
+                                           "the file contains several data sets: only the first one is read"});
                     break;
                 }
             }
@@ -512,7 +518,8 @@ EnsdfDataset parseEnsdf(const std::vector<std::string>& lines) {
         if (width > kCardWidth) {
             const std::size_t cut = ascii ? kCardWidth : utf8PrefixBytes(line, kCardWidth);
             // Only the columns that were read are quoted: a runaway line must not make a runaway report.
-            ds.warnings.push_back({WarningKind::LongCard, "card longer than 80 characters (truncated): " + std::string(line.substr(0, cut)) +
+            ds.warnings.push_back({WarningKind::LongCard,
+                                   "card longer than 80 characters (truncated): " + std::string(line.substr(0, cut)) +
                                   " ... (" + std::to_string(width) + " characters)"});
             padded.assign(line.substr(0, cut));
         } else {

@@ -31,10 +31,12 @@ TEST(WarningKinds, TheTableHasEveryKindOnceInOrder) {
 }
 
 TEST(WarningKinds, TextsInOrder) {
-    const std::vector<Warning> warnings = {{WarningKind::BlankCard, "card blank within its 80 columns ignored"},
-                                           {WarningKind::NoParent, "no parent record (P): 'parent' is required by the schema"}};
-    EXPECT_EQ(warningTexts(warnings), (std::vector<std::string>{"card blank within its 80 columns ignored",
-                                                                "no parent record (P): 'parent' is required by the schema"}));
+    const std::vector<Warning> warnings = {
+        {WarningKind::BlankCard, "card blank within its 80 columns ignored"},
+        {WarningKind::NoParent, "no parent record (P): 'parent' is required by the schema"}};
+    EXPECT_EQ(warningTexts(warnings),
+              (std::vector<std::string>{"card blank within its 80 columns ignored",
+                                        "no parent record (P): 'parent' is required by the schema"}));
     EXPECT_TRUE(warningTexts({}).empty());
 }
 
