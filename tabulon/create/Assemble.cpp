@@ -85,7 +85,8 @@ Json Builder::assemble() {
 
     Json history = Json::object(alloc_);
     if (fullEvaluation_.isObject()) history.set("fullEvaluation", fullEvaluation_);
-    else warn("no history record TYP=FUL: header.history.fullEvaluation is required by the schema");
+    else warn(WarningKind::NoFullEvaluation,
+              "no history record TYP=FUL: header.history.fullEvaluation is required by the schema");
     const std::string date = options_.historyDate.empty() ? todayIso() : options_.historyDate;
     {
         Json entry = Json::object(alloc_);
@@ -110,7 +111,7 @@ Json Builder::assemble() {
     Json& document = document_;
     document.set("header", std::move(header_));
     if (hasParent_) document.set("parent", std::move(parent_));
-    else warn("no parent record (P): 'parent' is required by the schema");
+    else warn(WarningKind::NoParent, "no parent record (P): 'parent' is required by the schema");
     document.set("decayMode", Json::string(decayMode_, alloc_));
     if (comments_.size() > 0) document.set("comments", std::move(comments_));
     if (particleComments_.size() > 0) document.set(kParticleComments, std::move(particleComments_));

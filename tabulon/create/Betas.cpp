@@ -34,9 +34,10 @@ void Builder::calculateEndpoint(Json& row, const std::string& rowLabel) {
         else pv = ValUnc{};
     }
     if (ok) ok = readValUnc(levelEnergy, "level energy", lv, problems);
-    for (const std::string& problem : problems) warn(rowLabel + ": " + problem);
+    for (const std::string& problem : problems) warn(WarningKind::EndpointInput, rowLabel + ": " + problem);
     if (!ok) {
-        warn(rowLabel + ": endpoint energy not calculated (required by the schema)");
+        warn(WarningKind::EndpointNotCalculated,
+             rowLabel + ": endpoint energy not calculated (required by the schema)");
         return;
     }
     const EndpointResult result =
@@ -44,10 +45,12 @@ void Builder::calculateEndpoint(Json& row, const std::string& rowLabel) {
     if (!result.valid) {
         // Inputs so large that the energy or its uncertainty is not a finite number: a null
         // value would stand in the document for a number.
-        warn(rowLabel + ": endpoint energy not calculated (required by the schema)");
+        warn(WarningKind::EndpointNotCalculated,
+             rowLabel + ": endpoint energy not calculated (required by the schema)");
         return;
     }
-    if (!(result.value.asNumber() > 0)) warn(rowLabel + ": calculated endpoint energy is not positive");
+    if (!(result.value.asNumber() > 0)) warn(WarningKind::EndpointNotPositive,
+                                             rowLabel + ": calculated endpoint energy is not positive");
     Json energy = Json::object(alloc_);
     energy.set("unit", Json::string("keV", alloc_));
     energy.set("value", result.value);
@@ -61,11 +64,13 @@ void Builder::calculateEndpoint(Json& row, const std::string& rowLabel) {
 
 void Builder::beta(const EnsdfRecord& record) {
     if (decayMode_ != "B-" && decayMode_ != "B+" && decayMode_ != "EC" && decayMode_ != "EC+B+") {
-        warn(record.card + ": beta record in a '" + decayMode_ + "' data set, not written");
+        warn(WarningKind::BetaInOtherMode,
+             record.card + ": beta record in a '" + decayMode_ + "' data set, not written");
         return;
     }
     if (currentLevel_ < 0) {
-        warn(record.card + ": beta record before the first level, not written (unplaced betas are not allowed)");
+        warn(WarningKind::BetaBeforeLevel,
+             record.card + ": beta record before the first level, not written (unplaced betas are not allowed)");
         return;
     }
     const std::size_t b = betas_.size();
@@ -83,7 +88,8 @@ void Builder::beta(const EnsdfRecord& record) {
         if (name == "UN") {
             const std::string forbidden = toLower(item.value);
             if (!forbiddennessOk(forbidden))
-                warn(label + ": forbiddenness '" + item.value + "' does not match the schema");
+                warn(WarningKind::Forbiddenness,
+                     label + ": forbiddenness '" + item.value + "' does not match the schema");
             row.set("forbidden", Json::string(forbidden, alloc_));
         } else if (isShapeCoefficient(name)) {
             coefficients.push_back(&field);
@@ -97,7 +103,8 @@ void Builder::beta(const EnsdfRecord& record) {
 
     if (const Json* capture = row.get("electronCaptureIntensity"))
         if (capture->get("total") == nullptr)
-            warn(rowLabel + ": capture fractions without IE ('total' is required by the schema)");
+            warn(WarningKind::CaptureWithoutTotal,
+                 rowLabel + ": capture fractions without IE ('total' is required by the schema)");
 
     if (!coefficients.empty()) {
         Json values = Json::object(alloc_);
@@ -121,7 +128,8 @@ void Builder::beta(const EnsdfRecord& record) {
     row.set("finalLevel", Json::number(static_cast<double>(currentLevel_), alloc_));
     Json& fed = levels_[static_cast<std::size_t>(currentLevel_)];
     if (fed.get("beta") != nullptr)
-        warn(rowLabel + ": several betas feed level " + std::to_string(currentLevel_) + " (only one index kept)");
+        warn(WarningKind::SeveralBetasFeed,
+             rowLabel + ": several betas feed level " + std::to_string(currentLevel_) + " (only one index kept)");
     else
         fed.set("beta", Json::number(static_cast<double>(b), alloc_));
 

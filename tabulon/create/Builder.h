@@ -114,7 +114,7 @@ public:
 
     Json assemble();
 
-    void warn(std::string text) { report_.warnings.push_back(std::move(text)); }
+    void warn(WarningKind kind, std::string text) { report_.warnings.push_back({kind, std::move(text)}); }
 
     // The quantity object of one item.
     Json quantity(const EnsdfItem& item, Unit unit, const std::string& unitText, const std::string& context);

@@ -22,7 +22,10 @@ Json* member(Json* object, std::string_view name) {
 }  // namespace
 
 std::string Builder::commentText(const EnsdfComment& comment, const std::string& label) {
-    return commentToJsonText(comment, label, report_.warnings);
+    std::vector<std::string> problems;
+    std::string text = commentToJsonText(comment, label, problems);
+    for (std::string& problem : problems) warn(WarningKind::CommentMarkup, std::move(problem));
+    return text;
 }
 
 void Builder::appendText(Json& target, const EnsdfComment& comment, const std::string& label) {
@@ -40,7 +43,8 @@ void Builder::attachComments(const EnsdfRecord& record, Json& target, std::strin
                 appendText(*found, comment, "");
                 continue;
             }
-            warn(label + ": comment on field " + fields + " without value: kept in the record comments with a label");
+            warn(WarningKind::FieldCommentWithoutValue,
+                 label + ": comment on field " + fields + " without value: kept in the record comments with a label");
         }
         appendText(target, comment, commentLabel(fields));
     }
@@ -74,7 +78,8 @@ void Builder::normalizationComment(const EnsdfComment& comment) {
         }
     }
     if (!comment.fields.empty())
-        warn("normalisation comment on '" + comment.fields + "' kept in the parent comments");
+        warn(WarningKind::NormalizationComment,
+             "normalisation comment on '" + comment.fields + "' kept in the parent comments");
     if (!hasParent_) {
         parentComment(comment, commentLabel(fields));
         return;
@@ -87,7 +92,8 @@ void Builder::normalizationComment(const EnsdfComment& comment) {
 void Builder::parentComment(const EnsdfComment& comment, const std::string& label) {
     if (!hasParent_) {
         // The parent object is only written for a P record: keep the text where it is seen.
-        warn("comment on the parent without parent record (P): kept in the general comments");
+        warn(WarningKind::ParentCommentWithoutParent,
+             "comment on the parent without parent record (P): kept in the general comments");
         comments_.items().push_back(Json::string(commentText(comment, label), alloc_));
         return;
     }
@@ -112,7 +118,8 @@ void Builder::generalComment(const EnsdfComment& comment) {
         }
         const std::string fields = stripFlags(comment.fields);
         if (!fields.empty())
-            warn("general comment with field list '" + comment.fields + "': field list kept as a label");
+            warn(WarningKind::GeneralCommentFields,
+                 "general comment with field list '" + comment.fields + "': field list kept as a label");
         comments_.items().push_back(Json::string(commentText(comment, fields), alloc_));
         return;
     }
@@ -152,7 +159,8 @@ void Builder::tableComment(const EnsdfComment& comment) {
             break;
         case 'A': tableName = "alphasTable"; flags = &alphaFlags_; break;
         default:
-            warn(std::string("comment on record type '") + letter + "' kept in the general comments");
+            warn(WarningKind::CommentOnRecordType,
+                 std::string("comment on record type '") + letter + "' kept in the general comments");
             comments_.items().push_back(Json::string(commentText(comment, ""), alloc_));
             return;
     }
@@ -172,7 +180,8 @@ void Builder::tableComment(const EnsdfComment& comment) {
         namedFlags_[tableName] += flagChars;
         std::string column = columnForField(kCreatedDialect, columnLetter, field);
         if (column.empty()) {
-            warn(tableName + " comment: field '" + field + "' has no column in the schema, kept as column name");
+            warn(WarningKind::TableCommentColumn,
+                 tableName + " comment: field '" + field + "' has no column in the schema, kept as column name");
             column = field;
         }
         Json rows = Json::array(alloc_);

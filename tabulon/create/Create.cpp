@@ -24,8 +24,8 @@ namespace ensdf {
 Json createJsonFromEnsdf(const std::vector<std::string>& cards, const CreateOptions& options,
                          CreateReport& report) {
     Builder builder(options, report);
-    EnsdfDataset dataset = parseEnsdf(cards);
-    for (const std::string& warning : dataset.warnings) report.warnings.push_back("ENSDF: " + warning);
+    const EnsdfDataset dataset = parseEnsdf(cards);
+    for (const Warning& warning : dataset.warnings) report.warnings.push_back({warning.kind, "ENSDF: " + warning.text});
     if (dataset.records.empty() || dataset.records.front().type != "ID")
         throw Error(ErrorKind::BadCards, "no identification record");
     builder.identification(dataset.records.front());
@@ -57,14 +57,10 @@ Json createJsonFromEnsdf(const std::vector<std::string>& cards, const CreateOpti
         else if (type == "A") builder.alpha(record);
         else if (type == "G") builder.gamma(record);
         else {
-            builder.warn("record type '" + type + "' not converted: " + record.card);
+            builder.warn(WarningKind::RecordNotConverted, "record type '" + type + "' not converted: " + record.card);
             orphans.insert(orphans.end(), record.comments.begin(), record.comments.end());
         }
         places[i] = builder.placeOf(record, before);
-        // The record's fields are in the document now, and what follows reads only its type,
-        // cards and comments: letting them go keeps a large data set's peak memory down.
-        std::vector<std::pair<std::string, EnsdfItem>>().swap(dataset.records[i].items);
-        std::string().swap(dataset.records[i].card);
     }
     const std::set<std::size_t> keptComments = builder.keepUnheldRecords(dataset, cards, std::move(places));
 
@@ -83,7 +79,7 @@ Json createJsonFromEnsdf(const std::vector<std::string>& cards, const CreateOpti
     markGivenEndpoints(document);
     // A warning quotes columns of a card, and a column cut can split a character the reader
     // repaired; the report is text for the user, so it is whole UTF-8 too.
-    for (std::string& warning : report.warnings) makeValidUtf8(warning);
+    for (Warning& warning : report.warnings) makeValidUtf8(warning.text);
     return document;
 }
 
@@ -100,7 +96,7 @@ void Builder::nuclide(std::string_view nucid, Json& target) {
     while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9') ++digits;
     const Element* element = digits > 0 ? elementBySymbol(std::string_view(text).substr(digits)) : nullptr;
     if (element == nullptr) {
-        warn("nuclide '" + text + "' not recognised");
+        warn(WarningKind::NuclideUnknown, "nuclide '" + text + "' not recognised");
         return;
     }
     target.set("z", Json::number(element->z, alloc_));
@@ -131,7 +127,8 @@ void Builder::identification(const EnsdfRecord& record) {
         documentType = "alphaDecay";
     } else {
         documentType = "generalDecay";
-        warn("decay mode '" + decayMode_ + "': general decay data set (levels and gammas only)");
+        warn(WarningKind::GeneralDecayMode,
+             "decay mode '" + decayMode_ + "': general decay data set (levels and gammas only)");
     }
     betaLetter_ = decayMode_ == "B-" ? "B" : "E";
 
@@ -169,7 +166,7 @@ void Builder::history(const EnsdfRecord& record) {
         else if (key == "CUT") cut = value;
         else if (key == "DAT") dat = value;
         else if (key == "COM") com = value;
-        else warn("history field '" + key + "' not converted");
+        else warn(WarningKind::HistoryField, "history field '" + key + "' not converted");
     }
 
     if (typ == "FUL") {
@@ -178,7 +175,7 @@ void Builder::history(const EnsdfRecord& record) {
         fullEvaluation_.set("publication", Json::string(cit, alloc_));
         std::string iso;
         if (isoDate(cut, iso)) fullEvaluation_.set("cutoffDate", Json::string(iso, alloc_));
-        else warn("history: cut-off date '" + cut + "' not understood");
+        else warn(WarningKind::HistoryCutoffDate, "history: cut-off date '" + cut + "' not understood");
         keepHistoryFields(fullEvaluation_, record, true);
         return;
     }
@@ -186,7 +183,7 @@ void Builder::history(const EnsdfRecord& record) {
     Json entry = Json::object(alloc_);
     std::string iso;
     if (isoDate(dat, iso)) entry.set("date", Json::string(iso, alloc_));
-    else warn("history: date '" + dat + "' not understood");
+    else warn(WarningKind::HistoryDate, "history: date '" + dat + "' not understood");
     entry.set("authors", authors(aut));
     if (typ == "UPD") {
         if (!com.empty()) entry.set("comment", Json::string(com, alloc_));
@@ -242,7 +239,8 @@ void Builder::chooseParent(const std::vector<EnsdfRecord>& records) {
 
 void Builder::parentRecord(const EnsdfRecord& record) {
     if (hasParent_ || record.cardIndex != chosenParentCard_) {
-        warn("several parents: only the first one is written (the " + dialectName(kCreatedDialect) +
+        warn(WarningKind::SeveralParents,
+             "several parents: only the first one is written (the " + dialectName(kCreatedDialect) +
              " schema has one parent)");
         return;
     }
@@ -268,28 +266,31 @@ void Builder::parentRecord(const EnsdfRecord& record) {
                 const Json* unit = q.get("unit");
                 const std::string u = unit != nullptr ? unit->str() : std::string();
                 if (u == "eV" || u == "keV" || u == "MeV")
-                    warn(label + ": width of the parent level not representable (written as half-life)");
+                    warn(WarningKind::ParentWidth,
+                         label + ": width of the parent level not representable (written as half-life)");
             }
             putPath(parent_, loc.path, std::move(q));
             continue;
         }
-        warn(label + ": field not represented in the " + dialectName(kCreatedDialect) + " schema: '" + item.value +
+        warn(WarningKind::FieldNotRepresented,
+             label + ": field not represented in the " + dialectName(kCreatedDialect) + " schema: '" + item.value +
              "'");
         keepField(parent_, name, item);
     }
     // The parent's number: the rendering numbers one parent only when the data set did.
     if (record.column9 != ' ') keepField(parent_, kKeptParentNumber, EnsdfItem{std::string(1, record.column9), {}, {}});
-    if (parent_.get("energy") == nullptr) warn("$.parent: energy missing (required)");
+    if (parent_.get("energy") == nullptr) warn(WarningKind::EnergyMissing, "$.parent: energy missing (required)");
     attachComments(record, parent_, "P", "$.parent");
 }
 
 void Builder::normalization(const EnsdfRecord& record) {
     if (hasNormalization_ || record.cardIndex != chosenNormalizationCard_) {
-        warn("several N records: only the first one is written");
+        warn(WarningKind::SeveralNormalizations, "several N records: only the first one is written");
         return;
     }
     hasNormalization_ = true;
-    if (hasParent_ && parentNumber(record.column9) != parentNumber(parentColumn9_)) warn("N record for another parent: written anyway");
+    if (hasParent_ && parentNumber(record.column9) != parentNumber(parentColumn9_))
+        warn(WarningKind::NormalizationOtherParent, "N record for another parent: written anyway");
     // An N card numbered otherwise than the parent's P card (a blank N under P1) keeps its number.
     if (hasParent_ && record.column9 != parentColumn9_)
         keepField(parent_, kKeptNormalizationNumber, EnsdfItem{std::string(1, record.column9), {}, {}});
@@ -300,7 +301,7 @@ void Builder::normalization(const EnsdfRecord& record) {
         else if (name == kNormalizationStray && hasParent_)
             keepField(parent_, name, item);  // text beyond the last field, written back there
         else
-            warn(label + ": normalisation not converted: '" + item.value + "'");
+            warn(WarningKind::NormalizationNotConverted, label + ": normalisation not converted: '" + item.value + "'");
     }
     pendingNormalizationComments_.insert(pendingNormalizationComments_.end(), record.comments.begin(),
                                          record.comments.end());
@@ -329,11 +330,12 @@ void Builder::pnRecord(const EnsdfRecord& record) {
         const std::string key = name.substr(0, 2);
         Json* target = key == "BR" ? nullptr : normalizationValue(key);  // a PN record gives no BR
         if (target == nullptr) {
-            warn("[PN " + name + "]: not converted");
+            warn(WarningKind::PnNotConverted, "[PN " + name + "]: not converted");
             continue;
         }
         if (!target->isNull()) {
-            warn("[PN " + name + "]: the N value of this normalisation is kept, the PN value '" + item.value +
+            warn(WarningKind::PnBesideN,
+                 "[PN " + name + "]: the N value of this normalisation is kept, the PN value '" + item.value +
                  "' is not written (one value per normalisation in the JSON)");
             besideN.push_back(&field);
             continue;

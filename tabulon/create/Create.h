@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ensdf/Warning.h"
 #include "json/Json.h"
 
 namespace ensdf {
@@ -17,7 +18,7 @@ struct CreateOptions {
 };
 
 struct CreateReport {
-    std::vector<std::string> warnings;  // in the order raised
+    std::vector<Warning> warnings;  // in the order raised
     std::uint64_t levelCount = 0;
     std::uint64_t gammaCount = 0;
     std::uint64_t betaCount = 0;

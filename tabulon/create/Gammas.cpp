@@ -55,7 +55,8 @@ void Builder::gamma(const EnsdfRecord& record) {
             if (loc.unitText == "W.u." && record.item("B" + multipole) != nullptr) key += "W";
             objectMember(row, "reducedTransitionStrengths").set(key, quantity(item, loc.unit, loc.unitText, label));
         } else if (name == "COIN") {
-            warn(label + ": coincidence flag not represented in the " + dialectName(kCreatedDialect) + " schema");
+            warn(WarningKind::CoincidenceFlag,
+                 label + ": coincidence flag not represented in the " + dialectName(kCreatedDialect) + " schema");
             keepField(row, name, item);
         } else if (!commonField("G", name, item, row, label)) {
             FieldLoc loc;
@@ -75,12 +76,13 @@ void Builder::gamma(const EnsdfRecord& record) {
         Json* multipolarity = row.get("multipolarity");
         if (multipolarity == nullptr || multipolarity->size() == 0) {
             // The ratio is kept under an empty multipolarity, where the update stores one too.
-            warn(rowLabel + ": " + std::string(kMixingWithoutMultipolarity));
+            warn(WarningKind::MixingWithoutMultipolarity, rowLabel + ": " + std::string(kMixingWithoutMultipolarity));
             multipolarity = &objectMember(row, "multipolarity");
             multipolarity->set(kNoMultipolarity, Json::object(alloc_));
         }
         const MixingPlace place = mixingPlace(*multipolarity);
-        if (place.pure) warn(rowLabel + ": " + pureMultipolarityWarning(multipolarity->members()[place.entry].first));
+        if (place.pure) warn(WarningKind::PureMultipolarity,
+                             rowLabel + ": " + pureMultipolarityWarning(multipolarity->members()[place.entry].first));
         Json q = quantity(*mixing, Unit::None, "", rowLabel + " [G MR]");
         if (isUnsignedValue(mixing->value)) markAbsoluteValue(q);  // only the magnitude is known
         Json ratios = Json::object(alloc_);

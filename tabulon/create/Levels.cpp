@@ -13,7 +13,8 @@ Json Builder::spinParity(const EnsdfItem& item, const std::string& label) {
     object.set(describe(kCreatedDialect).spinText, Json::string(item.value, alloc_));
     Json values = Json::array(alloc_);
     if (parseSpinParity(item.value, values, kCreatedDialect)) object.set("values", std::move(values));
-    else warn(label + ": J '" + item.value + "' not decoded ('values' is required by the schema)");
+    else warn(WarningKind::SpinParityNotDecoded,
+              label + ": J '" + item.value + "' not decoded ('values' is required by the schema)");
     return object;
 }
 
@@ -23,13 +24,14 @@ void Builder::existence(const EnsdfRecord& record, Json& row) {
     if (const std::string existence = existenceForFlag(flag->value); !existence.empty())
         row.set("existence", Json::string(existence, alloc_));
     else
-        warn(record.card + ": unknown column-80 flag '" + flag->value + "'");
+        warn(WarningKind::FlagUnknown, record.card + ": unknown column-80 flag '" + flag->value + "'");
 }
 
 void Builder::notRepresented(const std::string& fieldLabel, const EnsdfItem& item, bool withUncertainty) {
     std::string value = item.value;
     if (withUncertainty && !item.uncertainty.empty()) value += " " + item.uncertainty;
-    warn(fieldLabel + ": field not represented in the " + dialectName(kCreatedDialect) + " schema: '" + value + "'");
+    warn(WarningKind::FieldNotRepresented,
+         fieldLabel + ": field not represented in the " + dialectName(kCreatedDialect) + " schema: '" + value + "'");
 }
 
 bool Builder::commonField(std::string_view recordType, const std::string& name, const EnsdfItem& item, Json& row,
@@ -83,7 +85,7 @@ void Builder::level(const EnsdfRecord& record) {
             keepField(row, name, item);
         }
     }
-    if (row.get("energy") == nullptr) warn(rowLabel + ": energy missing (required)");
+    if (row.get("energy") == nullptr) warn(WarningKind::EnergyMissing, rowLabel + ": energy missing (required)");
 
     keepRepeatedFields(record, row, rowLabel);
     existence(record, row);
@@ -114,7 +116,8 @@ void Builder::alpha(const EnsdfRecord& record) {
         row.set("finalLevel", Json::number(static_cast<double>(currentLevel_), alloc_));
         Json& fed = levels_[static_cast<std::size_t>(currentLevel_)];
         if (fed.get("alpha") != nullptr)
-            warn(rowLabel + ": several alphas feed level " + std::to_string(currentLevel_) + " (only one index kept)");
+            warn(WarningKind::SeveralAlphasFeed,
+                 rowLabel + ": several alphas feed level " + std::to_string(currentLevel_) + " (only one index kept)");
         else
             fed.set("alpha", Json::number(static_cast<double>(a), alloc_));
     }

@@ -36,7 +36,8 @@ void Builder::keepRepeatedFields(const EnsdfRecord& record, Json& row, const std
             notRepresented(label, item, record.type == "L");
             continue;
         }
-        warn(label + ": given again as '" + item.value + (item.uncertainty.empty() ? "" : " " + item.uncertainty) +
+        warn(WarningKind::RepeatedField,
+             label + ": given again as '" + item.value + (item.uncertainty.empty() ? "" : " " + item.uncertainty) +
              "': the field keeps its first value, this one is kept as text in " + std::string(kRepeatedFields));
         arrayMember(row, kRepeatedFields).items().push_back(repeatedFieldValue(name, item, alloc_));
     }

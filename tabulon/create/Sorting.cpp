@@ -153,7 +153,7 @@ void Builder::resolveFinalLevels() {
             found = index.byFinalLevelText(pending.fl);
             if (!found) {
                 // FL=? or an energy of no level: the final level is not known, the text is kept.
-                warn(rowLabel() + ": FL=" + pending.fl + " matches no level");
+                warn(WarningKind::FinalLevelNoMatch, rowLabel() + ": FL=" + pending.fl + " matches no level");
                 setInOrder(gammas_[pending.gamma], "finalLevelText", Json::string(pending.fl, alloc_), kGammaMembers);
                 continue;
             }
@@ -167,14 +167,16 @@ void Builder::resolveFinalLevels() {
             if (found && best > std::max(0.01 * eg, 2.0)) {
                 char buffer[400];  // "%f" of any finite double fits
                 std::snprintf(buffer, sizeof buffer, "%f", best);
-                warn(rowLabel() + ": final level uncertain (closest level " + std::to_string(*found) + " at " +
+                warn(WarningKind::FinalLevelUncertain,
+                     rowLabel() + ": final level uncertain (closest level " + std::to_string(*found) + " at " +
                      buffer + " keV from E(initial) - E(gamma))");
             }
         }
 
         if (!found) {
             // The level the gamma leaves is known: it stays there, without a final level.
-            warn(rowLabel() + ": final level not found, the gamma is written without final level");
+            warn(WarningKind::FinalLevelNotFound,
+                 rowLabel() + ": final level not found, the gamma is written without final level");
             continue;
         }
         setInOrder(gammas_[pending.gamma], "finalLevel", Json::number(static_cast<double>(*found), alloc_), kGammaMembers);

@@ -129,7 +129,7 @@ bool hasControlCharacter(std::string_view text) {
 // a tab is expanded to the next multiple of 8 columns as an editor shows it, and any other
 // control character becomes a blank instead of being taken as data; each with a warning naming
 // the card. Gives the card, held in `out`.
-std::string_view expandControlCharacters(std::string_view line, std::string& out, std::vector<std::string>& warnings) {
+std::string_view expandControlCharacters(std::string_view line, std::string& out, std::vector<Warning>& warnings) {
     out.clear();
     bool tab = false;
     bool other = false;
@@ -152,8 +152,9 @@ std::string_view expandControlCharacters(std::string_view line, std::string& out
         }
     }
     const std::string card = rtrim(std::string_view(out).substr(0, utf8PrefixBytes(out, kCardWidth)));
-    if (tab) warnings.push_back("tabs expanded to the next multiple of 8 columns: " + card);
-    if (other) warnings.push_back("control characters read as blanks: " + card);
+    if (tab) warnings.push_back({WarningKind::TabsExpanded,
+                                 "tabs expanded to the next multiple of 8 columns: " + card});
+    if (other) warnings.push_back({WarningKind::ControlCharacters, "control characters read as blanks: " + card});
     return out;
 }
 
@@ -183,7 +184,8 @@ public:
             } else if (current_) {
                 continueComment(padded);
             } else {
-                ds_.warnings.push_back("comment continuation without comment: " + rtrim(padded));
+                ds_.warnings.push_back({WarningKind::CommentContinuationAlone,
+                                        "comment continuation without comment: " + rtrim(padded)});
                 startComment(padded, index);
             }
         } else if (continuation) {
@@ -302,7 +304,8 @@ private:
 
     void continueRecord(const std::string& padded) {
         if (ds_.records.empty()) {
-            ds_.warnings.push_back("continuation card before any record: " + rtrim(padded));
+            ds_.warnings.push_back({WarningKind::ContinuationAlone,
+                                    "continuation card before any record: " + rtrim(padded)});
             return;
         }
         EnsdfRecord& rec = ds_.records.back();
@@ -333,7 +336,8 @@ private:
             if (const std::size_t n = shapeFlagAt(piece); n > 0) piece = trimmedView(piece.substr(n));
             if (piece.empty()) return true;
             if (!parseContinuationItem(piece, name, item)) {
-                ds_.warnings.push_back("continuation item not understood: '" + std::string(piece) + "'");
+                ds_.warnings.push_back({WarningKind::ContinuationItem,
+                                        "continuation item not understood: '" + std::string(piece) + "'"});
                 // Kept as written, so that nothing the card says is lost.
                 if (row) appendText(rec, kUnreadText, '$', piece);
             } else if (name == "FLAG") {
@@ -384,7 +388,7 @@ private:
             rec.type = std::string(1, c8);
         } else {
             rec.type = std::string{c7, c8};
-            ds_.warnings.push_back("record type not recognised: " + rec.card);
+            ds_.warnings.push_back({WarningKind::RecordTypeUnknown, "record type not recognised: " + rec.card});
         }
 
         if (rec.type == "H") {
@@ -418,7 +422,8 @@ private:
                 if (col(padded, 80) != ' ') rec.setItem("Q", EnsdfItem{std::string(1, col(padded, 80)), {}, {}});
             }
             if (layout.empty() && rec.type != "ID") {
-                ds_.warnings.push_back("record type '" + rec.type + "' is not handled");
+                ds_.warnings.push_back({WarningKind::RecordTypeNotHandled,
+                                        "record type '" + rec.type + "' is not handled"});
             }
         }
         if (rec.type == "N") lastNormalization_ = ds_.records.size();
@@ -443,7 +448,7 @@ std::string cardAsRead(std::string_view line) {
     std::string repaired;
     if (!isAscii(line) && !isValidUtf8(line)) line = repaired = toValidUtf8(line);
     std::string controlled;
-    std::vector<std::string> ignored;  // the reader warns of them once, when it reads the card
+    std::vector<Warning> ignored;  // the reader warns of them once, when it reads the card
     if (hasControlCharacter(line)) line = expandControlCharacters(line, controlled, ignored);
     return rtrim(line.substr(0, utf8PrefixBytes(line, kCardWidth)));
 }
@@ -486,7 +491,8 @@ EnsdfDataset parseEnsdf(const std::vector<std::string>& lines) {
             // A blank line ends the data set; anything after it belongs to another one.
             for (std::size_t k = i + 1; k < lines.size(); ++k) {
                 if (!isBlankText(lines[k])) {
-                    ds.warnings.emplace_back("the file contains several data sets: only the first one is read");
+                    ds.warnings.push_back({WarningKind::SeveralDatasets,
+                                           "the file contains several data sets: only the first one is read"});
                     break;
                 }
             }
@@ -503,8 +509,8 @@ EnsdfDataset parseEnsdf(const std::vector<std::string>& lines) {
             line = expandControlCharacters(line, controlled, ds.warnings);
         }
         if (notUtf8) {
-            ds.warnings.push_back("bytes that are not UTF-8 replaced by U+FFFD: " +
-                                  rtrim(line.substr(0, utf8PrefixBytes(line, kCardWidth))));
+            ds.warnings.push_back({WarningKind::NotUtf8, "bytes that are not UTF-8 replaced by U+FFFD: " +
+                                  rtrim(line.substr(0, utf8PrefixBytes(line, kCardWidth)))});
         }
         // Columns count characters: a card with characters of several bytes is wider in bytes.
         const bool ascii = isAscii(line);
@@ -512,8 +518,9 @@ EnsdfDataset parseEnsdf(const std::vector<std::string>& lines) {
         if (width > kCardWidth) {
             const std::size_t cut = ascii ? kCardWidth : utf8PrefixBytes(line, kCardWidth);
             // Only the columns that were read are quoted: a runaway line must not make a runaway report.
-            ds.warnings.push_back("card longer than 80 characters (truncated): " + std::string(line.substr(0, cut)) +
-                                  " ... (" + std::to_string(width) + " characters)");
+            ds.warnings.push_back({WarningKind::LongCard,
+                                   "card longer than 80 characters (truncated): " + std::string(line.substr(0, cut)) +
+                                  " ... (" + std::to_string(width) + " characters)"});
             padded.assign(line.substr(0, cut));
         } else {
             padded = line;
@@ -522,7 +529,7 @@ EnsdfDataset parseEnsdf(const std::vector<std::string>& lines) {
         // Text beyond column 80 or control characters alone are no card: it is left out, so that
         // the cards after it read as they do once it is gone (a rendering never writes it).
         if (isBlankText(padded)) {
-            ds.warnings.emplace_back("card blank within its 80 columns ignored");
+            ds.warnings.push_back({WarningKind::BlankCard, "card blank within its 80 columns ignored"});
             continue;
         }
         std::size_t extraItems = 0;

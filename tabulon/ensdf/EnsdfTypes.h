@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "ensdf/Warning.h"
+
 namespace ensdf {
 
 // One fixed field of a record layout; columns are 1-based and inclusive.
@@ -65,7 +67,7 @@ struct EnsdfRecord {
 struct EnsdfDataset {
     std::vector<EnsdfComment> comments;  // comments attached to no record
     std::vector<EnsdfRecord> records;
-    std::vector<std::string> warnings;
+    std::vector<Warning> warnings;
 
     bool operator==(const EnsdfDataset&) const = default;
 };

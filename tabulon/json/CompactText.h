@@ -30,7 +30,13 @@ public:
         : CompactText(std::string_view(text), alloc) {}
     CompactText(const CompactText& other) : CompactText(other.view()) {}
     CompactText(const CompactText& other, const allocator_type& alloc) : CompactText(other.view(), alloc) {}
-    CompactText(CompactText&& other) noexcept { take(other); }
+    // A plain move makes a heap text, as a plain move of a value does: a long text in another
+    // resource (a document's arena) is copied, not pointed into, so that it outlives that
+    // resource. The move stays noexcept; out of memory in that copy ends the program.
+    CompactText(CompactText&& other) noexcept {
+        if (!other.isFar() || other.block()->resource == heap()) take(other);
+        else make(other.view(), heap());
+    }
     CompactText(CompactText&& other, const allocator_type& alloc) {
         if (!other.isFar() || other.block()->resource == alloc.resource()) take(other);
         else make(other.view(), alloc.resource());

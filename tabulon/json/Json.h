@@ -160,7 +160,10 @@ private:
     void copySeqFrom(const Json& other);
     void stealFrom(Json& other) noexcept;  // takes other's contents as they are; other becomes null
     struct Steal {};
-    Json(Json&& other, Steal) noexcept : res_(other.res_), text_(std::move(other.text_)) { stealFrom(other); }
+    Json(Json&& other, Steal) noexcept : res_(other.res_) {
+        text_.swap(other.text_);  // as it is, in res_: not the copy a plain move of a text makes
+        stealFrom(other);
+    }
     void takeFrom(Json& other);            // a move into this value's resource, which other is not of
     void leaveArena(Json& other);          // a plain move of a value in an arena it does not own
     void reset(Kind kind);  // drops every content and becomes an empty value of that kind

@@ -150,7 +150,7 @@ public:
     void run(unsigned threads) {
         start_ = Clock::now();
         std::vector<std::thread> workers;
-        std::vector<std::map<std::string, std::size_t>> kinds(threads);
+        std::vector<std::map<WarningKind, std::size_t>> kinds(threads);
         for (unsigned t = 0; t < threads; ++t) workers.emplace_back([this, &kinds, t] { work(kinds[t]); });
         readAll(threads);
         {
@@ -177,7 +177,7 @@ public:
 
     const std::vector<Task>& tasks() const { return tasks_; }
     const std::vector<Outcome>& outcomes() const { return outcomes_; }
-    const std::map<std::string, std::size_t>& warningKinds() const { return warningKinds_; }
+    const std::map<WarningKind, std::size_t>& warningKinds() const { return warningKinds_; }
     double seconds() const { return seconds_; }
 
 private:
@@ -221,7 +221,7 @@ private:
         outcomes_[k].message = message;
     }
 
-    void work(std::map<std::string, std::size_t>& kinds) {
+    void work(std::map<WarningKind, std::size_t>& kinds) {
         for (;;) {
             Job job;
             {
@@ -241,7 +241,7 @@ private:
         }
     }
 
-    void convert(Job& job, std::map<std::string, std::size_t>& kinds) {
+    void convert(Job& job, std::map<WarningKind, std::size_t>& kinds) {
         const Clock::time_point start = Clock::now();
         Outcome& outcome = outcomes_[job.task];
         const Task& task = tasks_[job.task];
@@ -258,7 +258,7 @@ private:
                 outcome.failed = true;
                 outcome.message = "cannot write " + task.output;
             }
-            for (const std::string& w : report.warnings) ++kinds[warningKind(w)];
+            for (const Warning& w : report.warnings) ++kinds[w.kind];
         } catch (const std::exception& e) {
             outcome.failed = true;
             outcome.message = e.what();
@@ -308,7 +308,7 @@ private:
     Clock::time_point start_;
     Clock::time_point lastProgress_;
     std::size_t lastProgressWidth_ = 0;
-    std::map<std::string, std::size_t> warningKinds_;
+    std::map<WarningKind, std::size_t> warningKinds_;
     double seconds_ = 0;
 };
 

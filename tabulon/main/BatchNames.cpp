@@ -55,41 +55,6 @@ std::string OutputNames::next(std::string_view identificationCard) {
     return candidate;
 }
 
-std::string warningKind(std::string_view warning) {
-    std::string_view rest = warning;
-    std::string kind;
-    if (rest.starts_with("ENSDF: ")) {
-        kind = "ENSDF: ";
-        rest.remove_prefix(7);
-    }
-    // A leading path is left out; a record letter and field name in brackets after it stay,
-    // they say what the warning is about.
-    if (rest.starts_with("$")) {
-        const std::size_t end = rest.find_first_of(" :");
-        rest.remove_prefix(end == std::string_view::npos ? rest.size() : end);
-        if (rest.starts_with(" [")) rest.remove_prefix(1);
-        if (rest.starts_with(": ")) rest.remove_prefix(2);
-    }
-    // Quoted values, and a card quoted at the end (after ": ", it begins with a blank or the
-    // digits of its NUCID), are left out.
-    bool quoted = false;
-    for (std::size_t i = 0; i < rest.size(); ++i) {
-        const char c = rest[i];
-        if (c == '\'') {
-            if (!quoted) kind += "'...'";
-            quoted = !quoted;
-            continue;
-        }
-        if (quoted) continue;
-        if (c == ':' && i + 2 < rest.size() && rest[i + 1] == ' ' &&
-            (rest[i + 2] == ' ' || (rest[i + 2] >= '0' && rest[i + 2] <= '9'))) {
-            return kind + ": ...";
-        }
-        kind += c;
-    }
-    return kind;
-}
-
 std::string warningSummary(const std::map<std::string, std::size_t>& kinds) {
     std::vector<std::pair<std::string, std::size_t>> sorted(kinds.begin(), kinds.end());
     std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
@@ -114,6 +79,12 @@ std::string warningSummary(const std::map<std::string, std::size_t>& kinds) {
         text += countColumn(total - listed) + "  (" + std::to_string(sorted.size() - shown) + " other kind(s))\n";
     }
     return text;
+}
+
+std::string warningSummary(const std::map<WarningKind, std::size_t>& kinds) {
+    std::map<std::string, std::size_t> named;
+    for (const auto& [kind, count] : kinds) named[std::string(warningKindInfo(kind).summary)] += count;
+    return warningSummary(named);
 }
 
 }  // namespace ensdf

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "ensdf/Warning.h"
+
 namespace ensdf {
 
 // Whether the identification card names a decay data set (" DECAY" in its DSID, any case),
@@ -30,12 +32,10 @@ private:
     std::set<std::string> used_;
 };
 
-// The kind of a warning, for counting: the text without the path or record that it is about
-// and without the values it quotes.
-std::string warningKind(std::string_view warning);
-
 // "N warning(s) by kind:" and one line per kind, the most frequent first, the 25 most frequent
 // and then one line for the others; nothing without warnings.
 std::string warningSummary(const std::map<std::string, std::size_t>& kinds);
+// The same for counts by kind, each kind named by its words in the kind table.
+std::string warningSummary(const std::map<WarningKind, std::size_t>& kinds);
 
 }  // namespace ensdf

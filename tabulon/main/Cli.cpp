@@ -260,7 +260,7 @@ int runCreation(const CliOptions& o) {
               " gamma(s), " + std::to_string(created.betaCount) + " beta(s), " +
               std::to_string(created.alphaCount) + " alpha(s); " +
               std::to_string(created.calculatedEndpointCount) + " calculated endpoint energy(ies)\n";
-    for (const std::string& w : created.warnings) report += "warning: " + w + "\n";
+    for (const Warning& w : created.warnings) report += "warning: " + w.text + "\n";
     return writeReport(o, report) ? 0 : 1;
 }
 

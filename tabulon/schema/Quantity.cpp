@@ -60,12 +60,15 @@ Json limitUncertainty(std::string_view u, Dialect dialect, const Json::allocator
 }  // namespace
 
 Built buildQuantity(const EnsdfItem& item, Unit unit, std::string_view unitText, Dialect dialect,
-                    std::vector<std::string>& warnings, std::string_view context,
+                    std::vector<Warning>& warnings, std::string_view context,
                     const Json::allocator_type& alloc) {
     const DialectDescription& d = describe(dialect);
     Built b(alloc);
     std::string v = item.value;
     std::string u = item.uncertainty;
+    auto warn = [&](WarningKind kind, std::string what) {
+        warnings.push_back({kind, std::string(context) + ": " + std::move(what)});
+    };
 
     switch (unit) {
     case Unit::Time: {
@@ -82,7 +85,7 @@ Built buildQuantity(const EnsdfItem& item, Unit unit, std::string_view unitText,
             u = trim(std::string_view(u).substr(end));
             break;
         }
-        warnings.push_back(std::string(context) + ": time without unit '" + v + "'");
+        warn(WarningKind::TimeWithoutUnit, "time without unit '" + v + "'");
         break;
     }
     case Unit::Energy: b.unit = "keV"; break;
@@ -102,7 +105,7 @@ Built buildQuantity(const EnsdfItem& item, Unit unit, std::string_view unitText,
         n = numberText;
     } else {
         b.text = v;
-        warnings.push_back(std::string(context) + ": non-numeric value '" + v + "' written as a string");
+        warn(WarningKind::NonNumericValue, "non-numeric value '" + v + "' written as a string");
     }
 
     b.evaluatorInput = v;
@@ -130,26 +133,36 @@ Built buildQuantity(const EnsdfItem& item, Unit unit, std::string_view unitText,
     } else if (u == "AP") {
         b.uncertainty = typed(d.approximate, alloc);
         if (d.unconfirmedTypeNames)
-            warnings.push_back(std::string(context) + ": uncertainty 'AP' written as type '" + std::string(d.approximate) +
-                               "' (name not confirmed by the NNDC files)");
+            warn(WarningKind::UncertaintyApproximate,
+                 "uncertainty 'AP' written as type '" + std::string(d.approximate) + "' (name not confirmed by the NNDC files)");
     } else if (u == "CA" || u == "SY") {
         const std::string_view type = u == "CA" ? d.calculated : d.systematics;
         if (type.empty()) {
             // The code stays in the evaluator's text, so that the rendering writes it back.
             b.uncertainty = typed(d.approximate, alloc);
             b.evaluatorInput = v + " " + u;
-            warnings.push_back(std::string(context) + ": '" + u + "' has no equivalent in the " + std::string(d.version) +
-                               " schema: written as an approximation, the code kept in evaluatorInput");
+            warn(WarningKind::UncertaintyWithoutEquivalent,
+                 "'" + u + "' has no equivalent in the " + std::string(d.version) +
+                     " schema: written as an approximation, the code kept in evaluatorInput");
         } else {
             b.uncertainty = typed(type, alloc);
-            warnings.push_back(std::string(context) + ": uncertainty '" + u + "' written as type '" + std::string(type) +
-                               "' (name not confirmed by the NNDC files)");
+            warn(WarningKind::UncertaintyTypeUnconfirmed,
+                 "uncertainty '" + u + "' written as type '" + std::string(type) + "' (name not confirmed by the NNDC files)");
         }
     } else {
         b.uncertainty = noUncertainty(dialect, alloc);
         b.evaluatorInput = v + " " + u;
-        warnings.push_back(std::string(context) + ": uncertainty '" + u + "' not understood (kept in evaluatorInput)");
+        warn(WarningKind::UncertaintyNotUnderstood, "uncertainty '" + u + "' not understood (kept in evaluatorInput)");
     }
+    return b;
+}
+
+Built buildQuantity(const EnsdfItem& item, Unit unit, std::string_view unitText, Dialect dialect,
+                    std::vector<std::string>& warnings, std::string_view context,
+                    const Json::allocator_type& alloc) {
+    std::vector<Warning> found;
+    Built b = buildQuantity(item, unit, unitText, dialect, found, context, alloc);
+    for (Warning& w : found) warnings.push_back(std::move(w.text));
     return b;
 }
 

@@ -39,6 +39,10 @@ struct ValUnc {
 // Warnings begin with `context` + ": " and are appended to `warnings`.
 // The uncertainty object is made with `alloc`.
 Built buildQuantity(const EnsdfItem& item, Unit unit, std::string_view unitText, Dialect dialect,
+                    std::vector<Warning>& warnings, std::string_view context,
+                    const Json::allocator_type& alloc = std::pmr::new_delete_resource());
+// The same, for a caller that keeps the texts only.
+Built buildQuantity(const EnsdfItem& item, Unit unit, std::string_view unitText, Dialect dialect,
                     std::vector<std::string>& warnings, std::string_view context,
                     const Json::allocator_type& alloc = std::pmr::new_delete_resource());
 

@@ -81,13 +81,13 @@ std::string reducedStrengthKey(const Json* strengths, std::string_view multipole
     return plain;
 }
 
-Json citedReferences(std::string_view dsref, std::vector<std::string>& warnings) {
+Json citedReferences(std::string_view dsref, std::vector<Warning>& warnings) {
     Json cited = Json::array();
     for (const std::string& piece : splitTop(dsref, ',')) {
         const std::string key = trim(piece);
         if (key.empty()) continue;
         if (!isNsrKeyList(key)) {
-            warnings.push_back("DSREF: '" + key + "' is not an NSR key (not written)");
+            warnings.push_back({WarningKind::NotNsrKey, "DSREF: '" + key + "' is not an NSR key (not written)"});
             continue;
         }
         Json keys = Json::array();
@@ -152,6 +152,13 @@ bool isoDate(std::string_view text, std::string& out) {
         return true;
     }
     return false;
+}
+
+Json citedReferences(std::string_view dsref, std::vector<std::string>& warnings) {
+    std::vector<Warning> found;
+    Json cited = citedReferences(dsref, found);
+    for (Warning& w : found) warnings.push_back(std::move(w.text));
+    return cited;
 }
 
 }  // namespace ensdf

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ensdf/Warning.h"
 #include "json/Json.h"
 
 namespace ensdf {
@@ -77,6 +78,8 @@ std::string reducedStrengthKey(const Json* strengths, std::string_view multipole
 // The "cited" array of the data set's references (DSREF of the identification record): one
 // {"nsrKeys": [key]} per top-level comma-separated piece; a piece that is not an NSR key is left
 // out with the warning "DSREF: '<piece>' is not an NSR key (not written)".
+Json citedReferences(std::string_view dsref, std::vector<Warning>& warnings);
+// The same, for a caller that keeps the texts only.
 Json citedReferences(std::string_view dsref, std::vector<std::string>& warnings);
 
 // Today's local date as YYYY-MM-DD, for history entries without an explicit date.

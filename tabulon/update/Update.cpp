@@ -11,6 +11,15 @@
 
 namespace ensdf {
 
+namespace {
+
+// Once `base` is read from the rendered cards and the reader's warnings are sorted, no later step
+// reads the cards (the records keep what they need of them): letting them go before the
+// alignment lowers the update's peak memory by about their size, 2.7 % (BENCHMARKS.md).
+void releaseRenderedCards(std::vector<std::string>& rendered) { std::vector<std::string>().swap(rendered); }
+
+}  // namespace
+
 UpdateReport updateJsonFromEnsdf(Json& doc, const std::vector<std::string>& cards,
                                  const UpdateOptions& options) {
     Updater updater(doc, options);
@@ -72,7 +81,8 @@ void Updater::pairMovedNormalizationComments() {
 // well (records kept as cards) and long cards whose first 80 columns the document holds: what the
 // creation said of the file already is no news about the edit.
 void Updater::readerWarnings(const std::vector<std::string>& rendered, const std::vector<std::string>& cards) {
-    std::multiset<std::string> seen(base.warnings.begin(), base.warnings.end());
+    std::multiset<std::string> seen;
+    for (const Warning& w : base.warnings) seen.insert(w.text);
     std::set<std::string> blankTails;  // the warnings of long cards with nothing after column 80
     for (std::string_view line : cards) {
         while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.remove_suffix(1);
@@ -82,13 +92,14 @@ void Updater::readerWarnings(const std::vector<std::string>& rendered, const std
     }
     std::set<std::string_view> renderedCards;
     static constexpr std::string_view kLong = "card longer than 80 characters (truncated): ";
-    for (const std::string& w : modified.warnings) {
+    for (const Warning& read : modified.warnings) {
+        const std::string& w = read.text;
         if (const auto it = seen.find(w); it != seen.end()) {
             seen.erase(it);
             continue;
         }
         if (blankTails.count(w) != 0) continue;
-        if (w.compare(0, kLong.size(), kLong) == 0) {
+        if (read.kind == WarningKind::LongCard) {
             if (renderedCards.empty()) renderedCards.insert(rendered.begin(), rendered.end());
             std::string card = w.substr(kLong.size(), kCardWidth);
             card.erase(card.find_last_not_of(' ') + 1);
@@ -126,7 +137,7 @@ UpdateReport Updater::run(const std::vector<std::string>& cards) {
     base = parseEnsdf(rendered);
     modified = parseEnsdf(cards);
     readerWarnings(rendered, cards);
-    std::vector<std::string>().swap(rendered);  // the records keep what is needed of the cards
+    releaseRenderedCards(rendered);
 
     emptyShapesBefore = emptyShapes();
     align();

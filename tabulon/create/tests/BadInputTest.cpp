@@ -100,7 +100,7 @@ TEST(CreateBadInput, EndPointThatOverflowsIsNotWritten) {
     EXPECT_EQ(flat(at(document, {"betasTable", "betas", "0", "finalLevel"})), "0");
     EXPECT_EQ(document.dump(4).find("null"), std::string::npos);
     EXPECT_EQ(report.calculatedEndpointCount, 0u);
-    EXPECT_EQ(report.warnings,
+    EXPECT_EQ(ensdf::warningTexts(report.warnings),
               (std::vector<std::string>{
                   "$.betasTable.betas[0]: endpoint energy not calculated (required by the schema)",
                   "no history record TYP=FUL: header.history.fullEvaluation is required by the schema",

@@ -17,7 +17,7 @@ TEST(CreateBMinus, WholeDocumentWithCalculatedEndPoint) {
 
     const Json expected = Json::parseFile(std::string(TEST_DATA_DIR) + "/expected/bminus.json");
     EXPECT_EQ(flat(&c.document), flat(&expected));
-    EXPECT_EQ(c.report.warnings, (Strings{
+    EXPECT_EQ(ensdf::warningTexts(c.report.warnings), (Strings{
         "DSREF: 'BADREF' is not an NSR key (not written)",
         "history field 'XYZ' not converted",
         "$.betasTable.betas[2] [B UN]: forbiddenness '2NU' does not match the schema",
@@ -67,7 +67,7 @@ TEST(CreateEc, CaptureFractionsNormalisationsAndMissingQValue) {
     EXPECT_EQ(flat(at(d, {"betasTable", "comments"})),
               flat(R"([{"text": "intensities of the capture branches", "columns": {"betaIntensity": []}}])"));
 
-    EXPECT_EQ(c.report.warnings, (Strings{
+    EXPECT_EQ(ensdf::warningTexts(c.report.warnings), (Strings{
         "[PN NRBR]: the N value of this normalisation is kept, the PN value '0.5' is not written (one value per "
         "normalisation in the JSON)",
         "$.betasTable.betas[1]: endpoint energy: Q value missing",
@@ -111,7 +111,7 @@ TEST(CreateAlpha, AlphasSortedAndLevelIndexesRenumbered) {
     EXPECT_EQ(flat(at(d, {"alphasTable", "normalization", "value"})), "1");
     EXPECT_EQ(flat(at(d, {"gammasTable", "normalization", "value"})), "0.36");
 
-    EXPECT_EQ(c.report.warnings, (Strings{
+    EXPECT_EQ(ensdf::warningTexts(c.report.warnings), (Strings{
         "$.alphasTable.alphas[3]: several alphas feed level 2 (only one index kept)",
         "237NP  B 100: beta record in a 'a' data set, not written",
     }));
@@ -152,7 +152,7 @@ TEST(CreateIt, GeneralDataSetWithoutParent) {
     EXPECT_EQ(flat(at(d, {"gammasTable", "gammas", "1", "verbatimRecords"})),
               flat(R"([[" 60CO  Q -1234     5", " 60CO cQ Q value from the mass tables"]])"));
 
-    EXPECT_EQ(c.report.warnings, (Strings{
+    EXPECT_EQ(ensdf::warningTexts(c.report.warnings), (Strings{
         "ENSDF: record type 'Q' is not handled",
         "decay mode 'IT': general decay data set (levels and gammas only)",
         "history: cut-off date 'March 2020' not understood",
@@ -203,7 +203,7 @@ TEST(CreateFinalLevels, ByFlTextNumberAndEnergyBalance) {
     EXPECT_EQ(flat(at(*levels, {"4", "energy", "offset"})), "\"X\"");
     EXPECT_EQ(flat(at(*levels, {"5", "emittedGammas"})), "[5]");
 
-    EXPECT_EQ(c.report.warnings, (Strings{
+    EXPECT_EQ(ensdf::warningTexts(c.report.warnings), (Strings{
         "$.levelsTable.levels[6]: energy missing (required)",
         "$.gammasTable.gammas[1]: final level not found, the gamma is written without final level",
         "$.gammasTable.gammas[5]: FL=X matches no level",
@@ -275,7 +275,7 @@ TEST(CreateComments, EveryDestination) {
     // The mixing ratio carries its sign, so it is not an absolute value.
     EXPECT_EQ(at(*gammas, {"2", "multipolarity", "M1+E2", "mixingRatios", "E2/M1", "isAbsoluteValue"}), nullptr);
 
-    EXPECT_EQ(c.report.warnings, (Strings{
+    EXPECT_EQ(ensdf::warningTexts(c.report.warnings), (Strings{
         "$.levelsTable.levels[0]: comment on field T without value: kept in the record comments with a label",
         "$.gammasTable.gammas[0]: comment on field M without value: kept in the record comments with a label",
         "normalisation comment on 'NP' kept in the parent comments",

@@ -77,7 +77,7 @@ TEST(CreateHeader, DecayModes) {
         EXPECT_EQ(flat(at(created.document, {"header", "documentType"})), std::string("\"") + c.documentType + "\"");
         const Strings general = {std::string("decay mode '") + c.mode +
                                  "': general decay data set (levels and gammas only)"};
-        EXPECT_EQ(created.report.warnings, c.generalWarning ? general : Strings{});
+        EXPECT_EQ(ensdf::warningTexts(created.report.warnings), c.generalWarning ? general : Strings{});
     }
 }
 
@@ -97,7 +97,7 @@ TEST(CreateHeader, HistoryEntries) {
         {"authors": [{"name": "E"}], "comment": "late", "keptFields": {"DAT": {"value": "21-January-2014"}}},
         {"date": "2024-01-02", "authors": [{"name": "tabulon"}], "comment": "Automatically parsed w/ tabulon on 2024-01-02"},
         {"date": "2024-01-02", "authors": [{"name": "unknown"}], "comment": "renormalised"}])"));
-    EXPECT_EQ(c.report.warnings, (Strings{"history: date '21-January-2014' not understood"}));
+    EXPECT_EQ(ensdf::warningTexts(c.report.warnings), (Strings{"history: date '21-January-2014' not understood"}));
 }
 
 TEST(CreateHeader, IsoDates) {
@@ -141,7 +141,7 @@ TEST(CreateHeader, ParentsAndNormalisations) {
     EXPECT_EQ(flat(at(c.document, {"gammasTable"})),
               flat(R"({"normalization": {"value": 1, "uncertainty": {"type": "none"}, "evaluatorInput": "1.0"}})"));
     EXPECT_EQ(flat(at(c.document, {"delayedParticlesTable", "normalization", "evaluatorInput"})), "\"0.3\"");
-    EXPECT_EQ(c.report.warnings, (Strings{
+    EXPECT_EQ(ensdf::warningTexts(c.report.warnings), (Strings{
         "$.parent [P T]: width of the parent level not representable (written as half-life)",
         "$.parent [P ION]: field not represented in the 1.0.0 schema: 'ION'",
         "$.parent: energy missing (required)",
@@ -163,7 +163,7 @@ TEST(CreateHeader, PnValueWithoutNRecord) {
               flat(R"({"includesBranchingRatio": true, "value": 0.5, "uncertainty": {"type": "none"},
                        "evaluatorInput": "0.5"})"));
     // A gamma from the ground state has no level to end on.
-    EXPECT_EQ(c.report.warnings,
+    EXPECT_EQ(ensdf::warningTexts(c.report.warnings),
               (Strings{"$.gammasTable.gammas[0]: final level not found, the gamma is written without final level"}));
 }
 
@@ -196,7 +196,7 @@ TEST(CreateHeader, RowRecordsEdgeCases) {
               flat(R"({"unit": "W.u.", "value": 12, "uncertainty": {"type": "symmetric", "value": 3},
                        "evaluatorInput": "12 3"})"));
     EXPECT_EQ(c.report.calculatedEndpointCount, 1u);
-    EXPECT_EQ(c.report.warnings, (Strings{
+    EXPECT_EQ(ensdf::warningTexts(c.report.warnings), (Strings{
         "ENSDF: continuation item not understood: '-'",
         " 90ZR  B 100: beta record before the first level, not written (unplaced betas are not allowed)",
         "$.betasTable.betas[1]: several betas feed level 0 (only one index kept)",
@@ -231,7 +231,7 @@ TEST(CreateHeader, NonNumericEnergiesSortLastAndEmptyTablesKeepTheirComments) {
     EXPECT_EQ(flat(at(c.document, {"levelsTable", "levels", "1", "emittedGammas"})), "[1,2,0]");
     EXPECT_EQ(flat(at(*gammas, {"2", "initialLevel"})), "1");
     EXPECT_EQ(at(*gammas, {"2", "finalLevel"}), nullptr);
-    EXPECT_EQ(c.report.warnings, (Strings{
+    EXPECT_EQ(ensdf::warningTexts(c.report.warnings), (Strings{
         "$.gammasTable.gammas[1] [G E]: non-numeric value 'ABC' written as a string",
         "$.gammasTable.gammas[0]: final level uncertain (closest level 0 at 400.000000 keV from E(initial) - "
         "E(gamma))",
@@ -268,7 +268,7 @@ TEST(CreateHeader, FinalLevelTiesGoToTheFirstLevelInTableOrder) {
     EXPECT_EQ(flat(at(*gammas, {"1", "finalLevel"})), "2");
     EXPECT_EQ(flat(at(*gammas, {"2", "finalLevel"})), "2");
     EXPECT_EQ(flat(at(*gammas, {"3", "finalLevel"})), "1");
-    EXPECT_EQ(c.report.warnings, (Strings{
+    EXPECT_EQ(ensdf::warningTexts(c.report.warnings), (Strings{
         "$.gammasTable.gammas[0]: final level uncertain (closest level 1 at 10.000000 keV from E(initial) - "
         "E(gamma))",
     }));

@@ -222,7 +222,7 @@ TEST(ParseEnsdf, CommentsAttachByRecordLetter) {
 
 TEST(ParseEnsdf, WarningsOfTheAttachFixture) {
     const EnsdfDataset ds = parseFile("attach.ens");
-    EXPECT_EQ(ds.warnings, (std::vector<std::string>{"continuation item not understood: 'bogus'",
+    EXPECT_EQ(ensdf::warningTexts(ds.warnings), (std::vector<std::string>{"continuation item not understood: 'bogus'",
                                                      "record type 'Q' is not handled"}));
     const EnsdfRecord& q = ds.records[9];
     EXPECT_TRUE(q.items.empty());
@@ -267,7 +267,7 @@ TEST(ParseEnsdf, SeveralDataSetsAndOverlongCards) {
     const EnsdfDataset ds = parseFile("several.ens");
     const auto lines = readCards(dataPath("several.ens"));
     ASSERT_EQ(ds.records.size(), 3u);
-    EXPECT_EQ(ds.warnings,
+    EXPECT_EQ(ensdf::warningTexts(ds.warnings),
               (std::vector<std::string>{"card longer than 80 characters (truncated): " + lines[2].substr(0, 80) +
                                             " ... (81 characters)",
                                         "the file contains several data sets: only the first one is read"}));
@@ -300,7 +300,7 @@ TEST(ParseEnsdf, RecordTypesFromColumns7And8) {
         card(" 60NI  S", {{10, "1"}}),
     });
     EXPECT_EQ(recordTypes(ds), (std::vector<std::string>{"G", "  ", "X ", "S"}));
-    EXPECT_EQ(ds.warnings, (std::vector<std::string>{
+    EXPECT_EQ(ensdf::warningTexts(ds.warnings), (std::vector<std::string>{
                                "record type not recognised: " + card(" 60NI", {{10, "second blank type"}}),
                                "record type '  ' is not handled",
                                "record type not recognised:  60NI X",
@@ -316,7 +316,7 @@ TEST(ParseEnsdf, ContinuationsWithoutTheirOwner) {
         card(" 60NI3c", {{10, "more"}}),
     });
     EXPECT_TRUE(ds.records.empty());
-    EXPECT_EQ(ds.warnings, (std::vector<std::string>{"continuation card before any record:  60NI2 L XREF=A",
+    EXPECT_EQ(ensdf::warningTexts(ds.warnings), (std::vector<std::string>{"continuation card before any record:  60NI2 L XREF=A",
                                                      "comment continuation without comment:  60NI2c  orphan text"}));
     ASSERT_EQ(ds.comments.size(), 1u);
     EXPECT_EQ(ds.comments[0].text, "orphan text more");
@@ -333,7 +333,7 @@ TEST(ParseEnsdf, CommentAfterRecordContinuationNeedsANewStart) {
     });
     ASSERT_EQ(ds.records.size(), 2u);
     ASSERT_EQ(ds.warnings.size(), 1u);
-    EXPECT_EQ(ds.warnings[0], "comment continuation without comment:  60NI2cL tail");
+    EXPECT_EQ(ds.warnings[0].text, "comment continuation without comment:  60NI2cL tail");
     ASSERT_EQ(ds.records[1].comments.size(), 1u);
     EXPECT_EQ(ds.records[1].comments[0].text, "tail");
     EXPECT_EQ(ds.comments.size(), 1u);  // the first comment came before any L record
@@ -427,7 +427,7 @@ TEST(ParseEnsdf, ContinuationPieces) {
     ASSERT_EQ(level.repeated.size(), 1u);
     EXPECT_EQ(level.repeated[0].second.value, "2");
     EXPECT_EQ(level.flags, "FG");
-    EXPECT_EQ(ds.warnings, (std::vector<std::string>{"continuation item not understood: 'ABC'"}));
+    EXPECT_EQ(ensdf::warningTexts(ds.warnings), (std::vector<std::string>{"continuation item not understood: 'ABC'"}));
 }
 
 TEST(ParseEnsdf, ElectronCaptureAlphaAndParentColumns) {

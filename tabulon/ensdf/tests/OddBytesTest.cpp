@@ -33,7 +33,7 @@ fs::path writeTemp(const std::string& text) {
 
 std::size_t warningsWith(const EnsdfDataset& ds, const std::string& text) {
     std::size_t n = 0;
-    for (const std::string& w : ds.warnings) n += w.find(text) != std::string::npos ? 1 : 0;
+    for (const std::string& w : ensdf::warningTexts(ds.warnings)) n += w.find(text) != std::string::npos ? 1 : 0;
     return n;
 }
 
@@ -50,7 +50,7 @@ TEST(OddBytes, ColumnsCountCharactersAndCardsAreCutBetweenThem) {
     EXPECT_EQ(ds.comments[0].lines[0], "x" + std::string(69, ' ') + "\xC3\xA9");
     EXPECT_EQ(ds.comments[1].lines[0].back(), 'y');
     EXPECT_EQ(warningsWith(ds, "card longer than 80 characters"), 1u);
-    for (const std::string& w : ds.warnings) EXPECT_TRUE(isValidUtf8(w)) << w;
+    for (const std::string& w : ensdf::warningTexts(ds.warnings)) EXPECT_TRUE(isValidUtf8(w)) << w;
 
     // A character cut apart by a field's columns is not left in pieces.
     std::string level = card(" 60NI  L", {{10, "100.0"}});
@@ -71,7 +71,7 @@ TEST(OddBytes, BytesThatAreNotUtf8BecomeReplacementCharactersWithAWarning) {
     EXPECT_EQ(ds.comments[0].text, "Mesure " + fffd + "t" + fffd + " " + fffd);
     EXPECT_EQ(ds.comments[1].text, "caf\xC3\xA9 is fine");
     ASSERT_EQ(ds.warnings.size(), 1u);
-    EXPECT_EQ(ds.warnings[0],
+    EXPECT_EQ(ds.warnings[0].text,
               "bytes that are not UTF-8 replaced by U+FFFD: " + card(" 60NI c", "Mesure " + fffd + "t" + fffd + " " + fffd));
 }
 
@@ -123,20 +123,20 @@ TEST(OddBytes, NulAndTabInACardAreWarnedOf) {
     ASSERT_NE(energy, nullptr);
     EXPECT_EQ(energy->value, "234.5");
     EXPECT_EQ(energy->uncertainty, "7");
-    EXPECT_EQ(ds.warnings,
+    EXPECT_EQ(ensdf::warningTexts(ds.warnings),
               std::vector<std::string>{"control characters read as blanks: " + card(" 60NI  L", {{10, "234.5"}, {20, "7"}})});
 
     ds = parseEnsdf({idCard, " 60NI  L 100.0\t5"});
     ASSERT_EQ(ds.records.size(), 2u);
     EXPECT_EQ(ds.records[1].card, " 60NI  L 100.0  5");
-    EXPECT_EQ(ds.warnings, std::vector<std::string>{"tabs expanded to the next multiple of 8 columns:  60NI  L 100.0  5"});
+    EXPECT_EQ(ensdf::warningTexts(ds.warnings), std::vector<std::string>{"tabs expanded to the next multiple of 8 columns:  60NI  L 100.0  5"});
 }
 
 // Tab stops count characters, and each warning quotes the card with both repairs made.
 TEST(OddBytes, AWarningQuotesTheCardAsRepaired) {
     const EnsdfDataset ds = parseEnsdf({idCard, card(" 60NI  L", "1\xE9\t2") + std::string(1, '\0')});
-    for (const std::string& w : ds.warnings) EXPECT_TRUE(isValidUtf8(w)) << w;
-    EXPECT_EQ(ds.warnings, (std::vector<std::string>{
+    for (const std::string& w : ensdf::warningTexts(ds.warnings)) EXPECT_TRUE(isValidUtf8(w)) << w;
+    EXPECT_EQ(ensdf::warningTexts(ds.warnings), (std::vector<std::string>{
                                "tabs expanded to the next multiple of 8 columns:  60NI  L 1" + fffd + "     2",
                                "control characters read as blanks:  60NI  L 1" + fffd + "     2",
                                "bytes that are not UTF-8 replaced by U+FFFD:  60NI  L 1" + fffd + "     2"}));

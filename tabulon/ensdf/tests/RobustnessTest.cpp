@@ -88,9 +88,9 @@ TEST(BadInput, LongLinesTabsAndHighBytes) {
     EXPECT_EQ(ds.records[4].comments[0].fields, "");
     // α is one column: the tab after " text" (column 15) moves "$" to column 17
     EXPECT_EQ(ds.records[4].comments[0].text, "\xce\xb1 text $");
-    EXPECT_EQ(ds.warnings.back(), "card blank within its 80 columns ignored");
+    EXPECT_EQ(ds.warnings.back().text, "card blank within its 80 columns ignored");
     // The warning quotes the 80 columns that were read and gives the length of the line.
-    EXPECT_EQ(ds.warnings.front(), "card longer than 80 characters (truncated): " + huge.substr(0, 80) +
+    EXPECT_EQ(ds.warnings.front().text, "card longer than 80 characters (truncated): " + huge.substr(0, 80) +
                                        " ... (5009 characters)");
 }
 
@@ -98,7 +98,7 @@ TEST(BadInput, EmptyLinesOnlyAndNulBytes) {
     // NULs read as blanks: a line of them is no card, and says so.
     const EnsdfDataset nuls = parseEnsdf({std::string(3, '\0')});
     EXPECT_TRUE(nuls.records.empty());
-    EXPECT_EQ(nuls.warnings, (std::vector<std::string>{"control characters read as blanks: ",
+    EXPECT_EQ(ensdf::warningTexts(nuls.warnings), (std::vector<std::string>{"control characters read as blanks: ",
                                                        "card blank within its 80 columns ignored"}));
     EXPECT_EQ(parseEnsdf({"", "", ""}), EnsdfDataset{});
 }

@@ -51,7 +51,7 @@ TEST(BetaDialect, RendersCardByCard) {
 
 TEST(BetaDialect, TheRenderingReadsBack) {
     EnsdfDataset back = parseEnsdf(render(fixture("beta_dialect.json")).cards);
-    EXPECT_TRUE(back.warnings.empty()) << joined(back.warnings);
+    EXPECT_TRUE(back.warnings.empty()) << joined(ensdf::warningTexts(back.warnings));
     ASSERT_EQ(back.records.size(), 11u);  // ID P N P N PN E L L B G
     const EnsdfRecord& n1 = back.records[2];
     EXPECT_EQ(n1.type, "N");

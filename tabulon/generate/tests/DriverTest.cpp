@@ -94,7 +94,7 @@ TEST(Driver, RendersAV1DocumentCardByCard) {
 TEST(Driver, TheRenderingReadsBackIntoTheSameRecords) {
     Json document = fixture("v1_document.json");
     EnsdfDataset back = parseEnsdf(render(document).cards);
-    EXPECT_TRUE(back.warnings.empty()) << joined(back.warnings);
+    EXPECT_TRUE(back.warnings.empty()) << joined(ensdf::warningTexts(back.warnings));
     std::string types;
     for (const EnsdfRecord& r : back.records) types += r.type + " ";
     EXPECT_EQ(types, "ID H H P N L L G L B G ");

@@ -66,6 +66,22 @@ TEST(JsonArena, ValuesMoveConstructedOutOfADocumentOutliveIt) {
     EXPECT_EQ(out.get("more")->asString(), "another string of more than fifteen bytes");
 }
 
+// A key moved out of a document with its member, with no allocator to say where it goes, is on
+// the heap like the value beside it: it must not point into the document's arena either.
+TEST(JsonArena, KeysMovedOutOfADocumentOutliveIt) {
+    const std::string text = R"({"a long key of more than fifteen bytes": "a long value of more than fifteen bytes",)"
+                             R"( "short": 1})";
+    std::optional<Json> doc = Json::parse(text);
+    std::vector<Json::Member> members;
+    for (Json::Member& member : doc->members()) members.push_back(std::move(member));
+    Json::Text key(std::move(members[0].first));
+    doc.reset();
+    Json reuse = Json::parse(R"({"another key, longer than fifteen": "and another value, also long"})");
+    EXPECT_EQ(key.view(), "a long key of more than fifteen bytes");
+    EXPECT_EQ(members[0].second.asString(), "a long value of more than fifteen bytes");
+    EXPECT_EQ(members[1].first.view(), "short");
+}
+
 TEST(JsonArena, DocumentsMoveWithTheirArena) {
     std::vector<Json> documents;
     for (int i = 0; i < 3; ++i) documents.push_back(Json::parse("[\"" + std::string(40, 'a' + i) + "\"]"));

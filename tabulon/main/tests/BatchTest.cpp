@@ -138,6 +138,28 @@ TEST_F(Batch, FoldersGiveTheirEnsdfFilesSortedByName) {
     EXPECT_EQ(r.err, "error: cannot create folder file\n");
 }
 
+// The summary counts the warnings of every data set by kind, the most frequent first and kinds
+// of one count in the order of the kind table, each named by the table's words.
+TEST_F(Batch, SummaryCountsTheKindsOfTheWarnings) {
+    fs::create_directories(dir() / "kinds");
+    // No parent and no history in either; an isomeric transition is a general decay data set;
+    // the tab after the spin is expanded to blanks.
+    writeFile(dir() / "kinds" / "a.ens", " 20NE    20NA EC DECAY (447.9 MS)\n 20NE  L 0.0         0+\t\n");
+    writeFile(dir() / "kinds" / "b.ens", " 20NE    20NE IT DECAY\n 20NE  L 0.0         0+\n 20NE  L 1633.7      2+\n");
+    const Result r = runIn(dir(), "--all kinds --out-dir out --history-date 2025-01-01");
+    EXPECT_EQ(r.code, 0) << r.err;
+    const std::size_t at = r.err.find(" warning(s) by kind:");
+    ASSERT_NE(at, std::string::npos) << r.err;
+    const std::size_t end = r.err.find("slowest data set:", at);
+    EXPECT_EQ(r.err.substr(r.err.rfind('\n', at) + 1, end - r.err.rfind('\n', at) - 1),
+              "6 warning(s) by kind:\n"
+              "       2  no history record TYP=FUL: header.history.fullEvaluation is required by the schema\n"
+              "       2  no parent record (P): '...' is required by the schema\n"
+              "       1  ENSDF: tabs expanded to the next multiple of 8 columns: ...\n"
+              "       1  decay mode '...': general decay data set (levels and gammas only)\n")
+        << r.err;
+}
+
 TEST_F(Batch, BadCommandLines) {
     const std::string usage = runIn(dir(), "--help").err;
     struct Case {
@@ -226,31 +248,8 @@ TEST(BatchNames, NucleusParentAndModeWithASuffixOnAClash) {
     EXPECT_FALSE(ensdf::isDecayDataset(" 24MG    24NA B-DECAY"));
 }
 
-TEST(BatchNames, WarningKindsLeaveOutPathsAndValues) {
-    struct Case {
-        std::string warning;
-        std::string kind;
-    };
-    const Case cases[] = {
-        {"$.gammasTable.gammas[4] [G COIN]: coincidence flag not represented in the 1.0.0 schema",
-         "[G COIN]: coincidence flag not represented in the 1.0.0 schema"},
-        {"$.levelsTable.levels[3] [L MS]: field not represented in the 1.0.0 schema: 'M1'",
-         "[L MS]: field not represented in the 1.0.0 schema: '...'"},
-        {"$.betasTable.betas[0]: endpoint energy: parent level energy is not numeric",
-         "endpoint energy: parent level energy is not numeric"},
-        {"decay mode 'IT': general decay data set (levels and gammas only)",
-         "decay mode '...': general decay data set (levels and gammas only)"},
-        {"ENSDF: record type not recognised:  24MG  X 1.0", "ENSDF: record type not recognised: ..."},
-        {"record type 'Q' not converted: 100AG  Q -2.5E3", "record type '...' not converted: ..."},
-        {"[N NP]: normalisation not converted: '1.0'", "[N NP]: normalisation not converted: '...'"},
-        {"several parents: only the first one is written (the 1.0.0 schema has one parent)",
-         "several parents: only the first one is written (the 1.0.0 schema has one parent)"},
-    };
-    for (const Case& c : cases) EXPECT_EQ(ensdf::warningKind(c.warning), c.kind) << c.warning;
-}
-
 TEST(BatchNames, SummaryListsTheMostFrequentKindsFirst) {
-    EXPECT_EQ(ensdf::warningSummary({}), "");
+    EXPECT_EQ(ensdf::warningSummary(std::map<std::string, std::size_t>{}), "");
     EXPECT_EQ(ensdf::warningSummary({{"a", 2}, {"b", 30}, {"c", 2}}),
               "34 warning(s) by kind:\n"
               "      30  b\n"

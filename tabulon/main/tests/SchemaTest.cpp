@@ -86,7 +86,7 @@ Json createdDocument(const fs::path& ensdf, std::vector<std::string>* warnings =
     options.historyDate = "2025-01-01";
     CreateReport report;
     Json document = createJsonFromEnsdf(readCards(ensdf.string()), options, report);
-    if (warnings != nullptr) *warnings = std::move(report.warnings);
+    if (warnings != nullptr) *warnings = ensdf::warningTexts(report.warnings);
     return document;
 }
 

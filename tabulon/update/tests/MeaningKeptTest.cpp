@@ -60,7 +60,7 @@ TEST(MeaningKept, FieldGivenTwiceKeepsBothValues) {
     EXPECT_EQ(gamma.get("internalConversion")->get("measurements")->get("shells")->get("K")->get("coefficients")
                   ->get("values")->size(), 2u);
     EXPECT_EQ(std::count_if(report.warnings.begin(), report.warnings.end(),
-                            [](const std::string& w) { return w.find("given again") != std::string::npos; }),
+                            [](const ensdf::Warning& w) { return w.text.find("given again") != std::string::npos; }),
               3);
     expectRoundTrip(kTwice);
 

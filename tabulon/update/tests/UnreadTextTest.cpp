@@ -47,13 +47,14 @@ TEST(UnreadText, CreationKeepsItAndWarnsOnce) {
     EXPECT_EQ(textAt(doc, {"header", "datasetName"}), "60CO B- DECAY (5.27 Y+10.5 M+3 M)");
     EXPECT_EQ(textAt(doc, {"header", "keptFields", "DSIDCONT", "value"}), "+3 M)");
     EXPECT_EQ(textAt(doc, {"gammasTable", "gammas", "keptFields", "TEXT", "value"}), kPiece);
-    const auto mentions = std::count_if(report.warnings.begin(), report.warnings.end(),
+    const std::vector<std::string> warnings = ensdf::warningTexts(report.warnings);
+    const auto mentions = std::count_if(warnings.begin(), warnings.end(),
                                         [](const std::string& w) { return w.find(kPiece) != std::string::npos; });
-    EXPECT_EQ(mentions, 1) << joined(report.warnings);
-    EXPECT_NE(std::find(report.warnings.begin(), report.warnings.end(),
+    EXPECT_EQ(mentions, 1) << joined(warnings);
+    EXPECT_NE(std::find(warnings.begin(), warnings.end(),
                         std::string("ENSDF: continuation item not understood: '") + kPiece + "'"),
-              report.warnings.end());
-    for (const std::string& w : report.warnings) EXPECT_EQ(w.find("+3 M)"), std::string::npos) << w;
+              warnings.end());
+    for (const std::string& w : warnings) EXPECT_EQ(w.find("+3 M)"), std::string::npos) << w;
 }
 
 TEST(UnreadText, RenderingWritesItBackAsGiven) {

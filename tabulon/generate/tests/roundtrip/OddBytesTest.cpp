@@ -29,7 +29,7 @@ TEST(OddBytesRoundTrip, WarningsOfCreationAndRenderingAreUtf8) {
         CreateReport report;
         const Json doc = createJsonFromEnsdf(cards, options, report);
         const JsonToEnsdfResult rendered = jsonToEnsdf(doc, JsonToEnsdfOptions{});
-        std::vector<std::string> all = report.warnings;
+        std::vector<std::string> all = ensdf::warningTexts(report.warnings);
         all.insert(all.end(), rendered.warnings.begin(), rendered.warnings.end());
         ASSERT_FALSE(all.empty()) << cards[3];
         for (const std::string& w : all) EXPECT_TRUE(isValidUtf8(w)) << w;

@@ -247,8 +247,9 @@ Outcome roundTrip(const std::vector<std::string>& lines, const std::string& name
     EnsdfDataset rendered = parseEnsdf(result.cards);
     // The rendering reads back without warnings, but for those of records kept as cards,
     // which the data set itself raised.
-    std::multiset<std::string> ownWarnings(original.warnings.begin(), original.warnings.end());
-    for (const std::string& w : rendered.warnings) {
+    const std::vector<std::string> originalWarnings = ensdf::warningTexts(original.warnings);
+    std::multiset<std::string> ownWarnings(originalWarnings.begin(), originalWarnings.end());
+    for (const std::string& w : ensdf::warningTexts(rendered.warnings)) {
         auto own = ownWarnings.find(w);
         if (own != ownWarnings.end()) {
             ownWarnings.erase(own);
