@@ -34,6 +34,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string text = doc.dump(4);
     if (!ensdf::isValidUtf8(text)) fuzz::fail("created document is not valid UTF-8", text);
     for (const auto& w : report.warnings)
-        if (!ensdf::isValidUtf8(w)) fuzz::fail("creation warning is not valid UTF-8", w);
+        if (!ensdf::isValidUtf8(w.text)) fuzz::fail("creation warning is not valid UTF-8", w.text);
     return 0;
 }
