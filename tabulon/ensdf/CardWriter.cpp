@@ -129,6 +129,15 @@ std::vector<std::string> wrapText(std::string_view text, std::size_t firstWidth,
 
 namespace {
 
+// A text that begins with a blank was read from an empty first card (a "cL" card alone, then a ruler
+// of 71 dashes): when its first word fits beside the first card's head only if cut, but on a whole
+// card, the first card stays empty again rather than cut the word.
+bool emptyFirstCard(std::string_view text, std::size_t firstWidth) {
+    if (text.size() < 2 || text[0] != ' ' || text[1] == ' ') return false;
+    const std::size_t word = std::min(text.find(' ', 1), text.size()) - 1;
+    return word + 1 > firstWidth && word <= kTextColumns;
+}
+
 std::vector<std::string> commentCardsAs(std::string_view nucid, char marker, char recordType,
                                         std::string_view labels, bool indent, std::string_view text) {
     std::string prefix;
@@ -146,6 +155,9 @@ std::vector<std::string> commentCardsAs(std::string_view nucid, char marker, cha
         // Labels too long for one card: wrap them with the text rather than lose them.
         lines = wrapText(prefix + std::string(text), kTextColumns, kTextColumns);
         prefix.clear();
+    } else if (emptyFirstCard(text, kTextColumns - prefix.size())) {
+        lines = wrapText(text.substr(1), kTextColumns, kTextColumns);
+        lines.insert(lines.begin(), std::string());
     } else {
         lines = wrapText(text, kTextColumns - prefix.size(), kTextColumns);
     }

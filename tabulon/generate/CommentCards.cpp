@@ -166,6 +166,9 @@ bool Converter::parseLabels(const std::string& text, char recordType, std::strin
         } else {
             const auto known = [this, recordType](const std::string& n) {
                 FieldLoc loc;
+                // No field name has a blank: "%IT from 2002Re30. Others: of 22.2 %" is text, not
+                // a decay mode.
+                if (n.find(' ') != std::string::npos) return false;
                 return isFieldOfRecord(recordType, n) ||
                        (recordType != ' ' && !n.empty() &&
                         quantityLocation(dialect->id, std::string(1, recordType), n, decayMode, loc));

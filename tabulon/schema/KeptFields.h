@@ -11,6 +11,7 @@
 
 #include <string_view>
 
+#include "ensdf/Continuation.h"
 #include "ensdf/EnsdfTypes.h"
 #include "json/Json.h"
 
@@ -39,17 +40,22 @@ inline constexpr std::string_view kTableLines = "tableLines";
 // also has: that general comment is one of its own, written as given, not a copy of the table
 // comment to be written once.
 inline constexpr std::string_view kGeneralTextApart = "generalTextApart";
-// The document's member that keeps the data-set comments about delayed particles (letter D) and
-// the general comments with a particle letter in column 9, which the document's comments cannot
-// place: one object per comment, {"recordType": "D", "column9": "P", "fields": "IP(a)", "text": "..."}
+// The document's member that keeps the data-set comments about delayed particles (letter D),
+// the general comments with a particle letter in column 9 and those whose field list is reference
+// keys, which the document's comments cannot place: one object per comment, {"recordType": "D", "column9": "P", "fields": "IP(a)", "text": "..."}
 // (a blank letter or column 9 and an empty field list left out), the text as a comment's text in
 // the document ("Document: " before that of a documentation comment), the field list as written
 // (flags included); a tabular comment's lines (t in column 7) also in "tableLines", as a table
 // comment keeps them.
 inline constexpr std::string_view kParticleComments = "particleComments";
-// Whether creation keeps the data-set comment in particleComments.
+// Whether creation keeps the data-set comment in particleComments. A general comment whose field list
+// is reference keys (`2001He35$ Source of ...`) is kept there too: as a label in the document's
+// comments it would be a text that begins "2001He35: ", and many texts begin so.
 inline bool isParticleComment(const EnsdfComment& comment) {
-    return comment.recordType == 'D' || (comment.recordType == ' ' && comment.column9 != ' ');
+    if (comment.recordType == 'D') return true;
+    if (comment.recordType != ' ') return false;
+    return comment.column9 != ' ' ||
+           (comment.kind != 'T' && comment.kind != 't' && isNsrKeyList(comment.fields));
 }
 // The particleComments element of such a comment, its text already in the markup of comments.
 Json particleCommentValue(const EnsdfComment& comment, std::string_view text, const Json::allocator_type& alloc = {});

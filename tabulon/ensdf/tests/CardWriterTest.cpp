@@ -160,6 +160,29 @@ TEST(CommentCards, LabelsIndentAndContinuations) {
     for (const auto& c : cards) EXPECT_LE(c.size(), 80u);
 }
 
+// A text that begins with a blank (read from an empty first card) whose first word fits only on a
+// whole card, such as a ruler of 71 signs: the first card stays empty and the word whole.
+TEST(CommentCards, EmptyFirstCardBeforeAWholeCardWord) {
+    const std::string ruler(71, '=');
+    struct Case {
+        const char* what;
+        bool indent;
+        std::string text;
+        std::vector<std::string> cards;
+    };
+    const std::vector<Case> cases = {
+        {"ruler after the indent", true, " " + ruler + " -ea- text",
+         {" 60NI dL", " 60NI2dL " + ruler, " 60NI3dL -ea- text"}},
+        {"ruler without indent", false, " " + ruler, {" 60NI dL", " 60NI2dL " + ruler}},
+        {"a first word that fits stays on the first card", false, " " + std::string(70, '-') + " x",
+         {" 60NI dL  " + std::string(70, '-'), " 60NI2dL x"}},
+        {"a word longer than a card is cut as before", false, " " + std::string(75, 'x'),
+         {" 60NI dL  " + std::string(70, 'x'), " 60NI2dL xxxxx"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(commentCards(" 60NI", 'd', 'L', "", c.indent, c.text), c.cards) << c.what;
+}
+
 TEST(CommentCards, ManyCardsUseTheContinuationSequence) {
     const std::string text(71 * 12, 'x');
     const auto cards = commentCards(" 60NI", 'c', ' ', "", false, text);

@@ -133,6 +133,8 @@ TEST(CommentLabels, ParseLabelsReadsTheHead) {
     EXPECT_TRUE(converter.parseLabels("%B-: branch", 'L', labels, rest));
     EXPECT_EQ(labels, "%B-");
     EXPECT_FALSE(converter.parseLabels("E,J: no blank after the comma", 'L', labels, rest));
+    // a head with blanks is text, even when it begins like a decay mode
+    EXPECT_FALSE(converter.parseLabels("%IT from 2002Re30. Others: of 22.2 %", 'L', labels, rest));
 }
 
 TEST(CommentType, DocumentationPrefixGivesD) {

@@ -302,5 +302,48 @@ TEST(CommentStructure, OlderDocumentsUpdateAsBefore) {
     EXPECT_EQ(doc.get("parent")->get("normalizationComments"), nullptr);
 }
 
+// A general comment whose field list is a reference key keeps it apart from a text that only begins
+// with one; an edit of it is a modification of the kept comment, and a document that holds it as a
+// label in the general comments (made before) updates as before.
+TEST(CommentStructure, GeneralCommentOnAReferenceKey) {
+    const std::vector<std::string> cards = {
+        card(" 60NI    60CO B- DECAY", {{75, "202001"}}),
+        card(" 60NI c", "1985Gr15,1990Ab01$ measured E(g), I(g)"),
+        card(" 60NI c", "1991Cd02: a text that begins with a key"),
+        card(" 60NI  L", {{10, "0.0"}, {22, "0+"}}),
+    };
+    Json doc = createdDocument(cards);
+    EXPECT_EQ(compact(*valueAt(doc, "particleComments")),
+              R"x([{"fields": "1985Gr15,1990Ab01","text": "measured E(g), I(g)"}])x");
+    EXPECT_EQ(compact(*valueAt(doc, "comments")), R"x(["1991Cd02: a text that begins with a key"])x");
+    const std::vector<std::string> back = rendered(doc);
+    EXPECT_TRUE(holds(back, " 60NI c  1985Gr15,1990Ab01$measured E(g), I(g)")) << joined(back);
+    EXPECT_TRUE(holds(back, " 60NI c  1991Cd02: a text that begins with a key")) << joined(back);
+
+    Json same = Json::parse(doc.dump(4));
+    const UpdateReport unchanged = updateJsonFromEnsdf(same, cards, UpdateOptions{});
+    EXPECT_EQ(unchanged.modifications, std::vector<std::string>{});
+    EXPECT_EQ(unchanged.warnings, std::vector<std::string>{});
+    EXPECT_EQ(same.dump(4), doc.dump(4));
+
+    std::vector<std::string> edited = back;
+    replaceComment(" 60NI c  1985Gr15", "1985Gr15,1990Ab01$measured E(g)")(edited);
+    Json changed = Json::parse(doc.dump(4));
+    const UpdateReport report = updateJsonFromEnsdf(changed, edited, UpdateOptions{});
+    EXPECT_EQ(report.modifications,
+              std::vector<std::string>{R"x($.particleComments[0]: comment modified -> "measured E(g)")x"});
+    EXPECT_EQ(compact(*valueAt(changed, "particleComments/0")),
+              R"x({"fields": "1985Gr15,1990Ab01","text": "measured E(g)"})x");
+
+    Json older = Json::parse(doc.dump(4));
+    older.erase("particleComments");
+    older.set("comments", Json::parse(R"x(["1985Gr15,1990Ab01: measured E(g), I(g)",)x"
+                                      R"x( "1991Cd02: a text that begins with a key"])x"));
+    const Json before = Json::parse(older.dump(4));
+    const UpdateReport asBefore = updateJsonFromEnsdf(older, cards, UpdateOptions{});
+    EXPECT_EQ(asBefore.modifications, std::vector<std::string>{});
+    EXPECT_EQ(older.dump(4), before.dump(4));
+}
+
 }  // namespace
 }  // namespace ensdf
