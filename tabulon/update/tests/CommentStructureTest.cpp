@@ -313,6 +313,7 @@ TEST(CommentStructure, GeneralCommentOnAReferenceKey) {
         card(" 60NI  L", {{10, "0.0"}, {22, "0+"}}),
     };
     Json doc = createdDocument(cards);
+    ASSERT_NE(valueAt(doc, "particleComments"), nullptr);
     EXPECT_EQ(compact(*valueAt(doc, "particleComments")),
               R"x([{"fields": "1985Gr15,1990Ab01","text": "measured E(g), I(g)"}])x");
     EXPECT_EQ(compact(*valueAt(doc, "comments")), R"x(["1991Cd02: a text that begins with a key"])x");
@@ -330,6 +331,7 @@ TEST(CommentStructure, GeneralCommentOnAReferenceKey) {
     replaceComment(" 60NI c  1985Gr15", "1985Gr15,1990Ab01$measured E(g)")(edited);
     Json changed = Json::parse(doc.dump(4));
     const UpdateReport report = updateJsonFromEnsdf(changed, edited, UpdateOptions{});
+    ASSERT_NE(valueAt(changed, "particleComments/0"), nullptr);
     EXPECT_EQ(report.modifications,
               std::vector<std::string>{R"x($.particleComments[0]: comment modified -> "measured E(g)")x"});
     EXPECT_EQ(compact(*valueAt(changed, "particleComments/0")),
