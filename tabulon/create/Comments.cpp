@@ -86,7 +86,18 @@ void Builder::normalizationComment(const EnsdfComment& comment) {
     }
     // Kept apart from the parent's own comments, so that it is written back on the N record.
     Json& kept = memberBeforeKeptRecords(parent_, kNormalizationComments, Json::array(alloc_));
-    kept.items().push_back(Json::string(commentText(comment, commentLabel(fields)), alloc_));
+    Json text = Json::string(commentText(comment, commentLabel(fields)), alloc_);
+    if (comment.kind == 'T' || comment.kind == 't') {
+        // A table's layout is in its lines, as a table comment of a table keeps them.
+        Json table = Json::object(alloc_);
+        table.set("text", std::move(text));
+        Json lines = Json::array(alloc_);
+        for (const std::string& line : comment.lines)
+            lines.items().push_back(Json::string(line.empty() ? std::string(" ") : line, alloc_));
+        table.set(kTableLines, std::move(lines));
+        text = std::move(table);
+    }
+    kept.items().push_back(std::move(text));
 }
 
 void Builder::parentComment(const EnsdfComment& comment, const std::string& label) {

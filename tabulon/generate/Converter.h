@@ -166,6 +166,9 @@ private:
     // --- comments and flags
     void prepareFlags();
     void applyFlags(Card& card, const std::string& letters, char recordType, CardList& cards);
+    // The comments of the N record that no normalization value takes: texts, and tables as
+    // objects of their text and lines.
+    void writeNormalizationComments(const Json* comments);
     void writeComments(std::string_view nucidText, char recordType, std::string_view labels,
                        const Json* comments, bool parse, CardList* cards);
     void writeOneComment(std::string_view nucidText, char recordType, std::string labels, bool indent,

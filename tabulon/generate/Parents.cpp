@@ -167,7 +167,27 @@ void Converter::writeNormalization(const Json* parent, char number, const Json* 
     out.append(comments);
     if (!due) moveKeptRecordsPast(commentsBegin);
     // Comments of the N record that no normalization value takes, written back on it.
-    if (parent != nullptr) writeComments(nucid, 'N', "", parent->find(kNormalizationComments), true, nullptr);
+    if (parent != nullptr) writeNormalizationComments(parent->find(kNormalizationComments));
+}
+
+void Converter::writeNormalizationComments(const Json* comments) {
+    if (comments == nullptr || !comments->isArray()) {
+        writeComments(nucid, 'N', "", comments, true, nullptr);
+        return;
+    }
+    for (const Json& c : comments->items()) {
+        const Json* lines = c.isObject() ? c.find(kTableLines) : nullptr;
+        if (lines != nullptr && lines->isArray()) {
+            // A table, written back in its lines.
+            out.append(tableCards('N', *lines), CardOrigin{CardOrigin::Comment, &c, nullptr});
+        } else if (c.isObject()) {
+            warn("unexpected comment object");
+        } else if (c.isString()) {
+            writeOneComment(nucid, 'N', "", true, c.str(), true, nullptr, CardOrigin{CardOrigin::Comment, &c, nullptr});
+        } else {
+            warn("unexpected comment value");
+        }
+    }
 }
 
 void Converter::writeProductionNormalization(const Json& header, const ProductionNormalization& pn) {

@@ -61,7 +61,8 @@ inline bool isParticleComment(const EnsdfComment& comment) {
 Json particleCommentValue(const EnsdfComment& comment, std::string_view text, const Json::allocator_type& alloc = {});
 // The parent's member that keeps the comments of the normalization record that no normalization
 // value of the document takes (a comment without field list, or on a normalization not given),
-// as the texts of a "comments" array; the rendering writes them after the normalization card.
+// as the texts of a "comments" array (a tabular one as an object of its "text" and "tableLines");
+// the rendering writes them after the normalization card.
 inline constexpr std::string_view kNormalizationComments = "normalizationComments";
 
 // The JSON form of one kept field.

@@ -96,6 +96,12 @@ bool Updater::holdsJsonText(const EnsdfComment& baseComment, const EnsdfComment&
             return false;
         return text != nullptr && text->isString() && text->asString() == texts.front();
     }
+    if (const Json* lines = v->isObject() ? v->get(kTableLines) : nullptr; lines != nullptr) {
+        // A normalization table kept as its lines: the same only in the same layout.
+        const Json* text = v->get("text");
+        return sameJson(*lines, tableLines(comment)) && text != nullptr && text->isString() &&
+               std::find(texts.begin(), texts.end(), text->asString()) != texts.end();
+    }
     if (!v->isString()) return false;
     // The text without label stands for a comment about the same fields; a text with
     // the label in it for a comment whose label the rendering kept in the text.
@@ -244,7 +250,7 @@ void Updater::pairEditedComments(const std::vector<EnsdfComment>& baseComments,
             else if (p.size() == 2 && !p[0].isIndex && p[0].key == kParticleComments)
                 *v = particleCommentValue(mc, commentText(mc, ""));
             else if (heldAsNormalizationComment(p))
-                *v = Json::string(commentText(mc, commentLabel(stripFlags(mc.fields))));
+                *v = normalizationCommentValue(mc, v->isObject() && v->get(kTableLines) != nullptr);
             else
                 rewriteComment(mc, ofRecord, *v);
             if (!sameJson(before, *v)) modification(pathStr(p) + ": comment modified -> " + quoted(mc));
@@ -426,8 +432,19 @@ void Updater::addNormalizationComment(const EnsdfComment& c, const JsonPath& par
     Json* kept = &memberBeforeKeptRecords(*parent, kNormalizationComments, Json::array());
     if (!kept->isArray()) *kept = Json::array();
     addedComments.push_back(AddedComment{arrayPath, kept->size(), modifications.size(), false, std::move(note)});
-    kept->items().push_back(Json::string(commentText(c, commentLabel(stripFlags(c.fields)))));
+    kept->items().push_back(normalizationCommentValue(c, c.kind == 'T' || c.kind == 't'));
     modification(pathStr(arrayPath) + ": added " + quoted(c));
+}
+
+// An element of a parent's kept normalization comments: its text with the field list as label, and
+// for a table the object of that text and its lines.
+Json Updater::normalizationCommentValue(const EnsdfComment& c, bool table) {
+    Json text = Json::string(commentText(c, commentLabel(stripFlags(c.fields))));
+    if (!table) return text;
+    Json object = Json::object();
+    object.set("text", std::move(text));
+    object.set(kTableLines, tableLines(c));
+    return object;
 }
 
 void Updater::addDatasetComment(const EnsdfComment& c) {

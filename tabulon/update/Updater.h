@@ -270,6 +270,7 @@ private:
     static bool heldAsNormalizationComment(const JsonPath& path);
     bool keepsNormalizationComments(const JsonPath& parentPath);
     void addNormalizationComment(const EnsdfComment& comment, const JsonPath& parentPath, std::string note);
+    Json normalizationCommentValue(const EnsdfComment& comment, bool table);
     void settleBaseComments(const std::vector<EnsdfComment>& baseComments,
                             const std::vector<EnsdfComment>& modComments, const CommentPairing& pairing);
     void addUnpairedComments(const std::vector<EnsdfComment>& modComments, const EnsdfRecord* record,

@@ -347,5 +347,71 @@ TEST(CommentStructure, GeneralCommentOnAReferenceKey) {
     EXPECT_EQ(older.dump(4), before.dump(4));
 }
 
+// A tabular comment of the normalization record that no value takes keeps its lines beside its
+// text; the rendering writes the table back, and an edit, an addition and a document that holds
+// only the text (made before) are handled as for the other kept comments.
+TEST(CommentStructure, NormalizationTableKeepsItsLines) {
+    const std::vector<std::string> cards = {
+        card(" 60NI    60CO B- DECAY", {{75, "202001"}}),
+        card(" 60CO  P", {{10, "0.0"}, {22, "5+"}, {40, "5.2714 Y"}, {50, "5"}, {65, "2822.8"}, {75, "2"}}),
+        card(" 60NI  N", {{10, "1.0"}, {42, "1.0"}}),
+        card(" 60NI tN", "   1) from I(b)    0.98 {I2}"),
+        card(" 60NI2tN", "   2) from I(g)    1.01 {I3}"),
+        card(" 60NI  L", {{10, "0.0"}, {22, "0+"}}),
+    };
+    Json doc = createdDocument(cards);
+    ASSERT_NE(valueAt(doc, "parent/normalizationComments/0/tableLines"), nullptr);
+    EXPECT_EQ(compact(*valueAt(doc, "parent/normalizationComments")),
+              R"x([{"text": "   1) from I(b)    0.98 \\textit{2}    2) from I(g)    1.01 \\textit{3}",)x"
+              R"x("tableLines": ["   1) from I(b)    0.98 {I2}","   2) from I(g)    1.01 {I3}"]}])x");
+    const std::vector<std::string> back = rendered(doc);
+    EXPECT_TRUE(holds(back, " 60NI tN    1) from I(b)    0.98 {I2}")) << joined(back);
+    EXPECT_TRUE(holds(back, " 60NI2tN    2) from I(g)    1.01 {I3}")) << joined(back);
+
+    Json same = Json::parse(doc.dump(4));
+    const UpdateReport unchanged = updateJsonFromEnsdf(same, cards, UpdateOptions{});
+    EXPECT_EQ(unchanged.modifications, std::vector<std::string>{});
+    EXPECT_EQ(unchanged.warnings, std::vector<std::string>{});
+    EXPECT_EQ(same.dump(4), doc.dump(4));
+
+    struct Case {
+        const char* what;
+        Edit edit;
+        std::vector<std::string> modifications;
+        const char* path;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"a line edited", replaceComment(" 60NI2tN", "   2) from I(g)    1.02 {I3}"),
+         {R"x($.parent.normalizationComments[0]: comment modified -> "   1) from I(b)    0.98 {I2}    2) from I(g)    1.02 {I3}")x"},
+         "parent/normalizationComments/0/tableLines/1", R"x("   2) from I(g)    1.02 {I3}")x"},
+        {"blanks moved", replaceComment(" 60NI2tN", "   2)  from I(g)   1.01 {I3}"),
+         {R"x($.parent.normalizationComments[0]: comment modified -> "   1) from I(b)    0.98 {I2}    2)  from I(g)   1.01 {I3}")x"},
+         "parent/normalizationComments/0/tableLines/1", R"x("   2)  from I(g)   1.01 {I3}")x"},
+        {"a table added", insertAfter(" 60NI2tN", card(" 60NI tN", " one line")),
+         {R"x($.parent.normalizationComments: added " one line")x"}, "parent/normalizationComments/1",
+         R"x({"text": " one line","tableLines": [" one line"]})x"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Json edited = Json::parse(doc.dump(4));
+        std::vector<std::string> file = back;
+        c.edit(file);
+        const UpdateReport report = updateJsonFromEnsdf(edited, file, UpdateOptions{});
+        EXPECT_EQ(report.modifications, c.modifications);
+        const Json* v = valueAt(edited, c.path);
+        ASSERT_NE(v, nullptr);
+        EXPECT_EQ(compact(*v), c.expected);
+    }
+
+    Json older = Json::parse(doc.dump(4));
+    Json* kept = older.get("parent")->get("normalizationComments");
+    kept->items()[0] = Json::string("   1) from I(b)    0.98 \\textit{2}    2) from I(g)    1.01 \\textit{3}");
+    const Json before = Json::parse(older.dump(4));
+    const UpdateReport asBefore = updateJsonFromEnsdf(older, cards, UpdateOptions{});
+    EXPECT_EQ(asBefore.modifications, std::vector<std::string>{});
+    EXPECT_EQ(older.dump(4), before.dump(4));
+}
+
 }  // namespace
 }  // namespace ensdf
