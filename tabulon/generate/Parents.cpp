@@ -178,7 +178,8 @@ void Converter::writeNormalizationComments(const Json* comments) {
     for (const Json& c : comments->items()) {
         const Json* lines = c.isObject() ? c.find(kTableLines) : nullptr;
         if (lines != nullptr && lines->isArray()) {
-            // A table, written back in its lines.
+            // A table, written back in its lines; its text holds the same words.
+            (void)c.find("text");
             out.append(tableCards('N', *lines), CardOrigin{CardOrigin::Comment, &c, nullptr});
         } else if (c.isObject()) {
             warn("unexpected comment object");

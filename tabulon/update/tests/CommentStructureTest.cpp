@@ -367,6 +367,13 @@ TEST(CommentStructure, NormalizationTableKeepsItsLines) {
     const std::vector<std::string> back = rendered(doc);
     EXPECT_TRUE(holds(back, " 60NI tN    1) from I(b)    0.98 {I2}")) << joined(back);
     EXPECT_TRUE(holds(back, " 60NI2tN    2) from I(g)    1.01 {I3}")) << joined(back);
+    {
+        // (every member of the table is read by the rendering)
+        JsonToEnsdfOptions options;
+        options.listUnusedPaths = true;
+        const Json fresh = Json::parse(doc.dump(4));
+        EXPECT_EQ(jsonToEnsdf(fresh, options).unusedPaths, std::vector<std::string>{});
+    }
 
     Json same = Json::parse(doc.dump(4));
     const UpdateReport unchanged = updateJsonFromEnsdf(same, cards, UpdateOptions{});
