@@ -60,6 +60,55 @@ unsigned threadCount(std::string_view text) {
     return n <= 256 ? n : 0;
 }
 
+// Files and modes of another mode are refused: they would be silently ignored otherwise.
+ScanResult checkModes(ScanResult result, bool threadsGiven) {
+    const CliOptions& o = result.options;
+    auto stopWith = [&result](int code) {
+        result.stop = true;
+        result.exitCode = code;
+        return result;
+    };
+    auto conflict = [&](std::string_view a, std::string_view b) {
+        std::cerr << a << " and " << b << " cannot be combined\n" << usageText;
+        return stopWith(2);
+    };
+    if (o.all) {
+        if (!o.basePath.empty()) return conflict("--all", "--base");
+        if (!o.renderPath.empty()) return conflict("--all", "--render");
+        if (!o.drawPath.empty()) return conflict("--all", "--draw");
+        if (!o.outputPath.empty()) return conflict("--all", "-o (use --out-dir)");
+        if (o.inputs.empty()) {
+            std::cerr << usageText;
+            return stopWith(2);
+        }
+        if (o.outDir.empty()) {
+            std::cerr << "--all needs --out-dir DIR\n" << usageText;
+            return stopWith(2);
+        }
+        return result;
+    }
+    if (!o.outDir.empty() || threadsGiven) {
+        std::cerr << "--out-dir and -j need --all\n" << usageText;
+        return stopWith(2);
+    }
+    if (!o.drawPath.empty()) {
+        if (!o.renderPath.empty()) return conflict("--draw", "--render");
+        if (!o.basePath.empty()) return conflict("--draw", "--base");
+        if (!o.inputPath.empty()) return conflict("--draw", "an ENSDF input file");
+        return result;
+    }
+    if (!o.renderPath.empty()) {
+        if (!o.basePath.empty()) return conflict("--render", "--base");
+        if (!o.inputPath.empty()) return conflict("--render", "an ENSDF input file");
+        return result;
+    }
+    if (o.inputPath.empty()) {
+        std::cerr << usageText;
+        return stopWith(2);
+    }
+    return result;
+}
+
 ScanResult scanArguments(int argc, char** argv) {
     ScanResult result;
     CliOptions& o = result.options;
@@ -125,46 +174,7 @@ ScanResult scanArguments(int argc, char** argv) {
         }
     }
 
-    // Files and modes of another mode are refused: they would be silently ignored otherwise.
-    auto conflict = [&](std::string_view a, std::string_view b) {
-        std::cerr << a << " and " << b << " cannot be combined\n" << usageText;
-        return stopWith(2);
-    };
-    if (o.all) {
-        if (!o.basePath.empty()) return conflict("--all", "--base");
-        if (!o.renderPath.empty()) return conflict("--all", "--render");
-        if (!o.drawPath.empty()) return conflict("--all", "--draw");
-        if (!o.outputPath.empty()) return conflict("--all", "-o (use --out-dir)");
-        if (o.inputs.empty()) {
-            std::cerr << usageText;
-            return stopWith(2);
-        }
-        if (o.outDir.empty()) {
-            std::cerr << "--all needs --out-dir DIR\n" << usageText;
-            return stopWith(2);
-        }
-        return result;
-    }
-    if (!o.outDir.empty() || threadsGiven) {
-        std::cerr << "--out-dir and -j need --all\n" << usageText;
-        return stopWith(2);
-    }
-    if (!o.drawPath.empty()) {
-        if (!o.renderPath.empty()) return conflict("--draw", "--render");
-        if (!o.basePath.empty()) return conflict("--draw", "--base");
-        if (!o.inputPath.empty()) return conflict("--draw", "an ENSDF input file");
-        return result;
-    }
-    if (!o.renderPath.empty()) {
-        if (!o.basePath.empty()) return conflict("--render", "--base");
-        if (!o.inputPath.empty()) return conflict("--render", "an ENSDF input file");
-        return result;
-    }
-    if (o.inputPath.empty()) {
-        std::cerr << usageText;
-        return stopWith(2);
-    }
-    return result;
+    return checkModes(std::move(result), threadsGiven);
 }
 
 // A file the run writes must not be one it reads or another one it writes: a report over the
