@@ -74,14 +74,19 @@ std::string Card::text() const {
 
 namespace {
 
-// Whether the "{" at open has its "}" (groups nest).
-bool closes(std::string_view text, std::size_t open) {
-    int depth = 0;
-    for (std::size_t k = open; k < text.size(); ++k) {
-        if (text[k] == '{') ++depth;
-        else if (text[k] == '}' && --depth == 0) return true;
+// Which "{" of the text a later "}" closes (groups nest), found in one pass.
+std::vector<bool> closedBraces(std::string_view text) {
+    std::vector<bool> closed(text.size(), false);
+    std::vector<std::size_t> open;
+    for (std::size_t k = 0; k < text.size(); ++k) {
+        if (text[k] == '{') {
+            open.push_back(k);
+        } else if (text[k] == '}' && !open.empty()) {
+            closed[open.back()] = true;
+            open.pop_back();
+        }
     }
-    return false;
+    return closed;
 }
 
 }  // namespace
@@ -94,6 +99,8 @@ std::vector<std::string> wrapText(std::string_view text, std::size_t firstWidth,
     }
     // A zero width on every line after the first would never use the text up.
     if (otherWidth == 0) otherWidth = 1;
+    const std::vector<bool> closed =
+        text.find('{') != std::string_view::npos ? closedBraces(text) : std::vector<bool>();
     std::size_t pos = 0;
     std::size_t width = firstWidth;
     while (pos < text.size()) {
@@ -107,7 +114,7 @@ std::vector<std::string> wrapText(std::string_view text, std::size_t firstWidth,
             const char c = text[k];
             if (c == '{') {
                 // A brace no "}" closes ("Q(|b{++) value") opens no group: its blanks still break.
-                if (closes(text, k)) ++depth;
+                if (closed[k]) ++depth;
             } else if (c == '}') {
                 if (depth > 0) --depth;
             } else if (c == ' ' && depth == 0 && k != pos && text[k - 1] != '|' && text[k - 1] != ' ') {

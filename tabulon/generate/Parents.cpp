@@ -1,6 +1,7 @@
 // Parent, normalization and production-normalization cards.
 
 #include <array>
+#include <optional>
 
 #include "ensdf/CardReader.h"
 #include "generate/Converter.h"
@@ -16,6 +17,15 @@ bool isNormalizationMember(const DialectDescription& dialect, std::string_view k
         for (const MemberPath& path : {place.path, place.alphaPath})
             if (path[0] == dialect.parentNormalization && path[1] == key) return true;
     return false;
+}
+
+// The one letter a kept field of the row holds (a number of column 9), if it holds one.
+std::optional<char> keptLetter(const Json* row, std::string_view name) {
+    const Json* kept = Converter::member(row != nullptr ? row->find(kKeptFields) : nullptr, name);
+    if (kept == nullptr) return std::nullopt;
+    const std::string text = keptFieldItem(*kept).value;
+    if (text.size() != 1) return std::nullopt;
+    return text[0];
 }
 
 }  // namespace
@@ -49,13 +59,9 @@ void Converter::writeParents(const Json& header) {
             warn("parent " + std::to_string(i) + " is not an object, not written");
             continue;
         }
-        char number = count == 1 ? ' ' : static_cast<char>('1' + i);
-        bool numberKept = false;
-        if (const Json* kept = member(parent->find(kKeptFields), kKeptParentNumber); kept != nullptr && count == 1) {
-            const std::string text = keptFieldItem(*kept).value;
-            numberKept = text.size() == 1;
-            if (numberKept) number = text[0];
-        }
+        const std::optional<char> keptNumber = count == 1 ? keptLetter(parent, kKeptParentNumber) : std::nullopt;
+        const bool numberKept = keptNumber.has_value();
+        const char number = keptNumber.value_or(count == 1 ? ' ' : static_cast<char>('1' + i));
         // The number the data set gave its one parent stands on the comments of its records too.
         const auto numberComments = [this, number, numberKept](std::size_t begin, char recordType) {
             for (std::size_t c = begin; numberKept && c < out.cards.size(); ++c) {
@@ -70,11 +76,7 @@ void Converter::writeParents(const Json& header) {
         numberComments(parentCards, 'P');
         writeVerbatim(parent, KeptRecords::Parents);
         const std::size_t normalizationCards = out.cards.size();
-        char normalizationNumber = number;
-        if (const Json* kept = member(parent->find(kKeptFields), kKeptNormalizationNumber)) {
-            const std::string text = keptFieldItem(*kept).value;
-            if (text.size() == 1) normalizationNumber = text[0];
-        }
+        const char normalizationNumber = keptLetter(parent, kKeptNormalizationNumber).value_or(number);
         writeNormalization(parent, normalizationNumber, parent, pn);
         if (normalizationNumber == number) numberComments(normalizationCards, 'N');
         writeVerbatim(parent, KeptRecords::Normalizations);
@@ -196,12 +198,7 @@ void Converter::writeProductionNormalization(const Json& header, const Productio
     const Json* caption = member(header.find(kKeptFields), kCaptionText);
     const Json* mark = member(header.find(kKeptFields), kCaptionMark);
     if (!pn.due && display.empty() && caption == nullptr && mark == nullptr) return;
-    char number = ' ';
-    if (const Json* kept = member(header.find(kKeptFields), kKeptParentNumber)) {
-        const std::string text = keptFieldItem(*kept).value;
-        if (text.size() == 1) number = text[0];
-    }
-    Card card(nucid, ' ', 'P', 'N', number);
+    Card card(nucid, ' ', 'P', 'N', keptLetter(&header, kKeptParentNumber).value_or(' '));
     static const char* const pnFields[] = {"NRBR", "NTBR", "NBBR", "NPBR"};
     bool warned = false;
     const Json* kept = header.find(kKeptFields);
